@@ -1,0 +1,37 @@
+// Shared plumbing of the command-line tool: exit codes, output and session loading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/json.hpp"
+#include "core/restaurant_data.hpp"
+
+namespace fondalia::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitUsage = 2;
+
+using Args = std::vector<std::string>;
+
+// One Spanish line on stderr; returns the exit code to use.
+int fail_input(const std::string& message);
+int fail_usage(const std::string& message);
+
+// JSON as the tool promises it: literal UTF-8, 2-space indent, null for non-finite reals,
+// then one newline.
+void print_json(const Json& value);
+// The text exactly, then one newline.
+void print_text(const std::string& text);
+
+// Loads and applies a session file into `datos`. On failure returns false and fills
+// `error` with one Spanish line.
+bool load_session_file(const std::string& path, DatosRestaurante& datos, std::string& error);
+
+// Reads a real number option value ("12.5", "-3"); false when it is not a finite number.
+bool parse_real(const std::string& text, double& out);
+// Reads a whole number option value; false when it is not one.
+bool parse_integer(const std::string& text, long long& out);
+
+}  // namespace fondalia::cli

@@ -1,0 +1,16 @@
+#include "cli/commands.hpp"
+#include "core/analysis_engine.hpp"
+
+namespace fondalia::cli {
+
+int cmd_informe(const Args& args) {
+  if (args.size() != 1) return fail_usage("Uso: fondalia-cli informe SESION.json");
+  DatosRestaurante datos;
+  std::string error;
+  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  const AnalisisFinanciero analisis(datos);
+  print_json(to_json(analisis.generar_informe_completo()));
+  return kExitOk;
+}
+
+}  // namespace fondalia::cli

@@ -1,0 +1,22 @@
+#include "core/config.hpp"
+
+#include "core/text.hpp"
+
+namespace fondalia {
+
+const Benchmark& benchmark_for(std::string_view tipo_restaurante) {
+  const std::string lowered = to_lower(tipo_restaurante);
+  for (const Benchmark& b : BENCHMARKS) {
+    if (b.key == lowered) return b;
+  }
+  return BENCHMARKS[0];
+}
+
+std::string_view color(std::string_view name) {
+  for (const NamedColor& c : COLORS) {
+    if (c.name == name) return c.hex;
+  }
+  return {};
+}
+
+}  // namespace fondalia

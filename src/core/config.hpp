@@ -1,0 +1,101 @@
+// Application settings and the hospitality sector's reference tables.
+// Everything here is read-only and shared by every part of the program.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace fondalia {
+
+inline constexpr std::string_view APP_NAME = "Fondalia";
+inline constexpr std::string_view APP_VERSION = "1.1.0";
+inline constexpr std::string_view APP_SUBTITLE = "Inteligencia Financiera para tu Restaurante";
+
+inline constexpr std::string_view AUTHOR_1 = "Lucía Herrero Campos";
+inline constexpr std::string_view AUTHOR_1_TITLE = "Dirección financiera y hostelería";
+inline constexpr std::string_view AUTHOR_2 = "Daniel Ortega Vidal";
+inline constexpr std::string_view AUTHOR_2_TITLE = "Ingeniería de software";
+inline constexpr std::string_view YEAR = "2026";
+inline constexpr std::string_view CONTACT_EMAIL = "soporte@fondalia.es";
+inline constexpr std::string_view CONTACT_PHONE = "+34 910 000 000";
+
+// Update service: base address (HTTPS, no trailing slash), the page the banner opens,
+// and the Ed25519 public key (base64) that signs update packages.
+inline constexpr std::string_view UPDATE_SERVER = "https://actualizaciones.fondalia.es";
+inline constexpr std::string_view DOWNLOAD_PAGE = "https://fondalia.es/descargas";
+
+// Reference shares of revenue, as fractions (0.38 means 38 %).
+inline constexpr double REF_MATERIA_PRIMA = 0.38;
+inline constexpr double REF_PERSONAL = 0.30;
+inline constexpr double REF_GASTOS_GENERALES = 0.12;
+inline constexpr double IVA_HOSTELERIA = 0.10;
+
+struct MenuCategory {
+  std::string_view key;
+  std::string_view label;
+  std::string_view desc;
+  std::string_view color;
+  std::string_view action;
+};
+
+// The four menu-engineering categories, in the order they are always listed.
+inline constexpr std::array<MenuCategory, 4> MENU_CATEGORIES = {{
+    {"estrella", "⭐ Estrella", "Alta popularidad + Alto margen", "#2ecc71",
+     "Mantener y promocionar"},
+    {"vaca", "🐄 Vaca", "Alta popularidad + Bajo margen", "#f39c12", "Subir precio o reducir coste"},
+    {"puzzle", "🧩 Puzzle", "Baja popularidad + Alto margen", "#3498db",
+     "Promocionar más o reposicionar"},
+    {"perro", "🐕 Perro", "Baja popularidad + Bajo margen", "#e74c3c", "Eliminar o reformular"},
+}};
+
+// Index into MENU_CATEGORIES.
+enum class Categoria { estrella = 0, vaca = 1, puzzle = 2, perro = 3 };
+
+inline const MenuCategory& menu_category(Categoria c) {
+  return MENU_CATEGORIES[static_cast<std::size_t>(c)];
+}
+
+// Sector reference figures by restaurant type; every value is a whole number.
+struct Benchmark {
+  std::string_view key;
+  int pct_mp;
+  int pct_personal;
+  int pct_gastos;
+  int margen_neto;
+  int ticket_medio;
+  int rotacion_stock;
+};
+
+inline constexpr std::array<Benchmark, 6> BENCHMARKS = {{
+    {"tradicional", 35, 30, 15, 12, 18, 30},
+    {"fast food", 30, 25, 18, 15, 10, 50},
+    {"gastronómico", 38, 35, 12, 8, 45, 25},
+    {"bufé", 32, 28, 18, 14, 15, 45},
+    {"cafetería", 28, 32, 15, 18, 8, 40},
+    {"delivery", 32, 20, 22, 10, 14, 55},
+}};
+
+// Looks a restaurant type up by exact match after full Unicode lower-casing; an unknown
+// type (also one written without its accents) gets the "tradicional" row.
+const Benchmark& benchmark_for(std::string_view tipo_restaurante);
+
+struct NamedColor {
+  std::string_view name;
+  std::string_view hex;
+};
+
+// The palette every screen takes its colours from, by name.
+inline constexpr std::array<NamedColor, 19> COLORS = {{
+    {"bg_dark", "#1a1a2e"},       {"bg_medium", "#16213e"},    {"bg_light", "#0f3460"},
+    {"accent", "#e94560"},        {"accent_hover", "#ff6b81"}, {"gold", "#d4a574"},
+    {"gold_light", "#e8c9a0"},    {"text_white", "#ffffff"},   {"text_light", "#b8c5d6"},
+    {"text_muted", "#6b7b8d"},    {"success", "#2ecc71"},      {"warning", "#f39c12"},
+    {"danger", "#e74c3c"},        {"card_bg", "#1e2a3a"},      {"card_border", "#2a3a4a"},
+    {"input_bg", "#0d1b2a"},      {"input_border", "#1b2838"}, {"sidebar_bg", "#0d1117"},
+    {"sidebar_hover", "#161b22"},
+}};
+
+// The hex colour of a palette name; empty when the name is not in the palette.
+std::string_view color(std::string_view name);
+
+}  // namespace fondalia

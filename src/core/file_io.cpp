@@ -1,0 +1,116 @@
+#include "core/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace fondalia {
+
+std::string describe_errno(int err) {
+  switch (err) {
+    case ENOENT:
+      return "no existe el archivo o la carpeta";
+    case EACCES:
+    case EPERM:
+      return "permiso denegado";
+    case ENOSPC:
+      return "no queda espacio en el disco";
+    case EROFS:
+      return "el disco es de solo lectura";
+    case EISDIR:
+      return "es una carpeta, no un archivo";
+    case ENOTDIR:
+      return "una parte de la ruta no es una carpeta";
+    case ENAMETOOLONG:
+      return "la ruta es demasiado larga";
+    case EDQUOT:
+      return "se ha superado la cuota de disco";
+    case EIO:
+      return "error de entrada/salida del disco";
+    default:
+      return std::string("error del sistema (") + std::strerror(err) + ")";
+  }
+}
+
+FileResult read_whole_file(const std::string& path) {
+  FileResult r;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.error = describe_errno(errno) + ": " + path;
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    r.error = describe_errno(EISDIR) + ": " + path;
+    return r;
+  }
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.error = describe_errno(errno) + ": " + path;
+      r.content.clear();
+      break;
+    }
+    if (n == 0) break;
+    r.content.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return r;
+}
+
+FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
+  FileResult r;
+  std::string tmpl = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) {
+    r.error = describe_errno(errno) + ": " + path;
+    return r;
+  }
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    r.error = describe_errno(err) + ": " + path;
+    return r;
+  };
+  // Keep the permissions an existing file had; new files get the usual 0666 & ~umask.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmpl.c_str());
+    r.error = describe_errno(err) + ": " + path;
+    return r;
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmpl.c_str());
+    r.error = describe_errno(err) + ": " + path;
+    return r;
+  }
+  return r;
+}
+
+}  // namespace fondalia

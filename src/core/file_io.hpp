@@ -1,0 +1,23 @@
+// Whole-file reads and atomic writes with Spanish failure texts. A write goes to a
+// temporary file beside the target and is renamed over it only once complete, so a
+// failed save never leaves a truncated file behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fondalia {
+
+struct FileResult {
+  std::string error;    // empty on success; Spanish description of the failure otherwise
+  std::string content;  // the bytes read (reads only)
+  bool ok() const { return error.empty(); }
+};
+
+FileResult read_whole_file(const std::string& path);
+FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Spanish text for an errno value, for messages shown to the user.
+std::string describe_errno(int err);
+
+}  // namespace fondalia

@@ -1,0 +1,20 @@
+// The one place where numbers become text. Rounding is to nearest with exact halves to
+// even, applied to the exact binary value of the double (as printf does).
+#pragma once
+
+#include <string>
+
+namespace fondalia {
+
+// Fixed decimals, optional "," between groups of three digits of the integer part.
+// Infinity prints as "inf" / "-inf", NaN as "nan".
+std::string fmt_fixed(double value, int decimals, bool grouped = false);
+
+// Shortest text that reads back to the same double, always with a point or an exponent
+// (1500.0, 0.1, 1e+16), the way JSON reals are written. Not for non-finite values.
+std::string fmt_real_shortest(double value);
+
+// Integer with optional "," grouping.
+std::string fmt_int(long long value, bool grouped = false);
+
+}  // namespace fondalia

@@ -1,0 +1,32 @@
+// JSON at the edges of the program: ordered objects, a writer that keeps the layout our
+// files and command-line output promise, and a reader that accepts NaN/Infinity tokens.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace fondalia {
+
+using Json = nlohmann::ordered_json;
+
+// How non-finite reals are written: as null (command-line output, strict JSON readers)
+// or as the bare tokens NaN, Infinity, -Infinity (session files).
+enum class NonFinite { as_null, as_tokens };
+
+// Two-space indentation, one member per line, ": " after keys, literal UTF-8,
+// reals as their shortest round-trip text with a point (1500.0), integers as integers.
+std::string dump_json(const Json& value, NonFinite non_finite = NonFinite::as_null);
+
+struct JsonParseResult {
+  Json value;
+  std::string error;  // empty on success; a Spanish description otherwise
+  bool ok() const { return error.empty(); }
+};
+
+// Parses a whole JSON document. Accepts NaN, Infinity and -Infinity as numbers.
+// Does not skip a byte-order mark, and rejects text that is not valid UTF-8.
+JsonParseResult parse_json(std::string_view text);
+
+}  // namespace fondalia

@@ -1,0 +1,75 @@
+// The command-line contract: outputs, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/json.hpp"
+#include "run_cli.hpp"
+
+namespace fondalia {
+namespace {
+
+using fondalia::testing::run_cli;
+namespace fs = std::filesystem;
+
+const std::string kDemo = std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json";
+
+std::string temp_file(const std::string& name, const std::string& content) {
+  const fs::path p = fs::temp_directory_path() / ("fondalia-cli-" + name);
+  std::ofstream(p, std::ios::binary) << content;
+  return p.string();
+}
+
+TEST(Cli, InformeOnTheDemoSession) {
+  const auto r = run_cli({"informe", kDemo});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.err.empty());
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\n');
+  const JsonParseResult parsed = parse_json(r.out.substr(0, r.out.size() - 1));
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_EQ(parsed.value.begin().key(), "restaurante");
+  EXPECT_TRUE(parsed.value["menu_engineering"].contains("clasificacion"));
+  EXPECT_EQ(r.out, dump_json(parsed.value) + "\n");  // our own layout, round-tripped
+}
+
+TEST(Cli, InfinityIsNull) {
+  const auto r = run_cli({"informe", temp_file("empty-menu.json", R"({"version": "1.1.0"})")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"dias_stock\": null"), std::string::npos);
+  EXPECT_NE(r.out.find("\"payback_meses\": null"), std::string::npos);
+}
+
+TEST(Cli, BadInputAndWrongUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"informe", "/nonexistent/s.json"}, 1},
+      {{"informe", temp_file("bad.json", "{ not json")}, 1},
+      {{"informe", temp_file("empty.json", "{}")}, 1},
+      {{"informe", temp_file("kinds.json", R"({"costes_fijos": {"alquiler": "x"}})")}, 1},
+      {{"informe"}, 2},
+      {{"informe", "a", "b"}, 2},
+      {{"desconocida"}, 2},
+      {{}, 2},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_cli(c.args);
+    EXPECT_EQ(r.code, c.code) << (c.args.empty() ? "" : c.args.back()) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(r.err.empty());
+  }
+  const auto bad = run_cli({"informe", "/nonexistent/s.json"});
+  EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+}
+
+TEST(Cli, SpanishHelp) {
+  const auto r = run_cli({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("Uso: fondalia-cli"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fondalia

@@ -1,0 +1,217 @@
+// Session files: exact layout, round trips, and all-or-nothing loading.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_persistence.hpp"
+#include "core/file_io.hpp"
+
+namespace fondalia {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("fondalia-session-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string write(const std::string& name, const std::string& content) const {
+    std::ofstream(path(name), std::ios::binary) << content;
+    return path(name);
+  }
+  fs::path dir_;
+};
+
+DatosRestaurante sample() {
+  DatosRestaurante d;
+  d.nombre_restaurante = "Mesón Peñalara € & Co";
+  d.tipo_restaurante = "gastronómico";
+  d.clientes_mes = 1300;
+  d.asientos = 50;
+  d.alquiler = 1500;
+  d.seguros = 0.1;
+  d.coste_mp_total = 9000.25;
+  d.stock_final = 1234.5;
+  d.platos = {Plato("Cochinillo", 24.5, 8, 120, "principal"),
+              Plato("Flan de huevo", 5, 1.2, 80, "postre")};
+  return d;
+}
+
+TEST_F(SessionFiles, ExactLayout) {
+  DatosRestaurante d;
+  d.nombre_restaurante = "Ñam";
+  d.alquiler = 1500;
+  d.platos = {Plato("Tortilla", 12.5, 3, 40, "entrante")};
+  const std::string expected =
+      "{\n"
+      "  \"version\": \"1.1.0\",\n"
+      "  \"saved_at\": \"2026-03-03T14:05:09.250000\",\n"
+      "  \"restaurante\": {\n"
+      "    \"nombre\": \"Ñam\",\n"
+      "    \"tipo\": \"tradicional\",\n"
+      "    \"clientes_mes\": 0,\n"
+      "    \"dias_apertura_mes\": 26,\n"
+      "    \"servicios_por_dia\": 2,\n"
+      "    \"personal_total\": 0,\n"
+      "    \"asientos\": 0\n"
+      "  },\n"
+      "  \"costes_fijos\": {\n"
+      "    \"alquiler\": 1500.0,\n"
+      "    \"salarios_fijos\": 0.0,\n"
+      "    \"seguridad_social\": 0.0,\n"
+      "    \"seguros\": 0.0,\n"
+      "    \"suministros_fijos\": 0.0,\n"
+      "    \"amortizaciones\": 0.0,\n"
+      "    \"otros_fijos\": 0.0\n"
+      "  },\n"
+      "  \"costes_variables\": {\n"
+      "    \"coste_mp_total\": 0.0,\n"
+      "    \"salarios_variables\": 0.0,\n"
+      "    \"suministros_variables\": 0.0,\n"
+      "    \"otros_variables\": 0.0\n"
+      "  },\n"
+      "  \"stock\": {\n"
+      "    \"stock_inicial\": 0.0,\n"
+      "    \"stock_final\": 0.0,\n"
+      "    \"compras_periodo\": 0.0\n"
+      "  },\n"
+      "  \"platos\": [\n"
+      "    {\n"
+      "      \"nombre\": \"Tortilla\",\n"
+      "      \"precio_venta\": 12.5,\n"
+      "      \"coste_mp\": 3.0,\n"
+      "      \"unidades_vendidas\": 40,\n"
+      "      \"categoria\": \"entrante\"\n"
+      "    }\n"
+      "  ]\n"
+      "}";
+  EXPECT_EQ(session_file_text(d, "2026-03-03T14:05:09.250000"), expected);
+
+  d.platos.clear();
+  const std::string empty = session_file_text(d, "x");
+  EXPECT_NE(empty.find("\"platos\": []\n}"), std::string::npos);
+  EXPECT_NE(empty.back(), '\n');
+}
+
+TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
+  const DatosRestaurante d = sample();
+  ASSERT_TRUE(save_session(d, path("s.json")));
+  const auto doc = load_session(path("s.json"));
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_TRUE((*doc)["restaurante"]["clientes_mes"].is_number_integer());
+  EXPECT_TRUE((*doc)["costes_fijos"]["alquiler"].is_number_float());
+
+  DatosRestaurante back;
+  back.historico_mensual = {{"ene", 1, 2}};
+  back.platos = {Plato("old", 1, 1, 1, "x", 3, 4)};
+  ASSERT_EQ(apply_session(back, *doc), "");
+  EXPECT_EQ(back.nombre_restaurante, d.nombre_restaurante);
+  EXPECT_EQ(back.tipo_restaurante, d.tipo_restaurante);
+  EXPECT_EQ(back.clientes_mes, 1300);
+  EXPECT_EQ(back.seguros, 0.1);
+  EXPECT_EQ(back.coste_mp_total, 9000.25);
+  EXPECT_EQ(back.stock_final, 1234.5);
+  ASSERT_EQ(back.platos.size(), 2u);
+  EXPECT_EQ(back.platos[1].nombre, "Flan de huevo");
+  EXPECT_EQ(back.platos[1].categoria, "postre");
+  EXPECT_EQ(back.platos[1].coste_mo_unitario, 0);
+  EXPECT_EQ(back.historico_mensual.size(), 1u);  // never stored, never touched
+
+  // Non-finite reals survive as tokens.
+  DatosRestaurante inf = d;
+  inf.otros_fijos = INFINITY;
+  ASSERT_TRUE(save_session(inf, path("inf.json")));
+  DatosRestaurante inf_back;
+  ASSERT_EQ(apply_session(inf_back, *load_session(path("inf.json"))), "");
+  EXPECT_EQ(inf_back.otros_fijos, INFINITY);
+}
+
+TEST_F(SessionFiles, MinimalDocumentsApplyAsAFreshRecord) {
+  DatosRestaurante d = sample();
+  ASSERT_EQ(apply_session(d, Json::parse(R"({"version": "9.9"})")), "");
+  EXPECT_EQ(d.nombre_restaurante, "");
+  EXPECT_EQ(d.tipo_restaurante, "tradicional");
+  EXPECT_EQ(d.dias_apertura_mes, 26);
+  EXPECT_EQ(d.servicios_por_dia, 2);
+  EXPECT_EQ(d.alquiler, 0);
+  EXPECT_TRUE(d.platos.empty());
+
+  ASSERT_EQ(apply_session(d, Json::parse(R"({"restaurante": {"dias_apertura_mes": 22.0,
+      "asientos": null, "extra": 1}, "platos": [{"nombre": "A", "precio_venta": 10,
+      "coste_mp": 3, "unidades_vendidas": 5, "otra": true}]})")),
+            "");
+  EXPECT_EQ(d.dias_apertura_mes, 22);
+  EXPECT_EQ(d.asientos, 0);
+  ASSERT_EQ(d.platos.size(), 1u);
+  EXPECT_EQ(d.platos[0].categoria, "principal");
+  EXPECT_EQ(d.platos[0].precio_venta, 10.0);
+}
+
+TEST_F(SessionFiles, MalformedDocumentsLeaveTheRecordUntouched) {
+  struct Case {
+    const char* json;
+    const char* mentions;
+  } cases[] = {
+      {R"([1, 2])", "no es un objeto"},
+      {R"({"restaurante": "Casa"})", "«restaurante»"},
+      {R"({"costes_fijos": {"alquiler": "mil"}})", "«alquiler»"},
+      {R"({"restaurante": {"clientes_mes": 10.5}})", "número entero"},
+      {R"({"restaurante": {"nombre": 7}})", "«nombre»"},
+      {R"({"platos": {"nombre": "A"}})", "«platos»"},
+      {R"({"platos": [{"nombre": "A", "precio_venta": 1, "coste_mp": 1,
+           "unidades_vendidas": 1}, {"nombre": "B", "precio_venta": 1, "coste_mp": 1}]})",
+       "plato 2"},
+      {R"({"platos": [{"nombre": "A", "precio_venta": true, "coste_mp": 1,
+           "unidades_vendidas": 1}]})",
+       "«precio_venta»"},
+      {R"({"stock": {"stock_final": 5}, "platos": [3]})", "plato 1"},
+  };
+  for (const Case& c : cases) {
+    DatosRestaurante d = sample();
+    const std::string before = session_file_text(d, "t");
+    const std::string problem = apply_session(d, Json::parse(c.json));
+    EXPECT_NE(problem.find(c.mentions), std::string::npos) << c.json << " → " << problem;
+    EXPECT_EQ(session_file_text(d, "t"), before) << c.json;
+  }
+}
+
+TEST_F(SessionFiles, LoadFailuresReturnNothing) {
+  EXPECT_FALSE(load_session(path("missing.json")).has_value());
+  EXPECT_FALSE(load_session(write("bom.json", "\xEF\xBB\xBF{}")).has_value());
+  EXPECT_FALSE(load_session(write("garbage.json", "{} trailing")).has_value());
+  EXPECT_FALSE(load_session(write("latin1.json", "{\"a\": \"Pe\xF1\x61\"}")).has_value());
+  const auto empty = load_session(write("empty.json", "{}"));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->is_object() && empty->empty());
+}
+
+TEST_F(SessionFiles, FailedSaveKeepsThePreviousFile) {
+  const std::string target = write("keep.json", "previous");
+  EXPECT_FALSE(save_session(sample(), path("no/such/folder/x.json")));
+  if (::geteuid() != 0) {  // root ignores directory permissions
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(save_session(sample(), target));
+    fs::permissions(dir_, fs::perms::owner_all);
+  }
+  EXPECT_EQ(read_whole_file(target).content, "previous");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace fondalia
