@@ -93,4 +93,7 @@ int cmd_diagnostico(const Args& args) {
   return kExitOk;
 }
 
+FONDALIA_CLI_COMMAND("diagnostico", cmd_diagnostico,
+                     "  diagnostico SESION.json Resumen del diagnóstico en texto legible.", 11);
+
 }  // namespace fondalia::cli

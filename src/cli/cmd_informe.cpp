@@ -13,4 +13,7 @@ int cmd_informe(const Args& args) {
   return kExitOk;
 }
 
+FONDALIA_CLI_COMMAND("informe", cmd_informe,
+                     "  informe SESION.json     Informe completo del mes (JSON).", 10);
+
 }  // namespace fondalia::cli

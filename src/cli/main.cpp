@@ -1,61 +1,63 @@
 // fondalia-cli: headless access to the same core as the desktop application.
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <string>
 
 #include "cli/commands.hpp"
 #include "core/config.hpp"
 
+namespace fondalia::cli {
+
+std::vector<Command>& command_registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+}  // namespace fondalia::cli
+
 namespace {
 
-using fondalia::cli::Args;
-
-struct Command {
-  const char* name;
-  int (*run)(const Args&);
-};
-
-constexpr Command kCommands[] = {
-    {"informe", fondalia::cli::cmd_informe},
-    {"diagnostico", fondalia::cli::cmd_diagnostico},
-};
-
-const char* const kHelp =
-    "Uso: fondalia-cli ORDEN [ARGUMENTOS]\n"
-    "\n"
-    "Diagnóstico financiero de un restaurante desde la línea de órdenes.\n"
-    "\n"
-    "Órdenes:\n"
-    "  informe SESION.json     Informe completo del mes (JSON).\n"
-    "  diagnostico SESION.json Resumen del diagnóstico en texto legible.\n"
-    "\n"
-    "Opciones:\n"
-    "  -h, --help              Muestra esta ayuda.\n"
-    "  --version               Muestra la versión.\n"
-    "\n"
-    "Códigos de salida: 0 correcto, 1 datos de entrada no válidos, 2 uso incorrecto.\n";
+std::string help_text() {
+  auto commands = fondalia::cli::command_registry();
+  std::sort(commands.begin(), commands.end(),
+            [](const auto& a, const auto& b) { return a.order < b.order; });
+  std::string text =
+      "Uso: fondalia-cli ORDEN [ARGUMENTOS]\n"
+      "\n"
+      "Diagnóstico financiero de un restaurante desde la línea de órdenes.\n"
+      "\n"
+      "Órdenes:\n";
+  for (const auto& c : commands)
+    text += std::string(c.help) + "\n";
+  text +=
+      "\n"
+      "Opciones:\n"
+      "  -h, --help              Muestra esta ayuda.\n"
+      "  --version               Muestra la versión.\n"
+      "\n"
+      "Códigos de salida: 0 correcto, 1 datos de entrada no válidos, 2 uso incorrecto.\n";
+  return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace fondalia::cli;
   if (argc < 2) {
-    std::cerr << kHelp;
-    return fondalia::cli::kExitUsage;
+    std::cerr << help_text();
+    return kExitUsage;
   }
   const std::string first = argv[1];
   if (first == "-h" || first == "--help" || first == "ayuda") {
-    std::cout << kHelp;
-    return fondalia::cli::kExitOk;
+    std::cout << help_text();
+    return kExitOk;
   }
   if (first == "--version") {
     std::cout << fondalia::APP_NAME << ' ' << fondalia::APP_VERSION << '\n';
-    return fondalia::cli::kExitOk;
+    return kExitOk;
   }
-  for (const Command& c : kCommands) {
-    if (first == c.name) {
-      Args args(argv + 2, argv + argc);
-      return c.run(args);
-    }
+  for (const Command& c : command_registry()) {
+    if (first == c.name) return c.run(Args(argv + 2, argv + argc));
   }
-  return fondalia::cli::fail_usage("Orden desconocida: «" + first + "».");
+  return fail_usage("Orden desconocida: «" + first + "».");
 }
