@@ -1,0 +1,47 @@
+// What the core asks of the predictive engine: a revenue forecast and a what-if simulation.
+// The core never links the machine-learning library; the engine (or a thin adapter around
+// it) implements this interface, and the assistant holds it by pointer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fondalia {
+
+// One month of the revenue forecast, in month order.
+struct PrediccionIngresosMes {
+  std::string mes;  // "Ene 2027"
+  double ingresos_predichos = 0;
+  long long clientes_estimados = 0;
+  long long confianza = 0;  // percent
+};
+
+// Changes for a what-if simulation, in percent; zero means no change.
+struct CambiosSimulacion {
+  double precio_cambio_pct = 0;
+  double costes_mp_cambio_pct = 0;
+  double clientes_cambio_pct = 0;
+  double personal_cambio_pct = 0;
+};
+
+// The month before and after the changes (euros; margins in percent), unrounded.
+struct ResultadoSimulacion {
+  double ingresos_antes = 0, ingresos_despues = 0;
+  double costes_antes = 0, costes_despues = 0;
+  double beneficio_antes = 0, beneficio_despues = 0;
+  double margen_antes = 0, margen_despues = 0;
+  double impacto = 0;
+};
+
+class PredictionSource {
+ public:
+  virtual ~PredictionSource() = default;
+  // True once the models have been fitted on the current data.
+  virtual bool is_trained() const = 0;
+  // Revenue forecast for the coming months; empty when no forecast can be given.
+  virtual std::vector<PrediccionIngresosMes> predict_revenue(int months_ahead) const = 0;
+  // Needs no training: recomputes the month from the data with the changes applied.
+  virtual ResultadoSimulacion whatif_simulation(const CambiosSimulacion& cambios) const = 0;
+};
+
+}  // namespace fondalia
