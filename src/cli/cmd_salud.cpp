@@ -1,0 +1,20 @@
+// The financial health score of a session's month.
+#include "cli/commands.hpp"
+#include "ml/kitchora_engine.hpp"
+
+namespace fondalia::cli {
+
+int cmd_salud(const Args& args) {
+  if (args.size() != 1) return fail_usage("Uso: fondalia-cli salud SESION.json");
+  DatosRestaurante datos;
+  std::string error;
+  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  const KitchoraEngine engine(&datos);
+  print_json(to_json(engine.health_score()));
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("salud", cmd_salud,
+                     "  salud SESION.json       Puntuación de salud financiera (JSON).", 31);
+
+}  // namespace fondalia::cli

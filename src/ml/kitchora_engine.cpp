@@ -1,0 +1,645 @@
+#include "ml/kitchora_engine.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <numbers>
+#include <set>
+
+#include "core/format.hpp"
+#include "ml/legacy_random.hpp"
+#include "ml/models.hpp"
+
+namespace fondalia {
+
+using ml::Matrix;
+using ml::Vector;
+
+namespace {
+
+constexpr std::array<double, 12> kSeasonal = {0.85, 0.80, 0.90, 0.95, 1.00, 1.10,
+                                              1.15, 1.20, 1.05, 0.95, 0.90, 1.10};
+constexpr std::array<const char*, 12> kMonthNames = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+                                                     "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+constexpr std::array<const char*, 4> kGroupNames = {"Grupo Premium", "Grupo Eficiente",
+                                                    "Grupo Popular", "Grupo a Revisar"};
+constexpr int kHistoryMonths = 36;
+constexpr double kElasticity = -0.3;
+
+// max/min that keep the first argument unless the second is strictly beyond it, so a NaN
+// in the first place survives as it would in a plain comparison chain.
+double keep_max(double a, double b) {
+  return b > a ? b : a;
+}
+double keep_min(double a, double b) {
+  return b < a ? b : a;
+}
+
+// Rounds to `decimals` places, exact halves to even, on the exact binary value.
+double round_to(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  return std::strtod(fmt_fixed(value, decimals).c_str(), nullptr);
+}
+
+// Whole part toward zero, as an integer count; non-finite values give 0.
+long long truncate(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<long long>(v);
+}
+
+bool all_finite(const Matrix& x) {
+  return x.allFinite();
+}
+
+bool all_finite(const Vector& v) {
+  return v.allFinite();
+}
+
+const char* kNonFiniteError =
+    "Los datos contienen valores no válidos (NaN o infinito); no se puede ajustar el modelo.";
+
+}  // namespace
+
+// The model map: the keys in insertion order and, per key, the model once it has been
+// registered. A registered model whose fitting failed stays registered but unfitted.
+struct KitchoraEngine::Models {
+  std::vector<std::string> keys;
+  std::optional<ml::GradientBoostingRegressor> revenue;
+  std::optional<ml::RandomForestRegressor> demand;
+  std::optional<ml::KMeans> clustering;
+  std::optional<ml::RidgeRegression> price_opt;
+  ml::StandardScaler scaler_rev, scaler_dem;
+  std::optional<ml::StandardScaler> scaler_platos;
+
+  void register_key(const std::string& key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+};
+
+YearMonth local_year_month() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return YearMonth{local.tm_year + 1900, local.tm_mon + 1};
+}
+
+KitchoraEngine::KitchoraEngine(const DatosRestaurante* datos)
+    : datos_(datos), models_(std::make_unique<Models>()), clock_(local_year_month) {}
+KitchoraEngine::~KitchoraEngine() = default;
+KitchoraEngine::KitchoraEngine(KitchoraEngine&&) noexcept = default;
+KitchoraEngine& KitchoraEngine::operator=(KitchoraEngine&&) noexcept = default;
+
+void KitchoraEngine::set_clock(MonthClock clock) {
+  clock_ = clock ? std::move(clock) : MonthClock(local_year_month);
+}
+
+bool KitchoraEngine::available() {
+  return true;
+}
+
+std::vector<std::string> KitchoraEngine::model_keys() const {
+  return models_->keys;
+}
+
+// ---------------------------------------------------------------- synthetic history
+
+SyntheticHistory KitchoraEngine::_generate_synthetic_data(int n_months) {
+  SyntheticHistory h;
+  if (datos_ == nullptr || datos_->platos.empty()) return h;
+  const DatosRestaurante& d = *datos_;
+  ml::LegacyRandom rng(42);
+
+  const double base_clientes = static_cast<double>(std::max<long long>(d.clientes_mes, 200));
+  const double base_ingresos = keep_max(d.ingresos_totales(), 5000);
+  const double base_mp = keep_max(d.coste_mp_total, 2000);
+  const double base_costes = keep_max(d.costes_totales(), 8000);
+  const double capacity = static_cast<double>(
+      std::max<long long>(1, d.asientos * d.dias_apertura_mes * d.servicios_por_dia));
+  long long units = 0;
+  for (const Plato& p : d.platos)
+    units += p.unidades_vendidas;
+
+  for (int m = 0; m < n_months; ++m) {
+    const double noise = rng.normal(1.0, 0.08);
+    const double factor = kSeasonal[m % 12] * (1 + 0.002 * m) * noise;
+    const long long clientes = truncate(base_clientes * factor);
+    const double ingresos = base_ingresos * factor * rng.normal(1.0, 0.05);
+    const double mp = base_mp * factor * rng.normal(1.0, 0.06);
+    const double costes = base_costes * (0.6 + 0.4 * factor) * rng.normal(1.0, 0.04);
+    h.months.push_back(m);
+    h.clientes.push_back(clientes);
+    h.ingresos.push_back(keep_max(0, ingresos));
+    h.costes_mp.push_back(keep_max(0, mp));
+    h.costes_total.push_back(keep_max(0, costes));
+    h.beneficio.push_back(ingresos - costes);
+    h.ticket_medio.push_back(clientes > 0 ? ingresos / static_cast<double>(clientes) : 0.0);
+    h.ocupacion.push_back(keep_min(100, static_cast<double>(clientes) / capacity * 100));
+    h.platos_vendidos.push_back(truncate(static_cast<double>(units) * factor));
+  }
+  return h;
+}
+
+// ---------------------------------------------------------------- training
+
+namespace {
+
+Matrix revenue_inputs(const std::vector<double>& m, const std::vector<double>& clientes,
+                      const std::vector<double>& ocupacion) {
+  Matrix x(static_cast<Eigen::Index>(m.size()), 5);
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * m[i] / 12;
+    x.row(static_cast<Eigen::Index>(i)) << m[i], clientes[i], ocupacion[i], std::sin(angle),
+        std::cos(angle);
+  }
+  return x;
+}
+
+Matrix demand_inputs(const std::vector<double>& m) {
+  Matrix x(static_cast<Eigen::Index>(m.size()), 4);
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * m[i] / 12;
+    x.row(static_cast<Eigen::Index>(i)) << m[i], std::sin(angle), std::cos(angle),
+        m[i] * m[i] / 1000;
+  }
+  return x;
+}
+
+Matrix dish_inputs(const std::vector<Plato>& platos) {
+  Matrix x(static_cast<Eigen::Index>(platos.size()), 5);
+  for (std::size_t i = 0; i < platos.size(); ++i) {
+    const Plato& p = platos[i];
+    x.row(static_cast<Eigen::Index>(i)) << p.precio_venta, p.coste_mp, p.margen_bruto(),
+        static_cast<double>(p.unidades_vendidas), p.pct_coste_mp();
+  }
+  return x;
+}
+
+std::array<double, 3> price_inputs(double precio, double coste) {
+  return {precio / (coste + 0.01), coste, precio};
+}
+
+}  // namespace
+
+TrainingResult KitchoraEngine::train_models() {
+  TrainingResult result;
+  if (!available()) {
+    result.error = "XGBoost no está instalado";
+    return result;
+  }
+  const SyntheticHistory h = _generate_synthetic_data(kHistoryMonths);
+  if (h.empty()) {
+    result.error = "No hay datos suficientes";
+    return result;
+  }
+  Models& md = *models_;
+  const std::size_t n = h.size();
+  std::vector<double> months(n), clientes(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    months[i] = static_cast<double>(h.months[i]);
+    clientes[i] = static_cast<double>(h.clientes[i]);
+  }
+
+  // Revenue: boosting on month, clients, occupancy and the season's phase.
+  {
+    const Matrix x = revenue_inputs(months, clientes, h.ocupacion);
+    const Vector y = Eigen::Map<const Vector>(h.ingresos.data(), static_cast<Eigen::Index>(n));
+    if (!all_finite(x)) {
+      result.revenue_error = kNonFiniteError;
+    } else {
+      md.scaler_rev.fit(x);
+      const Matrix xs = md.scaler_rev.transform(x);
+      md.register_key("revenue");
+      md.revenue.emplace(ml::GradientBoostingRegressor::Params{100, 4, 0.1});
+      if (!all_finite(y)) {
+        result.revenue_error = kNonFiniteError;
+      } else {
+        md.revenue->fit(xs, y);
+        const Vector pred = md.revenue->predict(xs);
+        result.revenue_r2 = ml::r2_score(y, pred);
+        result.revenue_mae = ml::mean_absolute_error(y, pred);
+      }
+    }
+  }
+
+  // Demand: bootstrap forest on month, season's phase and a gentle curve.
+  {
+    const Matrix x = demand_inputs(months);
+    const Vector y = Eigen::Map<const Vector>(clientes.data(), static_cast<Eigen::Index>(n));
+    md.scaler_dem.fit(x);
+    const Matrix xs = md.scaler_dem.transform(x);
+    md.register_key("demand");
+    md.demand.emplace(ml::RandomForestRegressor::Params{80, 5, 42});
+    md.demand->fit(xs, y);
+    result.demand_r2 = ml::r2_score(y, md.demand->predict(xs));
+  }
+
+  const std::vector<Plato>& platos = datos_->platos;
+  // Dish groups: k-means on five dish quantities, only with four dishes or more.
+  if (platos.size() >= 4) {
+    const Matrix x = dish_inputs(platos);
+    if (!all_finite(x)) {
+      result.clustering_error = kNonFiniteError;
+    } else {
+      ml::StandardScaler scaler;
+      const Matrix xs = scaler.fit_transform(x);
+      md.register_key("clustering");
+      const int k = static_cast<int>(std::min<std::size_t>(4, platos.size()));
+      md.clustering.emplace(ml::KMeans::Params{k, 10, 300, 1e-4, 42});
+      md.clustering->fit(xs);
+      md.scaler_platos = scaler;
+      result.clustering_ok = true;
+    }
+  }
+
+  // Sales against price: ridge on price-to-cost ratio, cost and price.
+  {
+    Matrix x(static_cast<Eigen::Index>(platos.size()), 3);
+    Vector y(static_cast<Eigen::Index>(platos.size()));
+    for (std::size_t i = 0; i < platos.size(); ++i) {
+      const auto in = price_inputs(platos[i].precio_venta, platos[i].coste_mp);
+      x.row(static_cast<Eigen::Index>(i)) << in[0], in[1], in[2];
+      y(static_cast<Eigen::Index>(i)) = static_cast<double>(platos[i].unidades_vendidas);
+    }
+    md.register_key("price_opt");
+    md.price_opt.emplace(1.0);
+    if (!all_finite(x)) {
+      result.price_error = kNonFiniteError;
+    } else {
+      md.price_opt->fit(x, y);
+      result.price_opt_ok = true;
+    }
+  }
+
+  is_trained_ = true;
+  result.success = true;
+  result.models_trained = md.keys;
+  return result;
+}
+
+// ---------------------------------------------------------------- forecasts
+
+namespace {
+
+std::string month_label(YearMonth now, int step) {
+  const int offset = now.month - 1 + step;
+  const int month = offset % 12 + 1;
+  const int year = now.year + offset / 12;
+  return std::string(kMonthNames[month - 1]) + " " + std::to_string(year);
+}
+
+int confidence(int step) {
+  return std::min(95, std::max(60, 90 - 3 * step));
+}
+
+}  // namespace
+
+std::vector<RevenueForecast> KitchoraEngine::predict_revenue(int months_ahead) const {
+  std::vector<RevenueForecast> out;
+  const Models& md = *models_;
+  if (!md.revenue || !md.revenue->fitted() || datos_ == nullptr || months_ahead <= 0) return out;
+  const YearMonth now = clock_();
+  const double base = static_cast<double>(std::max<long long>(datos_->clientes_mes, 200));
+  const double ocupacion = datos_->ocupacion_media();
+  std::vector<double> months, estimates, occ;
+  for (int i = 0; i < months_ahead; ++i) {
+    const int m = kHistoryMonths + i;
+    months.push_back(m);
+    estimates.push_back(base * kSeasonal[m % 12] * (1 + 0.002 * m));
+    occ.push_back(ocupacion);
+  }
+  const Vector p =
+      md.revenue->predict(md.scaler_rev.transform(revenue_inputs(months, estimates, occ)));
+  for (int i = 0; i < months_ahead; ++i) {
+    RevenueForecast f;
+    f.mes = month_label(now, i);
+    f.ingresos_predichos = keep_max(0, p(i));
+    f.clientes_estimados = truncate(estimates[i]);
+    f.confianza = confidence(i);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::vector<DemandForecast> KitchoraEngine::predict_demand(int months_ahead) const {
+  std::vector<DemandForecast> out;
+  const Models& md = *models_;
+  if (!md.demand || !md.demand->fitted() || months_ahead <= 0) return out;
+  const YearMonth now = clock_();
+  std::vector<double> months;
+  for (int i = 0; i < months_ahead; ++i)
+    months.push_back(kHistoryMonths + i);
+  const Vector p = md.demand->predict(md.scaler_dem.transform(demand_inputs(months)));
+  for (int i = 0; i < months_ahead; ++i) {
+    DemandForecast f;
+    f.mes = month_label(now, i);
+    f.clientes_predichos = truncate(keep_max(0, p(i)));
+    f.confianza = confidence(i);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- prices and groups
+
+std::vector<PriceSuggestion> KitchoraEngine::optimize_prices() const {
+  std::vector<PriceSuggestion> out;
+  const Models& md = *models_;
+  if (!md.price_opt || !md.price_opt->fitted() || datos_ == nullptr || datos_->platos.empty())
+    return out;
+  for (const Plato& p : datos_->platos) {
+    const double units = static_cast<double>(p.unidades_vendidas);
+    const double current_profit = p.margen_bruto() * units;
+    double best_price = p.precio_venta;
+    double best_profit = current_profit;
+    for (int pct = -20; pct <= 28; pct += 2) {
+      const double delta = pct / 100.0;
+      const double candidate = p.precio_venta * (1 + delta);
+      if (!(candidate > p.coste_mp * 1.1)) continue;
+      const auto in = price_inputs(candidate, p.coste_mp);
+      const double predicted = keep_max(0, md.price_opt->predict_row(in.data()));
+      const double profit = (candidate - p.coste_mp) * predicted;
+      if (profit > best_profit) {
+        best_profit = profit;
+        best_price = candidate;
+      }
+    }
+    PriceSuggestion s;
+    s.plato = p.nombre;
+    s.precio_actual = p.precio_venta;
+    s.precio_sugerido = round_to(best_price, 2);
+    const double cambio =
+        p.precio_venta == 0 ? 0.0 : (best_price - p.precio_venta) / p.precio_venta * 100;
+    s.cambio_pct = round_to(cambio, 1);
+    s.beneficio_actual = current_profit;
+    s.beneficio_estimado = round_to(best_profit, 2);
+    s.mejora_pct = round_to((best_profit - current_profit) / keep_max(1, current_profit) * 100, 1);
+    out.push_back(std::move(s));
+  }
+  // Highest improvement first; equal improvements keep menu order. NaN sorts last.
+  auto key = [](double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; };
+  std::stable_sort(out.begin(), out.end(), [&](const PriceSuggestion& a, const PriceSuggestion& b) {
+    return key(a.mejora_pct) > key(b.mejora_pct);
+  });
+  return out;
+}
+
+std::vector<DishGroup> KitchoraEngine::cluster_analysis() const {
+  std::vector<DishGroup> out;
+  const Models& md = *models_;
+  if (!md.clustering || !md.clustering->fitted() || !md.scaler_platos || datos_ == nullptr ||
+      datos_->platos.empty())
+    return out;
+  const Matrix x = dish_inputs(datos_->platos);
+  const std::vector<int> labels = md.clustering->predict(md.scaler_platos->transform(x));
+  for (std::size_t i = 0; i < datos_->platos.size(); ++i) {
+    const Plato& p = datos_->platos[i];
+    DishGroup g;
+    g.plato = p.nombre;
+    g.cluster = labels[i];
+    g.cluster_nombre = kGroupNames[static_cast<std::size_t>(labels[i]) % 4];
+    g.precio = p.precio_venta;
+    g.margen = p.margen_bruto();
+    g.ventas = p.unidades_vendidas;
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- health score
+
+HealthScore KitchoraEngine::health_score() const {
+  HealthScore r;
+  if (datos_ == nullptr) {
+    r.sin_datos = true;
+    return r;
+  }
+  const DatosRestaurante& d = *datos_;
+  const double I = d.ingresos_totales();
+  const double C = d.costes_totales();
+
+  const double margen = I <= 0 ? 0.0 : (I - C) / I * 100;
+  const double p_margen = keep_min(25, keep_max(0, 1.5 * margen));
+
+  const double mp = I <= 0 ? 100.0 : d.coste_mp_total / I * 100;
+  const double p_mp = keep_max(0, 20 - 0.8 * std::abs(mp - 35));
+
+  std::set<std::string> categorias;
+  for (const Plato& p : d.platos)
+    categorias.insert(p.categoria);
+  const double n_platos = static_cast<double>(d.platos.size());
+  const double p_carta =
+      d.platos.empty() ? 0.0
+                       : keep_min(15, 0.8 * n_platos + 2 * static_cast<double>(categorias.size()));
+
+  const double ocupacion = d.ocupacion_media();
+  const double p_ocupacion = keep_min(20, 0.25 * ocupacion);
+
+  const double cash_flow = I - C + d.amortizaciones;
+  const double ratio = I <= 0 ? 0.0 : cash_flow / I * 100;
+  const double p_cash = keep_min(20, keep_max(0, 1.2 * ratio));
+
+  r.details = {
+      {"Margen neto", round_to(p_margen, 1), 25, fmt_fixed(margen, 1) + "%", ">12%"},
+      {"% Materia prima", round_to(p_mp, 1), 20, fmt_fixed(mp, 1) + "%", "30-38%"},
+      {"Diversificación carta", round_to(p_carta, 1), 15,
+       std::to_string(d.platos.size()) + " platos", ">15 platos"},
+      {"Ocupación media", round_to(p_ocupacion, 1), 20, fmt_fixed(ocupacion, 0) + "%", ">70%"},
+      {"Cash flow", round_to(p_cash, 1), 20, fmt_fixed(cash_flow, 0, true) + "€", ">10% ingresos"},
+  };
+  const double total = p_margen + p_mp + p_carta + p_ocupacion + p_cash;
+  r.score = round_to(total, 1);
+  r.nivel = total >= 80   ? "Excelente"
+            : total >= 60 ? "Bueno"
+            : total >= 40 ? "Regular"
+            : total >= 20 ? "Débil"
+                          : "Crítico";
+  r.recomendaciones = _ai_recommendations(r.details, total);
+  return r;
+}
+
+std::vector<std::string> KitchoraEngine::_ai_recommendations(
+    const std::vector<HealthFactor>& details, double score) const {
+  std::vector<std::string> out;
+  for (const HealthFactor& f : details) {
+    const double ratio = f.max == 0 ? 0.0 : f.score / f.max;
+    const std::string head = f.factor + ": " + f.valor + " (ideal: " + f.ideal + "). ";
+    if (ratio < 0.4)
+      out.push_back("🔴 " + head + "Prioridad ALTA.");
+    else if (ratio < 0.7)
+      out.push_back("🟡 " + head + "Mejorable.");
+  }
+  if (score < 40)
+    out.push_back(
+        "⚠️ Puntuación global baja. Se recomienda revisión urgente de costes y carta.");
+  return out;
+}
+
+// ---------------------------------------------------------------- what-if
+
+WhatIfResult KitchoraEngine::whatif_simulation(const WhatIfChanges& c) const {
+  WhatIfResult r;
+  if (datos_ == nullptr) return r;
+  const DatosRestaurante& d = *datos_;
+  const double fp = 1 + c.precio_cambio_pct / 100;
+  const double fm = 1 + c.costes_mp_cambio_pct / 100;
+  const double fc = 1 + c.clientes_cambio_pct / 100;
+  const double fs = 1 + c.personal_cambio_pct / 100;
+  const double a = fc * (1 + kElasticity * (fp - 1));
+
+  const double I = d.ingresos_totales();
+  const double C = d.costes_totales();
+  const double ingresos = I * fp * a;
+  // Summed in the same grouping as the record's own totals, so that factors of 1 give
+  // those totals bit for bit.
+  const double fijos = d.alquiler + d.seguros + d.salarios_fijos * fs + d.seguridad_social * fs +
+                       d.suministros_fijos + d.amortizaciones + d.otros_fijos;
+  const double variables = d.coste_mp_total * fm * a + d.salarios_variables * a +
+                           d.suministros_variables * a + d.otros_variables * a;
+  const double costes = fijos + variables;
+  const double beneficio = ingresos - costes;
+
+  r.ingresos_antes = I;
+  r.ingresos_despues = ingresos;
+  r.costes_antes = C;
+  r.costes_despues = costes;
+  r.beneficio_antes = I - C;
+  r.beneficio_despues = beneficio;
+  r.margen_antes = I <= 0 ? 0.0 : (I - C) / I * 100;
+  r.margen_despues = ingresos <= 0 ? 0.0 : beneficio / ingresos * 100;
+  r.impacto = beneficio - (I - C);
+  return r;
+}
+
+// ---------------------------------------------------------------- JSON
+
+namespace {
+
+template <class T>
+Json array_of(const std::vector<T>& v) {
+  Json a = Json::array();
+  for (const T& x : v)
+    a.push_back(x);
+  return a;
+}
+
+}  // namespace
+
+Json to_json(const SyntheticHistory& h) {
+  Json j = Json::object();
+  if (h.empty()) return j;
+  j["months"] = array_of(h.months);
+  j["clientes"] = array_of(h.clientes);
+  j["ingresos"] = array_of(h.ingresos);
+  j["costes_mp"] = array_of(h.costes_mp);
+  j["costes_total"] = array_of(h.costes_total);
+  j["beneficio"] = array_of(h.beneficio);
+  j["ticket_medio"] = array_of(h.ticket_medio);
+  j["ocupacion"] = array_of(h.ocupacion);
+  j["platos_vendidos"] = array_of(h.platos_vendidos);
+  return j;
+}
+
+Json to_json(const TrainingResult& r) {
+  Json j = Json::object();
+  j["success"] = r.success;
+  if (!r.success) {
+    j["error"] = r.error;
+    return j;
+  }
+  if (r.revenue_r2) j["revenue_r2"] = *r.revenue_r2;
+  if (r.revenue_mae) j["revenue_mae"] = *r.revenue_mae;
+  if (r.revenue_error) j["revenue_error"] = *r.revenue_error;
+  if (r.demand_r2) j["demand_r2"] = *r.demand_r2;
+  if (r.demand_error) j["demand_error"] = *r.demand_error;
+  if (r.clustering_ok) j["clustering_ok"] = true;
+  if (r.clustering_error) j["clustering_error"] = *r.clustering_error;
+  if (r.price_opt_ok) j["price_opt_ok"] = true;
+  if (r.price_error) j["price_error"] = *r.price_error;
+  j["models_trained"] = array_of(r.models_trained);
+  return j;
+}
+
+Json to_json(const RevenueForecast& r) {
+  Json j = Json::object();
+  j["mes"] = r.mes;
+  j["ingresos_predichos"] = r.ingresos_predichos;
+  j["clientes_estimados"] = r.clientes_estimados;
+  j["confianza"] = r.confianza;
+  return j;
+}
+
+Json to_json(const DemandForecast& r) {
+  Json j = Json::object();
+  j["mes"] = r.mes;
+  j["clientes_predichos"] = r.clientes_predichos;
+  j["confianza"] = r.confianza;
+  return j;
+}
+
+Json to_json(const PriceSuggestion& r) {
+  Json j = Json::object();
+  j["plato"] = r.plato;
+  j["precio_actual"] = r.precio_actual;
+  j["precio_sugerido"] = r.precio_sugerido;
+  j["cambio_pct"] = r.cambio_pct;
+  j["beneficio_actual"] = r.beneficio_actual;
+  j["beneficio_estimado"] = r.beneficio_estimado;
+  j["mejora_pct"] = r.mejora_pct;
+  return j;
+}
+
+Json to_json(const DishGroup& r) {
+  Json j = Json::object();
+  j["plato"] = r.plato;
+  j["cluster"] = r.cluster;
+  j["cluster_nombre"] = r.cluster_nombre;
+  j["precio"] = r.precio;
+  j["margen"] = r.margen;
+  j["ventas"] = r.ventas;
+  return j;
+}
+
+Json to_json(const HealthFactor& r) {
+  Json j = Json::object();
+  j["factor"] = r.factor;
+  j["score"] = r.score;
+  j["max"] = r.max;
+  j["valor"] = r.valor;
+  j["ideal"] = r.ideal;
+  return j;
+}
+
+Json to_json(const HealthScore& r) {
+  Json j = Json::object();
+  j["score"] = r.score;
+  if (r.sin_datos) {
+    j["details"] = Json::array();
+    return j;
+  }
+  j["nivel"] = r.nivel;
+  Json details = Json::array();
+  for (const HealthFactor& f : r.details)
+    details.push_back(to_json(f));
+  j["details"] = std::move(details);
+  j["recomendaciones"] = array_of(r.recomendaciones);
+  return j;
+}
+
+Json to_json(const WhatIfResult& r) {
+  Json j = Json::object();
+  j["ingresos_antes"] = r.ingresos_antes;
+  j["ingresos_despues"] = r.ingresos_despues;
+  j["costes_antes"] = r.costes_antes;
+  j["costes_despues"] = r.costes_despues;
+  j["beneficio_antes"] = r.beneficio_antes;
+  j["beneficio_despues"] = r.beneficio_despues;
+  j["margen_antes"] = r.margen_antes;
+  j["margen_despues"] = r.margen_despues;
+  j["impacto"] = r.impacto;
+  return j;
+}
+
+}  // namespace fondalia

@@ -1,0 +1,186 @@
+// The predictive engine: spreads the month of one restaurant over a synthetic 36-month
+// history, fits four small models on it and on the menu, and answers forecasts, price
+// suggestions, dish groups, a financial health score and what-if simulations.
+//
+// The engine borrows the window's DatosRestaurante (it never copies or owns it) and reads
+// it at call time. The health score and the what-if simulation are plain formulas on the
+// record and work without training.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.hpp"
+#include "core/restaurant_data.hpp"
+
+namespace fondalia {
+
+// The nine parallel monthly series of the synthetic history, one element per month.
+struct SyntheticHistory {
+  std::vector<long long> months;
+  std::vector<long long> clientes;
+  std::vector<double> ingresos;
+  std::vector<double> costes_mp;
+  std::vector<double> costes_total;
+  std::vector<double> beneficio;
+  std::vector<double> ticket_medio;
+  std::vector<double> ocupacion;
+  std::vector<long long> platos_vendidos;
+
+  bool empty() const { return months.empty(); }
+  std::size_t size() const { return months.size(); }
+};
+
+// Result of train_models. Optional members are present only in the cases their comments
+// give; `error` is meaningful only when `success` is false.
+struct TrainingResult {
+  bool success = false;
+  std::string error;
+  std::optional<double> revenue_r2, revenue_mae;
+  std::optional<std::string> revenue_error;
+  std::optional<double> demand_r2;
+  std::optional<std::string> demand_error;
+  bool clustering_ok = false;
+  std::optional<std::string> clustering_error;
+  bool price_opt_ok = false;
+  std::optional<std::string> price_error;
+  std::vector<std::string> models_trained;  // keys of the model map, in insertion order
+};
+
+struct RevenueForecast {
+  std::string mes;  // "Ene 2026"
+  double ingresos_predichos = 0;
+  long long clientes_estimados = 0;
+  int confianza = 0;
+};
+
+struct DemandForecast {
+  std::string mes;
+  long long clientes_predichos = 0;
+  int confianza = 0;
+};
+
+struct PriceSuggestion {
+  std::string plato;
+  double precio_actual = 0;
+  double precio_sugerido = 0;  // rounded to 2 decimals
+  double cambio_pct = 0;       // rounded to 1 decimal
+  double beneficio_actual = 0;
+  double beneficio_estimado = 0;  // rounded to 2 decimals
+  double mejora_pct = 0;          // rounded to 1 decimal
+};
+
+struct DishGroup {
+  std::string plato;
+  int cluster = 0;
+  std::string cluster_nombre;
+  double precio = 0;
+  double margen = 0;
+  long long ventas = 0;
+};
+
+struct HealthFactor {
+  std::string factor;
+  double score = 0;  // rounded to 1 decimal
+  int max = 0;
+  std::string valor;
+  std::string ideal;
+};
+
+// Without a data record only `score` (0) and an empty `details` are meaningful, and
+// to_json writes just those two keys.
+struct HealthScore {
+  bool sin_datos = false;
+  double score = 0;  // total rounded to 1 decimal
+  std::string nivel;
+  std::vector<HealthFactor> details;
+  std::vector<std::string> recomendaciones;
+};
+
+// Changes in percent; a member left at 0 means "no change".
+struct WhatIfChanges {
+  double precio_cambio_pct = 0;
+  double costes_mp_cambio_pct = 0;
+  double clientes_cambio_pct = 0;
+  double personal_cambio_pct = 0;
+};
+
+struct WhatIfResult {
+  double ingresos_antes = 0, ingresos_despues = 0;
+  double costes_antes = 0, costes_despues = 0;
+  double beneficio_antes = 0, beneficio_despues = 0;
+  double margen_antes = 0, margen_despues = 0;
+  double impacto = 0;
+};
+
+// Calendar month used for the forecast labels (month 1…12).
+struct YearMonth {
+  int year = 0;
+  int month = 1;
+};
+using MonthClock = std::function<YearMonth()>;
+// The current month of the local clock.
+YearMonth local_year_month();
+
+class KitchoraEngine {
+ public:
+  explicit KitchoraEngine(const DatosRestaurante* datos = nullptr);
+  ~KitchoraEngine();
+  KitchoraEngine(const KitchoraEngine&) = delete;
+  KitchoraEngine& operator=(const KitchoraEngine&) = delete;
+  KitchoraEngine(KitchoraEngine&&) noexcept;
+  KitchoraEngine& operator=(KitchoraEngine&&) noexcept;
+
+  // The borrowed record (may be null). The caller keeps it alive while the engine uses it.
+  const DatosRestaurante* datos() const { return datos_; }
+  void set_datos(const DatosRestaurante* datos) { datos_ = datos; }
+
+  // Forecast labels read this clock; the default is the local clock.
+  void set_clock(MonthClock clock);
+
+  // True when the machine-learning part is built in.
+  static bool available();
+  bool is_trained() const { return is_trained_; }
+  // Keys of the model map in insertion order ("revenue", "demand", "clustering", "price_opt").
+  std::vector<std::string> model_keys() const;
+
+  // The synthetic history for n_months months; empty without a record or without dishes.
+  // Every call restarts the generator from seed 42.
+  SyntheticHistory _generate_synthetic_data(int n_months = 24);
+
+  TrainingResult train_models();
+
+  std::vector<RevenueForecast> predict_revenue(int months_ahead = 6) const;
+  std::vector<DemandForecast> predict_demand(int months_ahead = 6) const;
+  std::vector<PriceSuggestion> optimize_prices() const;
+  std::vector<DishGroup> cluster_analysis() const;
+
+  HealthScore health_score() const;
+  std::vector<std::string> _ai_recommendations(const std::vector<HealthFactor>& details,
+                                               double score) const;
+
+  WhatIfResult whatif_simulation(const WhatIfChanges& changes = {}) const;
+
+  struct Models;  // fitted models and scalers (internal)
+
+ private:
+  const DatosRestaurante* datos_ = nullptr;
+  std::unique_ptr<Models> models_;
+  bool is_trained_ = false;
+  MonthClock clock_;
+};
+
+Json to_json(const SyntheticHistory& h);
+Json to_json(const TrainingResult& r);
+Json to_json(const RevenueForecast& r);
+Json to_json(const DemandForecast& r);
+Json to_json(const PriceSuggestion& r);
+Json to_json(const DishGroup& r);
+Json to_json(const HealthFactor& r);
+Json to_json(const HealthScore& r);
+Json to_json(const WhatIfResult& r);
+
+}  // namespace fondalia

@@ -1,0 +1,513 @@
+#include "ml/models.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "ml/legacy_random.hpp"
+
+namespace fondalia::ml {
+
+namespace {
+
+// Values closer than this are one value for the split search.
+constexpr double kFeatureThreshold = 1e-7;
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
+}  // namespace
+
+// ---------------------------------------------------------------- scaling
+
+void StandardScaler::fit(const Matrix& x) {
+  const Eigen::Index n = x.rows(), d = x.cols();
+  mean_ = Vector::Zero(d);
+  scale_ = Vector::Ones(d);
+  if (n == 0) return;
+  const double nn = static_cast<double>(n);
+  for (Eigen::Index c = 0; c < d; ++c) {
+    double sum = 0;
+    for (Eigen::Index r = 0; r < n; ++r)
+      sum += x(r, c);
+    const double mean = sum / nn;
+    // Two-pass variance with the rounding correction of the first pass.
+    double sq = 0, correction = 0;
+    for (Eigen::Index r = 0; r < n; ++r) {
+      const double t = x(r, c) - mean;
+      correction += t;
+      sq += t * t;
+    }
+    const double var = (sq - correction * correction / nn) / nn;
+    mean_(c) = mean;
+    // A spread lost in rounding noise counts as none.
+    const double bound = nn * kEpsilon * var + (nn * mean * kEpsilon) * (nn * mean * kEpsilon);
+    scale_(c) = var <= bound ? 1.0 : std::sqrt(var);
+  }
+}
+
+Matrix StandardScaler::transform(const Matrix& x) const {
+  Matrix out = x;
+  for (Eigen::Index r = 0; r < out.rows(); ++r)
+    for (Eigen::Index c = 0; c < out.cols(); ++c)
+      out(r, c) = (out(r, c) - mean_(c)) / scale_(c);
+  return out;
+}
+
+// ---------------------------------------------------------------- trees
+
+FeatureMatrix::FeatureMatrix(const Matrix& x)
+    : rows(static_cast<int>(x.rows())), cols(static_cast<int>(x.cols())) {
+  values.resize(static_cast<std::size_t>(rows) * cols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      values[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(x(r, c));
+}
+
+SortedColumns::SortedColumns(const FeatureMatrix& x) : order(x.cols) {
+  for (int c = 0; c < x.cols; ++c) {
+    auto& o = order[c];
+    o.resize(x.rows);
+    std::iota(o.begin(), o.end(), 0);
+    std::stable_sort(o.begin(), o.end(), [&](int a, int b) { return x.at(a, c) < x.at(b, c); });
+  }
+}
+
+namespace {
+
+struct NodeTask {
+  int node;
+  int depth;
+  std::vector<std::vector<int>> sorted;  // per feature, the node's rows in value order
+};
+
+}  // namespace
+
+void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
+                         const std::vector<double>& y, const std::vector<double>& weights,
+                         int max_depth, Criterion criterion) {
+  nodes_.clear();
+  const int d = x.cols;
+  auto w = [&](int r) { return weights.empty() ? 1.0 : weights[r]; };
+
+  NodeTask root{0, 0, std::vector<std::vector<int>>(d)};
+  for (int f = 0; f < d; ++f)
+    for (int r : sorted.order[f])
+      if (w(r) != 0.0) root.sorted[f].push_back(r);
+  if (d == 0 || root.sorted[0].empty()) {
+    nodes_.push_back(Node{});
+    return;
+  }
+  nodes_.push_back(Node{});
+
+  std::vector<char> goes_left(x.rows, 0);
+  std::vector<NodeTask> stack;
+  stack.push_back(std::move(root));
+  while (!stack.empty()) {
+    NodeTask task = std::move(stack.back());
+    stack.pop_back();
+    const std::vector<int>& rows = task.sorted[0];
+    const int n = static_cast<int>(rows.size());
+
+    double wn = 0, sum = 0, sq = 0;
+    for (int r : rows) {
+      const double wr = w(r);
+      wn += wr;
+      sum += wr * y[r];
+      sq += wr * y[r] * y[r];
+    }
+    const double mean = sum / wn;
+    nodes_[task.node].value = mean;
+    const double impurity = sq / wn - mean * mean;
+    if (task.depth >= max_depth || n < 2 || impurity <= kEpsilon) continue;
+
+    // Exhaustive search: every feature, every boundary between distinct values.
+    int best_feature = -1;
+    int best_pos = -1;
+    double best_proxy = -std::numeric_limits<double>::infinity();
+    double best_threshold = 0;
+    for (int f = 0; f < d; ++f) {
+      const std::vector<int>& order = task.sorted[f];
+      const double first = x.at(order.front(), f);
+      const double last = x.at(order.back(), f);
+      if (last <= first + kFeatureThreshold) continue;  // constant in this node
+      double wl = 0, sl = 0;
+      for (int p = 1; p < n; ++p) {
+        const int moved = order[p - 1];
+        wl += w(moved);
+        sl += w(moved) * y[moved];
+        const double prev = x.at(order[p - 1], f);
+        const double cur = x.at(order[p], f);
+        if (cur <= prev + kFeatureThreshold) continue;
+        const double wr = wn - wl;
+        const double sr = sum - sl;
+        double proxy;
+        if (criterion == Criterion::friedman_mse) {
+          const double diff = wr * sl - wl * sr;
+          proxy = diff * diff / (wl * wr);
+        } else {
+          proxy = sl * sl / wl + sr * sr / wr;
+        }
+        if (proxy > best_proxy) {
+          best_proxy = proxy;
+          best_feature = f;
+          best_pos = p;
+          double t = prev / 2.0 + cur / 2.0;
+          if (t == cur || std::isinf(t)) t = prev;
+          best_threshold = t;
+        }
+      }
+    }
+    if (best_feature < 0) continue;
+
+    const std::vector<int>& order = task.sorted[best_feature];
+    for (int p = 0; p < n; ++p)
+      goes_left[order[p]] = p < best_pos ? 1 : 0;
+    NodeTask left{static_cast<int>(nodes_.size()), task.depth + 1,
+                  std::vector<std::vector<int>>(d)};
+    NodeTask right{static_cast<int>(nodes_.size()) + 1, task.depth + 1,
+                   std::vector<std::vector<int>>(d)};
+    for (int f = 0; f < d; ++f) {
+      left.sorted[f].reserve(best_pos);
+      right.sorted[f].reserve(n - best_pos);
+      for (int r : task.sorted[f])
+        (goes_left[r] ? left.sorted[f] : right.sorted[f]).push_back(r);
+    }
+    Node& node = nodes_[task.node];
+    node.feature = best_feature;
+    node.threshold = best_threshold;
+    node.left = left.node;
+    node.right = right.node;
+    nodes_.push_back(Node{});
+    nodes_.push_back(Node{});
+    // Right first on the stack so that the left subtree is grown first.
+    stack.push_back(std::move(right));
+    stack.push_back(std::move(left));
+  }
+}
+
+double RegressionTree::predict(const float* row) const {
+  int i = 0;
+  while (nodes_[i].feature >= 0) {
+    const Node& n = nodes_[i];
+    i = static_cast<double>(row[n.feature]) <= n.threshold ? n.left : n.right;
+  }
+  return nodes_[i].value;
+}
+
+// ---------------------------------------------------------------- boosting
+
+void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
+  fitted_ = false;
+  trees_.clear();
+  const int n = static_cast<int>(x.rows());
+  const FeatureMatrix fx(x);
+  const SortedColumns sorted(fx);
+  init_ = y.sum() / static_cast<double>(n);
+  std::vector<double> raw(n, init_), residual(n);
+  trees_.reserve(params_.n_estimators);
+  for (int stage = 0; stage < params_.n_estimators; ++stage) {
+    for (int r = 0; r < n; ++r)
+      residual[r] = y(r) - raw[r];
+    RegressionTree tree;
+    tree.fit(fx, sorted, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse);
+    for (int r = 0; r < n; ++r)
+      raw[r] += params_.learning_rate * tree.predict(fx.row(r));
+    trees_.push_back(std::move(tree));
+  }
+  fitted_ = true;
+}
+
+Vector GradientBoostingRegressor::predict(const Matrix& x) const {
+  const FeatureMatrix fx(x);
+  Vector out(fx.rows);
+  for (int r = 0; r < fx.rows; ++r) {
+    double raw = init_;
+    for (const RegressionTree& t : trees_)
+      raw += params_.learning_rate * t.predict(fx.row(r));
+    out(r) = raw;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- forest
+
+void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
+  fitted_ = false;
+  trees_.clear();
+  const int n = static_cast<int>(x.rows());
+  const FeatureMatrix fx(x);
+  const SortedColumns sorted(fx);
+  const std::vector<double> target(y.data(), y.data() + n);
+
+  // One seed per tree from the forest's seed, then each tree's bootstrap from its own seed.
+  LegacyRandom forest_rng(params_.seed);
+  std::vector<std::uint32_t> tree_seeds(params_.n_estimators);
+  for (auto& s : tree_seeds)
+    s = static_cast<std::uint32_t>(forest_rng.below(std::numeric_limits<std::int32_t>::max()));
+
+  std::vector<double> counts(n);
+  trees_.reserve(params_.n_estimators);
+  for (std::uint32_t seed : tree_seeds) {
+    LegacyRandom rng(seed);
+    std::fill(counts.begin(), counts.end(), 0.0);
+    for (int i = 0; i < n; ++i)
+      counts[rng.below(n)] += 1.0;
+    RegressionTree tree;
+    tree.fit(fx, sorted, target, counts, params_.max_depth,
+             RegressionTree::Criterion::squared_error);
+    trees_.push_back(std::move(tree));
+  }
+  fitted_ = true;
+}
+
+Vector RandomForestRegressor::predict(const Matrix& x) const {
+  const FeatureMatrix fx(x);
+  Vector out = Vector::Zero(fx.rows);
+  for (const RegressionTree& t : trees_)
+    for (int r = 0; r < fx.rows; ++r)
+      out(r) += t.predict(fx.row(r));
+  out /= static_cast<double>(trees_.size());
+  return out;
+}
+
+// ---------------------------------------------------------------- k-means
+
+namespace {
+
+double dot(const Matrix& a, Eigen::Index i, const Matrix& b, Eigen::Index j) {
+  double s = 0;
+  for (Eigen::Index c = 0; c < a.cols(); ++c)
+    s += a(i, c) * b(j, c);
+  return s;
+}
+
+Vector row_sq_norms(const Matrix& x) {
+  Vector out(x.rows());
+  for (Eigen::Index r = 0; r < x.rows(); ++r)
+    out(r) = dot(x, r, x, r);
+  return out;
+}
+
+// Squared distances from row `i` of `a` to every row of `x`, as ‖a‖² − 2a·x + ‖x‖², not
+// below 0.
+Vector sq_distances(const Matrix& a, Eigen::Index i, const Matrix& x, const Vector& x_norms) {
+  const double an = dot(a, i, a, i);
+  Vector out(x.rows());
+  for (Eigen::Index r = 0; r < x.rows(); ++r)
+    out(r) = std::max(0.0, -2.0 * dot(a, i, x, r) + an + x_norms(r));
+  return out;
+}
+
+Matrix kmeans_plusplus(const Matrix& x, int k, const Vector& x_norms, LegacyRandom& rng) {
+  const Eigen::Index n = x.rows();
+  Matrix centers(k, x.cols());
+  const int trials = 2 + static_cast<int>(std::log(static_cast<double>(k)));
+  const Eigen::Index first = rng.below(n);
+  centers.row(0) = x.row(first);
+  Vector closest = sq_distances(x, first, x, x_norms);
+  double pot = closest.sum();
+  std::vector<double> cumulative(n);
+  for (int c = 1; c < k; ++c) {
+    std::vector<double> draws(trials);
+    for (double& v : draws)
+      v = rng.next_double() * pot;
+    double acc = 0;
+    for (Eigen::Index r = 0; r < n; ++r)
+      cumulative[r] = acc += closest(r);
+    Eigen::Index best_id = -1;
+    double best_pot = 0;
+    Vector best_closest;
+    for (double v : draws) {
+      Eigen::Index id =
+          std::lower_bound(cumulative.begin(), cumulative.end(), v) - cumulative.begin();
+      id = std::min(id, n - 1);
+      Vector dist = sq_distances(x, id, x, x_norms).cwiseMin(closest);
+      const double p = dist.sum();
+      if (best_id < 0 || p < best_pot) {
+        best_id = id;
+        best_pot = p;
+        best_closest = std::move(dist);
+      }
+    }
+    centers.row(c) = x.row(best_id);
+    pot = best_pot;
+    closest = std::move(best_closest);
+  }
+  return centers;
+}
+
+// Nearest centre of every row, by ‖c‖² − 2x·c; the first centre wins a tie.
+std::vector<int> assign(const Matrix& x, const Matrix& centers) {
+  const Vector c_norms = row_sq_norms(centers);
+  std::vector<int> labels(x.rows());
+  for (Eigen::Index r = 0; r < x.rows(); ++r) {
+    int best = 0;
+    double best_d = std::numeric_limits<double>::infinity();
+    for (Eigen::Index j = 0; j < centers.rows(); ++j) {
+      const double d = c_norms(j) - 2.0 * dot(x, r, centers, j);
+      if (d < best_d) {
+        best_d = d;
+        best = static_cast<int>(j);
+      }
+    }
+    labels[r] = best;
+  }
+  return labels;
+}
+
+double inertia_of(const Matrix& x, const Matrix& centers, const std::vector<int>& labels) {
+  double total = 0;
+  for (Eigen::Index r = 0; r < x.rows(); ++r)
+    total += (x.row(r) - centers.row(labels[r])).squaredNorm();
+  return total;
+}
+
+// One Lloyd iteration: labels from `centers`, then the new centres (empty clusters take the
+// rows farthest from their own centres). Returns the sum of the squared centre shifts.
+double lloyd_step(const Matrix& x, const Matrix& centers, Matrix& centers_new,
+                  std::vector<int>& labels) {
+  const Eigen::Index k = centers.rows();
+  labels = assign(x, centers);
+  centers_new = Matrix::Zero(k, x.cols());
+  std::vector<double> weight(k, 0.0);
+  for (Eigen::Index r = 0; r < x.rows(); ++r) {
+    centers_new.row(labels[r]) += x.row(r);
+    weight[labels[r]] += 1.0;
+  }
+  std::vector<int> empty;
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (weight[j] == 0.0) empty.push_back(static_cast<int>(j));
+  if (!empty.empty()) {
+    std::vector<int> far(x.rows());
+    std::iota(far.begin(), far.end(), 0);
+    std::vector<double> dist(x.rows());
+    for (Eigen::Index r = 0; r < x.rows(); ++r)
+      dist[r] = (x.row(r) - centers.row(labels[r])).squaredNorm();
+    std::stable_sort(far.begin(), far.end(), [&](int a, int b) { return dist[a] > dist[b]; });
+    for (std::size_t e = 0; e < empty.size() && e < far.size(); ++e) {
+      const int row = far[e];
+      const int old = labels[row];
+      centers_new.row(old) -= x.row(row);
+      weight[old] -= 1.0;
+      centers_new.row(empty[e]) = x.row(row);
+      weight[empty[e]] = 1.0;
+    }
+  }
+  double shift = 0;
+  for (Eigen::Index j = 0; j < k; ++j) {
+    if (weight[j] > 0) centers_new.row(j) /= weight[j];
+    shift += (centers_new.row(j) - centers.row(j)).squaredNorm();
+  }
+  return shift;
+}
+
+bool same_clustering(const std::vector<int>& a, const std::vector<int>& b, int k) {
+  std::vector<int> mapping(k, -1);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (mapping[a[i]] == -1)
+      mapping[a[i]] = b[i];
+    else if (mapping[a[i]] != b[i])
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KMeans::fit(const Matrix& input) {
+  fitted_ = false;
+  const Eigen::Index n = input.rows();
+  const int k = params_.k;
+  // Centred copy for accurate distances.
+  const Eigen::RowVectorXd col_mean = input.colwise().mean();
+  Matrix x = input.rowwise() - col_mean;
+  const Vector x_norms = row_sq_norms(x);
+  double var_sum = 0;
+  for (Eigen::Index c = 0; c < x.cols(); ++c) {
+    const double m = x.col(c).mean();
+    var_sum += (x.col(c).array() - m).square().mean();
+  }
+  const double tol = x.cols() == 0 ? 0.0 : var_sum / static_cast<double>(x.cols()) * params_.tol;
+
+  LegacyRandom rng(params_.seed);
+  bool have_best = false;
+  std::vector<int> best_labels;
+  Matrix best_centers;
+  double best_inertia = 0;
+  for (int run = 0; run < params_.n_init; ++run) {
+    Matrix centers = kmeans_plusplus(x, k, x_norms, rng);
+    Matrix centers_new;
+    std::vector<int> labels, labels_old(n, -1);
+    bool strict = false;
+    for (int it = 0; it < params_.max_iter; ++it) {
+      const double shift = lloyd_step(x, centers, centers_new, labels);
+      std::swap(centers, centers_new);
+      if (labels == labels_old) {
+        strict = true;
+        break;
+      }
+      if (shift <= tol) break;
+      labels_old = labels;
+    }
+    if (!strict) labels = assign(x, centers);
+    const double inertia = inertia_of(x, centers, labels);
+    if (!have_best || (inertia < best_inertia && !same_clustering(labels, best_labels, k))) {
+      have_best = true;
+      best_labels = labels;
+      best_centers = centers;
+      best_inertia = inertia;
+    }
+  }
+  centers_ = best_centers.rowwise() + col_mean;
+  inertia_ = best_inertia;
+  fitted_ = true;
+}
+
+std::vector<int> KMeans::predict(const Matrix& x) const {
+  return assign(x, centers_);
+}
+
+// ---------------------------------------------------------------- ridge
+
+void RidgeRegression::fit(const Matrix& x, const Vector& y) {
+  fitted_ = false;
+  const Eigen::RowVectorXd x_offset = x.colwise().mean();
+  const double y_offset = y.mean();
+  const Matrix xc = x.rowwise() - x_offset;
+  const Vector yc = y.array() - y_offset;
+  Matrix a = xc.transpose() * xc;
+  a.diagonal().array() += alpha_;
+  coef_ = a.ldlt().solve(xc.transpose() * yc);
+  intercept_ = y_offset - x_offset.dot(coef_);
+  fitted_ = true;
+}
+
+double RidgeRegression::predict_row(const double* row) const {
+  double s = 0;
+  for (Eigen::Index c = 0; c < coef_.size(); ++c)
+    s += row[c] * coef_(c);
+  return s + intercept_;
+}
+
+Vector RidgeRegression::predict(const Matrix& x) const {
+  Vector out(x.rows());
+  for (Eigen::Index r = 0; r < x.rows(); ++r)
+    out(r) = predict_row(x.row(r).data());
+  return out;
+}
+
+// ---------------------------------------------------------------- metrics
+
+double r2_score(const Vector& y, const Vector& predicted) {
+  const double mean = y.mean();
+  const double num = (y - predicted).squaredNorm();
+  const double den = (y.array() - mean).square().sum();
+  if (den == 0.0) return num == 0.0 ? 1.0 : 0.0;
+  return 1.0 - num / den;
+}
+
+double mean_absolute_error(const Vector& y, const Vector& predicted) {
+  return (y - predicted).cwiseAbs().mean();
+}
+
+}  // namespace fondalia::ml
