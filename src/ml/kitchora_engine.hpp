@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/json.hpp"
+#include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -50,12 +51,8 @@ struct TrainingResult {
   std::vector<std::string> models_trained;  // keys of the model map, in insertion order
 };
 
-struct RevenueForecast {
-  std::string mes;  // "Ene 2026"
-  double ingresos_predichos = 0;
-  long long clientes_estimados = 0;
-  int confianza = 0;
-};
+// One month of the revenue forecast (the record the core already knows).
+using RevenueForecast = PrediccionIngresosMes;
 
 struct DemandForecast {
   std::string mes;
@@ -101,20 +98,9 @@ struct HealthScore {
 };
 
 // Changes in percent; a member left at 0 means "no change".
-struct WhatIfChanges {
-  double precio_cambio_pct = 0;
-  double costes_mp_cambio_pct = 0;
-  double clientes_cambio_pct = 0;
-  double personal_cambio_pct = 0;
-};
+using WhatIfChanges = CambiosSimulacion;
 
-struct WhatIfResult {
-  double ingresos_antes = 0, ingresos_despues = 0;
-  double costes_antes = 0, costes_despues = 0;
-  double beneficio_antes = 0, beneficio_despues = 0;
-  double margen_antes = 0, margen_despues = 0;
-  double impacto = 0;
-};
+using WhatIfResult = ResultadoSimulacion;
 
 // Calendar month used for the forecast labels (month 1…12).
 struct YearMonth {
@@ -125,10 +111,10 @@ using MonthClock = std::function<YearMonth()>;
 // The current month of the local clock.
 YearMonth local_year_month();
 
-class KitchoraEngine {
+class KitchoraEngine : public PredictionSource {
  public:
   explicit KitchoraEngine(const DatosRestaurante* datos = nullptr);
-  ~KitchoraEngine();
+  ~KitchoraEngine() override;
   KitchoraEngine(const KitchoraEngine&) = delete;
   KitchoraEngine& operator=(const KitchoraEngine&) = delete;
   KitchoraEngine(KitchoraEngine&&) noexcept;
@@ -143,7 +129,7 @@ class KitchoraEngine {
 
   // True when the machine-learning part is built in.
   static bool available();
-  bool is_trained() const { return is_trained_; }
+  bool is_trained() const override { return is_trained_; }
   // Keys of the model map in insertion order ("revenue", "demand", "clustering", "price_opt").
   std::vector<std::string> model_keys() const;
 
@@ -153,7 +139,7 @@ class KitchoraEngine {
 
   TrainingResult train_models();
 
-  std::vector<RevenueForecast> predict_revenue(int months_ahead = 6) const;
+  std::vector<RevenueForecast> predict_revenue(int months_ahead = 6) const override;
   std::vector<DemandForecast> predict_demand(int months_ahead = 6) const;
   std::vector<PriceSuggestion> optimize_prices() const;
   std::vector<DishGroup> cluster_analysis() const;
@@ -162,7 +148,7 @@ class KitchoraEngine {
   std::vector<std::string> _ai_recommendations(const std::vector<HealthFactor>& details,
                                                double score) const;
 
-  WhatIfResult whatif_simulation(const WhatIfChanges& changes = {}) const;
+  WhatIfResult whatif_simulation(const WhatIfChanges& changes = {}) const override;
 
   struct Models;  // fitted models and scalers (internal)
 
