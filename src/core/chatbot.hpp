@@ -1,0 +1,93 @@
+// RestaurantChatbot: the rule-based assistant. A question is lower-cased and trimmed, matched
+// against fixed keyword lists in a fixed order, and the first list that matches picks the
+// handler that writes the whole answer from the figures as they stand at that moment.
+//
+// The assistant borrows the window's data, analysis and engine (each may be absent), never
+// changes them and keeps no copy or cache of any result.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/analysis_engine.hpp"
+#include "core/prediction_source.hpp"
+#include "core/restaurant_data.hpp"
+
+namespace fondalia {
+
+// The topics a question can be routed to, in the order they are tested.
+enum class Intencion {
+  explicacion,
+  resumen,
+  menu,
+  whatif,
+  costes,
+  precios,
+  punto_muerto,
+  stock,
+  clientes,
+  predicciones,
+  benchmark,
+  liquidez,
+  consejos,
+  saludo,
+  ninguna,  // nothing matched: the fallback text
+};
+
+// Fixed notices given when the engine cannot answer.
+inline constexpr std::string_view AVISO_PREDICCION_NO_DISPONIBLE =
+    "🔮 Las predicciones no están disponibles en este momento. Lanza el análisis para "
+    "entrenar el motor predictivo y vuelve a preguntar.";
+inline constexpr std::string_view AVISO_SIMULACION_NO_DISPONIBLE =
+    "🔮 La simulación no está disponible en este momento. Lanza el análisis para activar "
+    "el motor predictivo y vuelve a preguntar.";
+
+class RestaurantChatbot {
+ public:
+  // Today's local date, for the daily briefing. Tests give a fixed one.
+  using FuenteFecha = std::function<std::chrono::year_month_day()>;
+
+  explicit RestaurantChatbot(const DatosRestaurante* datos_restaurante = nullptr,
+                             const AnalisisFinanciero* analisis = nullptr,
+                             const PredictionSource* ai_engine = nullptr, FuenteFecha hoy = {});
+
+  // The answer to a question; never empty.
+  std::string chat(std::string_view mensaje) const;
+
+  // Lower-casing (full Unicode) and trimming, as every question is read.
+  static std::string normalizar(std::string_view mensaje);
+  // The topic of an already normalised question.
+  static Intencion intencion(std::string_view normalizado);
+
+  // Topic handlers. Those taking `msg` expect the normalised question.
+  std::string _explain_calculation(std::string_view msg) const;
+  std::string _resumen_general() const;
+  std::string _menu_engineering_chat(std::string_view msg) const;
+  std::string _costes_chat(std::string_view msg) const;
+  std::string _precios_chat(std::string_view msg) const;
+  std::string _punto_muerto_chat() const;
+  std::string _stock_chat() const;
+  std::string _clientes_chat() const;
+  std::string _liquidez_chat() const;
+  std::string _consejos_chat() const;
+  std::string _predicciones_chat() const;
+  std::string _benchmark_chat() const;
+  std::string _whatif_chat(std::string_view msg) const;
+  std::string _saludo() const;
+  std::string _respuesta_generica(std::string_view msg) const;
+
+  // Support notes, asked for directly (never routed through chat).
+  std::string get_soporte_diario() const;
+  std::string get_soporte_semanal() const;
+  std::string get_soporte_mensual() const;
+
+ private:
+  const DatosRestaurante* datos_;
+  const AnalisisFinanciero* analisis_;
+  const PredictionSource* ai_;
+  FuenteFecha hoy_;
+};
+
+}  // namespace fondalia
