@@ -1,0 +1,23 @@
+#include "cli/commands.hpp"
+#include "core/analysis_engine.hpp"
+#include "core/chatbot.hpp"
+
+namespace fondalia::cli {
+
+int cmd_preguntar(const Args& args) {
+  if (args.size() != 2) return fail_usage("Uso: fondalia-cli preguntar SESION.json \"texto\"");
+  DatosRestaurante datos;
+  std::string error;
+  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  const AnalisisFinanciero analisis(datos);
+  const RestaurantChatbot asistente(&datos, &analisis);
+  print_text(asistente.chat(args[1]));
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("preguntar", cmd_preguntar,
+                     "  preguntar SESION.json \"texto\"\n"
+                     "                          Respuesta del asistente a la pregunta.",
+                     30);
+
+}  // namespace fondalia::cli

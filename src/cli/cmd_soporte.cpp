@@ -1,0 +1,33 @@
+#include "cli/commands.hpp"
+#include "core/analysis_engine.hpp"
+#include "core/chatbot.hpp"
+
+namespace fondalia::cli {
+
+int cmd_soporte(const Args& args) {
+  constexpr const char* kUso = "Uso: fondalia-cli soporte SESION.json diario|semanal|mensual";
+  if (args.size() != 2) return fail_usage(kUso);
+  const std::string& tipo = args[1];
+  if (tipo != "diario" && tipo != "semanal" && tipo != "mensual")
+    return fail_usage("Tipo de nota desconocido: «" + tipo +
+                      "» (elige diario, semanal o mensual).");
+  DatosRestaurante datos;
+  std::string error;
+  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  const AnalisisFinanciero analisis(datos);
+  const RestaurantChatbot asistente(&datos, &analisis);
+  if (tipo == "diario")
+    print_text(asistente.get_soporte_diario());
+  else if (tipo == "semanal")
+    print_text(asistente.get_soporte_semanal());
+  else
+    print_text(asistente.get_soporte_mensual());
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("soporte", cmd_soporte,
+                     "  soporte SESION.json diario|semanal|mensual\n"
+                     "                          Nota de apoyo diaria, semanal o mensual.",
+                     31);
+
+}  // namespace fondalia::cli

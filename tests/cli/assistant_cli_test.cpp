@@ -1,0 +1,120 @@
+// fondalia-cli preguntar and soporte: answers on a session file, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "run_cli.hpp"
+
+namespace fondalia {
+namespace {
+
+using fondalia::testing::run_cli;
+
+const std::string kCasaPepa = std::string(FONDALIA_TEST_DATA) + "/assistant/casa_pepa.json";
+const std::string kDemo = std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json";
+
+TEST(CliAssistant, AnswersAQuestionAboutTheSession) {
+  const auto r = run_cli({"preguntar", kCasaPepa, "  ¿Cómo se calcula el TICKET medio?  "});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.err.empty());
+  EXPECT_EQ(r.out,
+            "📐 CÓMO SE CALCULA EL TICKET MEDIO:\n"
+            "\n"
+            "Fórmula: Ticket medio = Ingresos totales / Nº clientes\n"
+            "\n"
+            "Ingresos: 36,000.00€\n"
+            "Clientes/mes: 1300\n"
+            "\n"
+            "Ticket medio = 36,000.00 / 1300 = 27.69€\n"
+            "\n"
+            "💡 Para subir el ticket medio:\n"
+            "- Upselling (sugerir extras, postres, vinos)\n"
+            "- Menús degustación\n"
+            "- Maridajes\n");
+
+  // A text that already ends in a line break gets exactly one more.
+  const auto b = run_cli({"preguntar", kCasaPepa, "benchmark"});
+  ASSERT_EQ(b.code, 0) << b.err;
+  EXPECT_TRUE(b.out.starts_with("📊 BENCHMARKING vs SECTOR (CAFETERÍA):\n")) << b.out;
+  EXPECT_TRUE(b.out.ends_with("Ticket medio         27.69        8            ✅\n\n")) << b.out;
+
+  // Nothing matched: the fallback, on the demo restaurant too.
+  const auto g = run_cli({"preguntar", kDemo, ""});
+  ASSERT_EQ(g.code, 0) << g.err;
+  EXPECT_TRUE(g.out.starts_with("No he entendido exactamente tu pregunta. Prueba con:\n"));
+}
+
+TEST(CliAssistant, SupportNotes) {
+  const auto semanal = run_cli({"soporte", kCasaPepa, "semanal"});
+  ASSERT_EQ(semanal.code, 0) << semanal.err;
+  EXPECT_EQ(semanal.out,
+            "📊 INFORME SEMANAL\n"
+            "\n"
+            "Margen actual: 11.7%\n"
+            "  ⭐ Estrella: 1 platos (14,000€)\n"
+            "  🐄 Vaca: 1 platos (5,400€)\n"
+            "  🧩 Puzzle: 1 platos (3,600€)\n"
+            "  🐕 Perro: 1 platos (800€)\n"
+            "\n"
+            "Acciones esta semana:\n"
+            "  ✅ ESTRELLAS (1): Cachopo. Mantener y promocionar.\n"
+            "  🔄 VACA 'Croquetas': Margen bajo (9.00€). Considerar subir a ~15.79€.\n");
+
+  const auto mensual = run_cli({"soporte", kCasaPepa, "mensual"});
+  ASSERT_EQ(mensual.code, 0) << mensual.err;
+  EXPECT_TRUE(mensual.out.starts_with("📈 INFORME MENSUAL COMPLETO\n" + std::string(40, '=') +
+                                      "\n\n💰 Ingresos: 36,000.00€\n"));
+  EXPECT_TRUE(mensual.out.ends_with("\nPunto muerto: 1638 platos\nMargen seguridad: 18.1%\n"));
+
+  // The daily note carries today's date; only its shape is checked here.
+  const auto diario = run_cli({"soporte", kCasaPepa, "diario"});
+  ASSERT_EQ(diario.code, 0) << diario.err;
+  EXPECT_TRUE(
+      std::regex_match(diario.out, std::regex("📅 BRIEFING DIARIO — [0-9]{2}/[0-9]{2}/[0-9]{4}\n"
+                                              "\n"
+                                              "🎯 Objetivo de ventas hoy: 1,385€\n"
+                                              "👥 Clientes esperados por servicio: 25\n"
+                                              "\n"
+                                              "✅ Objetivo: superar 1,385€ en ventas\n")))
+      << diario.out;
+}
+
+TEST(CliAssistant, BadInputAndWrongUsage) {
+  struct Caso {
+    std::vector<std::string> args;
+    int code;
+  } casos[] = {
+      {{"preguntar", kCasaPepa}, 2},
+      {{"preguntar"}, 2},
+      {{"preguntar", kCasaPepa, "hola", "otra"}, 2},
+      {{"preguntar", "/nonexistent/s.json", "hola"}, 1},
+      {{"soporte", kCasaPepa}, 2},
+      {{"soporte", kCasaPepa, "anual"}, 2},
+      {{"soporte", kCasaPepa, "Diario"}, 2},
+      {{"soporte", kCasaPepa, "diario", "x"}, 2},
+      {{"soporte", "/nonexistent/s.json", "diario"}, 1},
+      {{"soporte", "/nonexistent/s.json", "anual"}, 2},  // usage is checked first
+  };
+  for (const Caso& c : casos) {
+    const auto r = run_cli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.size() << " " << c.args.back();
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    ASSERT_FALSE(r.err.empty());
+    // Bad input: one Spanish line on stderr.
+    if (c.code == 1) {
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+  }
+}
+
+TEST(CliAssistant, HelpListsTheCommands) {
+  const auto r = run_cli({"--help"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("  preguntar SESION.json \"texto\"\n"), std::string::npos);
+  EXPECT_NE(r.out.find("  soporte SESION.json diario|semanal|mensual\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fondalia
