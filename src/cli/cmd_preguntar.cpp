@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {
 
@@ -10,7 +11,10 @@ int cmd_preguntar(const Args& args) {
   std::string error;
   if (!load_session_file(args[0], datos, error)) return fail_input(error);
   const AnalisisFinanciero analisis(datos);
-  const RestaurantChatbot asistente(&datos, &analisis);
+  // The forecast answer needs the models fitted on this month, as after an analysis run.
+  KitchoraEngine engine(&datos);
+  engine.train_models();
+  const RestaurantChatbot asistente(&datos, &analisis, &engine);
   print_text(asistente.chat(args[1]));
   return kExitOk;
 }
@@ -18,6 +22,6 @@ int cmd_preguntar(const Args& args) {
 FONDALIA_CLI_COMMAND("preguntar", cmd_preguntar,
                      "  preguntar SESION.json \"texto\"\n"
                      "                          Respuesta del asistente a la pregunta.",
-                     30);
+                     40);
 
 }  // namespace fondalia::cli

@@ -28,6 +28,6 @@ int cmd_soporte(const Args& args) {
 FONDALIA_CLI_COMMAND("soporte", cmd_soporte,
                      "  soporte SESION.json diario|semanal|mensual\n"
                      "                          Nota de apoyo diaria, semanal o mensual.",
-                     31);
+                     41);
 
 }  // namespace fondalia::cli

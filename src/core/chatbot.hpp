@@ -38,11 +38,10 @@ enum class Intencion {
 
 // Fixed notices given when the engine cannot answer.
 inline constexpr std::string_view AVISO_PREDICCION_NO_DISPONIBLE =
-    "🔮 Las predicciones no están disponibles en este momento. Lanza el análisis para "
-    "entrenar el motor predictivo y vuelve a preguntar.";
+    "🔮 Las predicciones no están disponibles en este momento. Lanza el análisis con tu "
+    "carta y tus ventas para activarlas.";
 inline constexpr std::string_view AVISO_SIMULACION_NO_DISPONIBLE =
-    "🔮 La simulación no está disponible en este momento. Lanza el análisis para activar "
-    "el motor predictivo y vuelve a preguntar.";
+    "🔮 La simulación no está disponible en este momento. Lanza el análisis para activarla.";
 
 class RestaurantChatbot {
  public:

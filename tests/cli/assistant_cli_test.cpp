@@ -46,6 +46,46 @@ TEST(CliAssistant, AnswersAQuestionAboutTheSession) {
   EXPECT_TRUE(g.out.starts_with("No he entendido exactamente tu pregunta. Prueba con:\n"));
 }
 
+// The engine is trained on the session, so forecasts and simulations are answered.
+TEST(CliAssistant, EngineAnswersFromTheSession) {
+  // Price +10 %: clients × 0.97, revenue 36000 × 1.067, raw material and variable wages
+  // × 0.97, fixed costs unchanged.
+  const auto w = run_cli({"preguntar", kCasaPepa, "¿Qué pasa si subo precios 10%?"});
+  ASSERT_EQ(w.code, 0) << w.err;
+  EXPECT_EQ(w.out,
+            "🔮 SIMULACIÓN WHAT-IF:\n"
+            "\n"
+            "Métrica              Antes           Después        \n"
+            "——————————————————————————————————————————————————\n"
+            "Ingresos                   36,000€        38,412€\n"
+            "Costes                     31,800€        31,416€\n"
+            "Beneficio                   4,200€         6,996€\n"
+            "Margen                      11.7%          18.2%\n"
+            "\n"
+            "Impacto: +2,796€/mes\n");
+
+  // Month labels follow the real calendar; the client estimates and confidences do not:
+  // 1300 × 0.85 × 1.072, 1300 × 0.80 × 1.074, 1300 × 0.90 × 1.076, truncated.
+  const auto p = run_cli({"preguntar", kCasaPepa, "predicciones"});
+  ASSERT_EQ(p.code, 0) << p.err;
+  const std::string mes = "  [A-Z][a-z]{2} [0-9]{4}: [0-9,]+€ ";
+  EXPECT_TRUE(
+      std::regex_match(p.out, std::regex("🔮 PREDICCIÓN IA \\(próximos 3 meses\\):\n\n" + mes +
+                                         "\\(1184 clientes, 90% confianza\\)\n" + mes +
+                                         "\\(1116 clientes, 87% confianza\\)\n" + mes +
+                                         "\\(1258 clientes, 84% confianza\\)\n\n"
+                                         "📊 Modelo: Gradient Boosting con datos "
+                                         "estacionales\n")))
+      << p.out;
+
+  // A menu without dishes cannot be trained: the forecast notice.
+  const auto v =
+      run_cli({"preguntar", std::string(FONDALIA_TEST_DATA) + "/assistant/sin_platos.json",
+               "predicciones"});
+  ASSERT_EQ(v.code, 0) << v.err;
+  EXPECT_TRUE(v.out.starts_with("🔮 Las predicciones no están disponibles")) << v.out;
+}
+
 TEST(CliAssistant, SupportNotes) {
   const auto semanal = run_cli({"soporte", kCasaPepa, "semanal"});
   ASSERT_EQ(semanal.code, 0) << semanal.err;
