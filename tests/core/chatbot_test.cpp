@@ -9,6 +9,7 @@
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
 #include "core/prediction_source.hpp"
+#include "core/text.hpp"
 
 namespace fondalia {
 namespace {
@@ -123,6 +124,56 @@ TEST(ChatbotRouting, FirstMatchingIntentInFixedOrder) {
   for (const Caso& c : casos) {
     EXPECT_EQ(RestaurantChatbot::intencion(RestaurantChatbot::normalizar(c.pregunta)), c.esperada)
         << c.pregunta;
+  }
+}
+
+// Every keyword alone, and upper-cased inside a sentence, reaches its own intent.
+TEST(ChatbotRouting, EveryKeywordReachesItsIntent) {
+  struct Lista {
+    Intencion intencion;
+    std::vector<std::string> claves;
+  } listas[] = {
+      {Intencion::explicacion,
+       {"cómo calcula", "cómo se calcula", "explica", "fórmula", "por qué", "de dónde sale",
+        "cómo has calculado"}},
+      {Intencion::resumen,
+       {"resumen", "mi restaurante", "cómo voy", "situación", "estado", "overview", "general"}},
+      {Intencion::menu,
+       {"menú", "carta", "plato", "estrella", "vaca", "puzzle", "perro", "engineering",
+        "mejor plato", "peor plato", "qué elimino", "qué mantengo"}},
+      {Intencion::whatif,
+       {"qué pasa si", "what if", "simula", "escenario", "si subo", "si bajo", "si reduzco",
+        "si aumento"}},
+      {Intencion::costes,
+       {"coste", "gasto", "caro", "barato", "ahorro", "materia prima", "personal", "reducir",
+        "ahorrar"}},
+      {Intencion::precios,
+       {"precio", "subir", "bajar", "cobrar", "iva", "margen", "pvp", "cuánto cobro"}},
+      {Intencion::punto_muerto,
+       {"punto muerto", "umbral", "break even", "equilibrio", "mínimo para",
+        "cuánto necesito vender"}},
+      {Intencion::stock,
+       {"stock", "inventario", "almacén", "pedido", "proveedor", "compra", "wilson", "rotación"}},
+      {Intencion::clientes,
+       {"cliente", "ocupación", "servicio", "ticket", "fidelizar", "captar", "comensales",
+        "atraer"}},
+      {Intencion::predicciones,
+       {"predic", "futuro", "pronóstico", "forecast", "siguiente mes", "próximo", "tendencia"}},
+      {Intencion::benchmark,
+       {"benchmark", "sector", "media", "comparar", "competencia", "referencia", "normal"}},
+      {Intencion::liquidez,
+       {"liquidez", "cash flow", "tesorería", "pagar", "deuda", "flujo", "dinero"}},
+      {Intencion::consejos,
+       {"consejo", "mejora", "recomienda", "sugerencia", "qué hago", "ayuda", "tip"}},
+      {Intencion::saludo, {"hola", "buenos", "buenas", "qué tal", "hey"}},
+  };
+  for (const Lista& l : listas) {
+    for (const std::string& clave : l.claves) {
+      EXPECT_EQ(RestaurantChatbot::intencion(clave), l.intencion) << clave;
+      const std::string frase = "  Oye: " + to_upper(clave) + " ¿eh?  ";
+      EXPECT_EQ(RestaurantChatbot::intencion(RestaurantChatbot::normalizar(frase)), l.intencion)
+          << frase;
+    }
   }
 }
 
