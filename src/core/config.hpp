@@ -23,6 +23,10 @@ inline constexpr std::string_view CONTACT_PHONE = "+34 910 000 000";
 // and the Ed25519 public key (base64) that signs update packages.
 inline constexpr std::string_view UPDATE_SERVER = "https://actualizaciones.fondalia.es";
 inline constexpr std::string_view DOWNLOAD_PAGE = "https://fondalia.es/descargas";
+inline constexpr std::string_view UPDATE_PUBLIC_KEY =
+    "Cg/up1btZi89NQa35AJCKePXzLRaXIMSZrWp5kTUzk8=";
+// The version this build reports to the update service.
+inline constexpr std::string_view CURRENT_VERSION = APP_VERSION;
 
 // Reference shares of revenue, as fractions (0.38 means 38 %).
 inline constexpr double REF_MATERIA_PRIMA = 0.38;

@@ -1,0 +1,272 @@
+#include "update/auto_updater.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+#include "core/file_io.hpp"
+#include "core/text.hpp"
+#include "update/https_get.hpp"
+#include "update/install_entries.hpp"
+#include "update/package_signature.hpp"
+#include "update/safe_unzip.hpp"
+
+namespace fondalia {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::int64_t kMaxReplyBytes = 1024 * 1024;
+constexpr std::string_view kNoConnection = "Sin conexión al servidor";
+
+Json error_record(std::string_view text) {
+  Json r = Json::object();
+  r["update_available"] = false;
+  r["error"] = text;
+  return r;
+}
+
+// A new folder in the system's temporary folder whose name begins with `prefix`.
+std::optional<fs::path> make_temp_folder(const std::string& prefix, std::string& error) {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (prefix + "XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    error = "no se pudo crear una carpeta temporal: " + describe_errno(errno);
+    return std::nullopt;
+  }
+  return fs::path(pattern);
+}
+
+// The text of a reply member: the string itself, anything else as JSON, empty when absent.
+std::string member_text(const Json& reply, const char* key) {
+  const auto it = reply.find(key);
+  if (it == reply.end() || it->is_null()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+bool update_flagged(const std::optional<Json>& info) {
+  if (!info || !info->is_object()) return false;
+  const auto it = info->find("update_available");
+  return it != info->end() && it->is_boolean() && it->get<bool>();
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The folder path without trailing separators, so that appending "_backup" names a
+// sibling folder and never one inside it.
+fs::path without_trailing_separator(fs::path p) {
+  p = p.lexically_normal();
+  while (!p.has_filename() && p.has_parent_path() && p != p.root_path())
+    p = p.parent_path();
+  return p;
+}
+
+}  // namespace
+
+fs::path default_app_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) return exe.parent_path();
+  return fs::current_path(ec);
+}
+
+AutoUpdater::AutoUpdater(fs::path app_dir, std::string version, UpdateConnection connection)
+    : app_dir_(std::move(app_dir)),
+      version_(std::move(version)),
+      connection_(std::move(connection)) {}
+
+Json AutoUpdater::check_for_updates() {
+  HttpsRequest request;
+  request.url = connection_.base_url + "/api/updates/check?v=" + version_;
+  request.user_agent = "Fondalia/" + version_;
+  request.ca_file = connection_.ca_file;
+  request.timeout_ms = connection_.check_timeout_ms;
+  request.max_bytes = kMaxReplyBytes;
+  std::string body;
+  const HttpsResult result = https_get(request, [&](std::string_view chunk) {
+    body.append(chunk);
+    return true;
+  });
+  switch (result.failure) {
+    case HttpsFailure::none:
+      break;
+    case HttpsFailure::connect:
+    case HttpsFailure::status:
+      return error_record(kNoConnection);
+    default:
+      return error_record(result.detail);
+  }
+  if (!is_valid_utf8(body)) {
+    return error_record("La respuesta del servidor no es texto UTF-8 válido");
+  }
+  JsonParseResult parsed = parse_json(body);
+  if (!parsed.ok())
+    return error_record("La respuesta del servidor no es JSON válido: " + parsed.error);
+  if (!parsed.value.is_object()) {
+    return error_record("La respuesta del servidor no es un objeto JSON");
+  }
+  update_info_ = parsed.value;
+  return parsed.value;
+}
+
+std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url) {
+  if (!download_url && !update_info_) return std::nullopt;
+  const std::string url = download_url ? *download_url : member_text(*update_info_, "download_url");
+  if (url.empty()) return std::nullopt;
+
+  auto fail = [](const std::string& detail) -> std::optional<fs::path> {
+    std::cerr << "Error descargando actualización: " << detail << '\n';
+    return std::nullopt;
+  };
+  std::string error;
+  const auto folder = make_temp_folder("fondalia_update_", error);
+  if (!folder) return fail(error);
+  const fs::path target = *folder / "update.zip";
+  FileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (out.get() < 0)
+    return fail("no se pudo crear " + target.string() + ": " + describe_errno(errno));
+
+  HttpsRequest request;
+  request.url = url;
+  request.user_agent = "Fondalia/" + version_;
+  request.ca_file = connection_.ca_file;
+  request.connect_timeout_ms = connection_.connect_timeout_ms;
+  request.low_speed_bytes = connection_.low_speed_bytes;
+  request.low_speed_seconds = connection_.low_speed_seconds;
+  request.max_bytes = connection_.max_package_bytes;
+  int write_errno = 0;
+  const HttpsResult result = https_get(request, [&](std::string_view chunk) {
+    while (!chunk.empty()) {
+      const ssize_t n = write(out.get(), chunk.data(), chunk.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        write_errno = errno;
+        return false;
+      }
+      chunk.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  });
+  std::string detail = result.detail;
+  if (result.ok() && fsync(out.get()) != 0)
+    detail = "no se pudo guardar el paquete: " + describe_errno(errno);
+  if (result.failure == HttpsFailure::sink && write_errno != 0) {
+    detail = "no se pudo guardar el paquete: " + describe_errno(write_errno);
+  }
+  if (!result.ok() || !detail.empty()) {
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    return fail(detail);
+  }
+  return target;
+}
+
+bool AutoUpdater::apply_update(const fs::path& zip_path) {
+  auto fail = [](const std::string& detail) {
+    std::cerr << "Error aplicando actualización: " << detail << '\n';
+    return false;
+  };
+
+  // 1. Only a package signed with the trusted key is unpacked.
+  FileDescriptor package(open(zip_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (package.get() < 0)
+    return fail("no se pudo abrir " + zip_path.string() + ": " + describe_errno(errno));
+  struct stat st {};
+  if (fstat(package.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return fail(zip_path.string() + " no es un archivo");
+  }
+  if (!update_info_) return fail("no hay información del servidor con la que verificar el paquete");
+  const PackageCheck check =
+      verify_package(package.get(), connection_.public_key, member_text(*update_info_, "signature"),
+                     member_text(*update_info_, "sha256"));
+  if (!check.ok()) return fail(check.error);
+
+  // 2. Unpack inside a fresh folder; the same open file that was verified is read.
+  std::string error;
+  const auto extract_dir = make_temp_folder("fondalia_extract_", error);
+  if (!extract_dir) return fail(error);
+  auto drop_extraction = [&] {
+    std::error_code ignored;
+    fs::remove_all(*extract_dir, ignored);
+  };
+  const UnzipResult unzipped = extract_zip_confined(package.get(), *extract_dir);
+  if (!unzipped.ok()) {
+    drop_extraction();
+    return fail(unzipped.error);
+  }
+
+  // 3. One single folder at the top holds the program's entries; otherwise the
+  //    extraction folder itself does.
+  fs::path source = *extract_dir;
+  {
+    std::error_code ec;
+    fs::directory_iterator it(*extract_dir, ec), end;
+    if (!ec && it != end) {
+      const fs::directory_entry first = *it;
+      if (++it == end && first.is_directory() && !first.is_symlink()) source = first.path();
+    }
+  }
+
+  // 4. Install, all or nothing.
+  const fs::path app = without_trailing_separator(app_dir_);
+  std::error_code ec;
+  if (!fs::is_directory(app, ec)) {
+    drop_extraction();
+    return fail("la carpeta del programa " + app.string() + " no existe");
+  }
+  const InstallResult installed = install_entries(source, app, fs::path(app.string() + "_backup"));
+  drop_extraction();
+  if (!installed.ok()) return fail(installed.error);
+
+  // 5. The package has served its purpose.
+  fs::remove(zip_path, ec);
+  return true;
+}
+
+std::string AutoUpdater::get_changelog() const {
+  if (!update_info_) return {};
+  const auto it = update_info_->find("changelog");
+  if (it == update_info_->end()) return "Sin notas de versión.";
+  return member_text(*update_info_, "changelog");
+}
+
+Json AutoUpdater::get_update_summary() const {
+  Json s = Json::object();
+  if (!update_flagged(update_info_)) {
+    s["available"] = false;
+    s["message"] = "Versión actual: " + version_ + " — al día";
+    return s;
+  }
+  const Json& info = *update_info_;
+  const std::string nueva = member_text(info, "version");
+  s["available"] = true;
+  s["current"] = version_;
+  s["new_version"] = info.contains("version") ? info["version"] : Json("");
+  s["size_mb"] = info.contains("size_mb") ? info["size_mb"] : Json("?");
+  s["changelog"] = info.contains("changelog") ? info["changelog"] : Json("");
+  s["message"] = "Nueva versión " + nueva + " disponible";
+  return s;
+}
+
+}  // namespace fondalia

@@ -1,0 +1,147 @@
+#include "update/https_get.hpp"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace fondalia {
+namespace {
+
+bool curl_ready() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  return ready;
+}
+
+struct Transfer {
+  const BodySink* sink = nullptr;
+  std::int64_t max_bytes = 0;
+  std::int64_t received = 0;
+  bool over_cap = false;
+  bool refused = false;
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  t->received += static_cast<std::int64_t>(n);
+  if (t->max_bytes > 0 && t->received > t->max_bytes) {
+    t->over_cap = true;
+    return 0;  // makes libcurl stop with a write error
+  }
+  if (!(*t->sink)(std::string_view(data, n))) {
+    t->refused = true;
+    return 0;
+  }
+  return n;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+}  // namespace
+
+HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
+  HttpsResult result;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_ready() ? curl_easy_init() : nullptr);
+  if (!curl) {
+    result.failure = HttpsFailure::unavailable;
+    result.detail = std::string(HTTP_CLIENT_NAME) + " no disponible";
+    return result;
+  }
+  CURL* c = curl.get();
+  Transfer transfer{&sink, request.max_bytes};
+  char error_buffer[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  if (!request.user_agent.empty())
+    curl_easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
+  if (request.timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeout_ms);
+  if (request.connect_timeout_ms > 0) {
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connect_timeout_ms);
+  }
+  if (request.low_speed_seconds > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.low_speed_bytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.low_speed_seconds);
+  }
+  if (request.max_bytes > 0) {
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_bytes));
+  }
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+
+  const CURLcode code = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+  if (code == CURLE_OK) return result;
+
+  const std::string why = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+      result.failure = HttpsFailure::connect;
+      result.detail = "No se pudo conectar de forma segura con el servidor (" + why + ")";
+      break;
+    case CURLE_OPERATION_TIMEDOUT: {
+      curl_off_t secure_since = 0;
+      curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &secure_since);
+      if (secure_since == 0) {
+        result.failure = HttpsFailure::connect;
+        result.detail = "No se pudo conectar con el servidor a tiempo";
+      } else {
+        result.failure = HttpsFailure::timeout;
+        result.detail = "El servidor tardó demasiado en responder (tiempo de espera agotado)";
+      }
+      break;
+    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      result.failure = HttpsFailure::insecure;
+      result.detail = "Dirección rechazada: solo se admiten direcciones HTTPS";
+      break;
+    case CURLE_HTTP_RETURNED_ERROR:
+      result.failure = HttpsFailure::status;
+      result.detail = "El servidor respondió con el estado HTTP " + std::to_string(result.status);
+      break;
+    case CURLE_FILESIZE_EXCEEDED:
+      result.failure = HttpsFailure::too_large;
+      result.detail = "La descarga supera el tamaño máximo permitido";
+      break;
+    case CURLE_WRITE_ERROR:
+      if (transfer.over_cap) {
+        result.failure = HttpsFailure::too_large;
+        result.detail = "La descarga supera el tamaño máximo permitido";
+      } else {
+        result.failure = HttpsFailure::sink;
+        result.detail = "No se pudo guardar lo recibido";
+      }
+      break;
+    default:
+      result.failure = HttpsFailure::other;
+      result.detail = "Error de red: " + why;
+      break;
+  }
+  return result;
+}
+
+}  // namespace fondalia

@@ -1,0 +1,34 @@
+// Installs unpacked program files over the program folder, all or nothing.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fondalia {
+
+struct InstallResult {
+  std::string error;  // empty on success; Spanish reason otherwise
+  bool ok() const { return error.empty(); }
+};
+
+// Called before each top-level entry is replaced; throwing std::exception makes the
+// replacement fail there (tests use it to fail midway).
+using BeforeReplace = std::function<void(const std::string& name)>;
+
+// Every top-level entry of `source` replaces the entry of the same name in `app_dir`: a
+// folder replaces the destination completely, a file is put over the destination with its
+// permission bits and modification time. First the destinations that exist are copied to
+// `backup_dir` (emptied beforehand); if a replacement then fails, every entry touched so
+// far is restored from there (and entries that did not exist are removed), so `app_dir`
+// ends as it was. The backup stays in place afterwards.
+InstallResult install_entries(const std::filesystem::path& source,
+                              const std::filesystem::path& app_dir,
+                              const std::filesystem::path& backup_dir,
+                              const BeforeReplace& before_replace = {});
+
+// Copies a file, folder (recursively) or symbolic link, keeping permission bits and
+// modification times. Throws std::filesystem::filesystem_error on failure.
+void copy_preserving(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace fondalia

@@ -1,0 +1,61 @@
+// Ed25519 signatures of update packages (libsodium's multi-part Ed25519ph, so a package is
+// read in pieces and never needs to fit in memory) and their SHA-256 digests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fondalia {
+
+// Standard base64 with padding.
+std::string encode_base64(std::string_view bytes);
+// Nothing when the text is not valid base64 (surrounding white space is ignored).
+std::optional<std::string> decode_base64(std::string_view text);
+
+struct PackageCheck {
+  std::string error;  // empty when the package is authentic; Spanish reason otherwise
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the whole open file from its start and checks the detached signature against the
+// public key (both base64) and, when `sha256_hex` is not empty, the digest as well.
+PackageCheck verify_package(int fd, std::string_view public_key_b64, std::string_view signature_b64,
+                            std::string_view sha256_hex);
+
+// What the update service publishes beside a package.
+struct PackageSignature {
+  std::string signature_b64;
+  std::string sha256_hex;
+  std::int64_t size = 0;
+};
+
+// A secret signing key in memory, wiped when it goes out of scope.
+class SecretKey {
+ public:
+  SecretKey() = default;
+  SecretKey(const SecretKey&) = delete;
+  SecretKey& operator=(const SecretKey&) = delete;
+  ~SecretKey();
+  unsigned char* data() { return bytes_.data(); }
+  const unsigned char* data() const { return bytes_.data(); }
+  std::string public_key_b64() const;
+
+ private:
+  std::array<unsigned char, 64> bytes_{};
+};
+
+// Makes a new key pair: the 32-byte seed (base64, one line) is written to a new file
+// readable only by its owner (an existing file is never overwritten). Returns the public
+// key (base64), or nothing with `error` set.
+std::optional<std::string> generate_key_file(const std::string& path, std::string& error);
+
+// Reads a key file written by generate_key_file.
+bool load_secret_key(const std::string& path, SecretKey& key, std::string& error);
+
+// Signs the whole open file from its start.
+std::optional<PackageSignature> sign_package(int fd, const SecretKey& key, std::string& error);
+
+}  // namespace fondalia

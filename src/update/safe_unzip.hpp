@@ -1,0 +1,21 @@
+// Unpacks a ZIP archive strictly inside one folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace fondalia {
+
+struct UnzipResult {
+  std::string error;  // empty on success; Spanish reason otherwise
+  bool ok() const { return error.empty(); }
+};
+
+// Unpacks the archive open on `fd` (read from its start; the descriptor stays open) into
+// the existing folder `dest`. An entry with an absolute name, a ".." step, a symbolic
+// link, a device or other special file, or a name already unpacked fails the whole
+// extraction. Files keep their permission bits (rwx for owner, group, others) and
+// modification times; folders keep theirs too.
+UnzipResult extract_zip_confined(int fd, const std::filesystem::path& dest);
+
+}  // namespace fondalia

@@ -1,0 +1,508 @@
+// The update client against a real local HTTPS update service.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+
+#include "test_support.hpp"
+#include "update/auto_updater.hpp"
+
+namespace fondalia {
+namespace {
+namespace fs = std::filesystem;
+using test::file_entry;
+using test::folder_entry;
+using test::ZipEntry;
+
+Json parse(const char* text) {
+  return parse_json(text).value;
+}
+
+class UpdaterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = test::LocalUpdateService::missing_tools();
+    if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
+    service = std::make_unique<test::LocalUpdateService>();
+    ASSERT_TRUE(service->started()) << service->start_error();
+    key = test::make_test_key(work.path());
+    // Temporary folders of the client land where the test can see them.
+    tmp = work.path() / "tmp";
+    fs::create_directories(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    app = work.path() / "Fondalia";
+    fs::create_directories(app / "assets");
+    test::write_file(app / "fondalia", "programa 1.1.0");
+    test::write_file(app / "assets" / "logo.png", "logo viejo");
+    test::write_file(app / "notas_usuario.txt", "no tocar");
+  }
+  void TearDown() override { unsetenv("TMPDIR"); }
+
+  UpdateConnection connection(const std::string& suffix = "") const {
+    UpdateConnection c;
+    c.base_url = service->base_url() + suffix;
+    c.ca_file = service->ca_file().string();
+    c.public_key = key.public_key;
+    return c;
+  }
+  AutoUpdater updater(const std::string& suffix = "", std::string version = "1.1.0") const {
+    return AutoUpdater(app, std::move(version), connection(suffix));
+  }
+
+  // Builds, signs and publishes a package as release `version`; returns the release.
+  Json publish(const std::vector<ZipEntry>& entries, const std::string& version = "1.2.0") {
+    const std::string name = "fondalia-" + version + ".zip";
+    const fs::path zip = work.path() / name;
+    test::write_zip(zip, entries);
+    Json release = test::sign_with(key, zip);
+    release["version"] = version;
+    release["changelog"] = "Mejoras en el registro diario";
+    release["size_mb"] = 0.01;
+    release["package"] = name;
+    service->add_package(zip, name);
+    return release;
+  }
+  void offer(const Json& release) { service->set_releases(Json::array({release})); }
+
+  std::vector<std::string> temp_folders() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TempDir work;
+  std::unique_ptr<test::LocalUpdateService> service;
+  test::TestKey key;
+  fs::path tmp, app;
+};
+
+// ---------------------------------------------------------------------------------------
+// Checking
+
+TEST_F(UpdaterTest, UpToDateGivesTheReplyBackAndAnUpToDateSummary) {
+  service->set_releases(parse(R"([{"version": "1.1.0"}, {"version": "1.0.3"}])"));
+  AutoUpdater u = updater();
+  EXPECT_EQ(u.get_changelog(), "");
+  const Json reply = u.check_for_updates();
+  EXPECT_EQ(dump_json(reply), dump_json(parse(R"({"update_available": false})")));
+  ASSERT_TRUE(u.update_info());
+  EXPECT_EQ(*u.update_info(), reply);
+  EXPECT_EQ(
+      dump_json(u.get_update_summary()),
+      dump_json(parse(R"({"available": false, "message": "Versión actual: 1.1.0 — al día"})")));
+  EXPECT_EQ(u.get_changelog(), "Sin notas de versión.");
+}
+
+TEST_F(UpdaterTest, NewerVersionIsReportedAndSummarised) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> edit;
+    const char* expected_summary;
+  };
+  const std::vector<Case> cases = {
+      {"complete", [](Json&) {},
+       R"({"available": true, "current": "1.1.0", "new_version": "1.2.0", "size_mb": 0.01,
+           "changelog": "Mejoras en el registro diario",
+           "message": "Nueva versión 1.2.0 disponible"})"},
+      {"no size", [](Json& r) { r.erase("size_mb"); },
+       R"({"available": true, "current": "1.1.0", "new_version": "1.2.0", "size_mb": "?",
+           "changelog": "Mejoras en el registro diario",
+           "message": "Nueva versión 1.2.0 disponible"})"},
+      {"size as text, no notes",
+       [](Json& r) {
+         r["size_mb"] = "12,5";
+         r.erase("changelog");
+       },
+       R"({"available": true, "current": "1.1.0", "new_version": "1.2.0", "size_mb": "12,5",
+           "changelog": "", "message": "Nueva versión 1.2.0 disponible"})"},
+  };
+  const Json base = publish({file_entry("fondalia", "programa 1.2.0")});
+  for (const Case& c : cases) {
+    Json release = base;
+    c.edit(release);
+    service->set_releases(Json::array({parse(R"({"version": "1.0.9"})"), release}));
+    AutoUpdater u = updater();
+    const Json reply = u.check_for_updates();
+    EXPECT_EQ(reply.value("update_available", false), true) << c.what;
+    EXPECT_EQ(reply.value("version", ""), "1.2.0") << c.what;
+    EXPECT_EQ(reply.value("download_url", ""),
+              service->base_url() + "/packages/fondalia-1.2.0.zip");
+    EXPECT_EQ(dump_json(u.get_update_summary()), dump_json(parse(c.expected_summary))) << c.what;
+  }
+}
+
+TEST_F(UpdaterTest, TheNewestOfSeveralNewerReleasesIsOffered) {
+  service->set_releases(
+      parse(R"([{"version": "1.10.0"}, {"version": "1.9.2"}, {"version": "1.1.0"}])"));
+  AutoUpdater u = updater("", "1.2.0");
+  EXPECT_EQ(u.check_for_updates().value("version", ""), "1.10.0");
+}
+
+TEST_F(UpdaterTest, AsksWithTheVersionUnencodedAndOurUserAgent) {
+  AutoUpdater u = updater("/echo", "1.2.0-beta+1");
+  const Json reply = u.check_for_updates();
+  EXPECT_EQ(reply.value("path", ""), "/api/updates/check");
+  EXPECT_EQ(reply.value("query", ""), "v=1.2.0-beta+1");
+  EXPECT_EQ(reply.value("user_agent", ""), "Fondalia/1.2.0-beta+1");
+}
+
+TEST_F(UpdaterTest, FollowsRedirectsThatStayOnHttps) {
+  service->set_releases(parse(R"([{"version": "2.0.0"}])"));
+  AutoUpdater u = updater("/redirect/https");
+  EXPECT_EQ(u.check_for_updates().value("version", ""), "2.0.0");
+}
+
+TEST_F(UpdaterTest, FailuresGiveAnErrorRecordAndKeepThePreviousReply) {
+  const std::string no_connection = "Sin conexión al servidor";
+  service->add_raw("lista.json", "[1, 2, 3]");
+  service->add_raw("latin1.json", "{\"changelog\": \"versi\xf3n\"}");
+  struct Case {
+    const char* what;
+    std::function<UpdateConnection(UpdateConnection)> setup;
+    std::string expected;  // exact text, or a prefix ending in "…"
+  };
+  const int closed = test::closed_port();
+  const std::vector<Case> cases = {
+      {"nothing listens",
+       [&](UpdateConnection c) {
+         c.base_url = "https://127.0.0.1:" + std::to_string(closed);
+         return c;
+       },
+       no_connection},
+      {"host that does not resolve",
+       [](UpdateConnection c) {
+         c.base_url = "https://actualizaciones.invalid";
+         return c;
+       },
+       no_connection},
+      {"HTTP 500",
+       [&](UpdateConnection c) {
+         c.base_url += "/status/500";
+         return c;
+       },
+       no_connection},
+      {"HTTP 404",
+       [&](UpdateConnection c) {
+         c.base_url += "/status/404";
+         return c;
+       },
+       no_connection},
+      {"certificate from an authority we do not trust",
+       [](UpdateConnection c) {
+         c.ca_file.clear();
+         return c;
+       },
+       no_connection},
+      {"certificate for another host name",
+       [&](UpdateConnection c) {
+         c.base_url = "https://localhost:" + std::to_string(service->port());
+         return c;
+       },
+       no_connection},
+      {"service slower than the time-out",
+       [](UpdateConnection c) {
+         c.base_url += "/delay/3000";
+         c.check_timeout_ms = 400;
+         return c;
+       },
+       "El servidor tardó demasiado en responder (tiempo de espera agotado)"},
+      {"body that is not JSON",
+       [](UpdateConnection c) {
+         c.base_url += "/garbage";
+         return c;
+       },
+       "La respuesta del servidor no es JSON válido…"},
+      {"JSON that is not an object",
+       [](UpdateConnection c) {
+         c.base_url += "/raw/lista.json";
+         return c;
+       },
+       "La respuesta del servidor no es un objeto JSON"},
+      {"body that is not UTF-8",
+       [](UpdateConnection c) {
+         c.base_url += "/raw/latin1.json";
+         return c;
+       },
+       "La respuesta del servidor no es texto UTF-8 válido"},
+      {"plain HTTP address",
+       [&](UpdateConnection c) {
+         c.base_url = "http://127.0.0.1:" + std::to_string(service->port());
+         return c;
+       },
+       "Dirección rechazada: solo se admiten direcciones HTTPS"},
+      {"redirect to plain HTTP",
+       [](UpdateConnection c) {
+         c.base_url += "/redirect/http";
+         return c;
+       },
+       "Dirección rechazada: solo se admiten direcciones HTTPS"},
+  };
+  service->set_releases(parse(R"([{"version": "1.3.0", "changelog": "Anterior"}])"));
+  for (const Case& c : cases) {
+    // A first good reply, then the failing one through the same client.
+    AutoUpdater good = updater();
+    ASSERT_EQ(good.check_for_updates().value("version", ""), "1.3.0");
+    AutoUpdater u(app, "1.1.0", c.setup(connection()));
+    const Json first = u.check_for_updates();
+    ASSERT_TRUE(first.contains("error")) << c.what << ": " << dump_json(first);
+    EXPECT_EQ(first.value("update_available", true), false) << c.what;
+    EXPECT_EQ(first.size(), 2u) << c.what;
+    const std::string error = first.value("error", "");
+    if (c.expected.ends_with("…")) {
+      const std::string prefix = c.expected.substr(0, c.expected.size() - std::string("…").size());
+      EXPECT_EQ(error.rfind(prefix, 0), 0u) << c.what << ": " << error;
+    } else {
+      EXPECT_EQ(error, c.expected) << c.what;
+    }
+    EXPECT_FALSE(u.update_info()) << c.what;
+    EXPECT_EQ(u.get_update_summary().value("message", ""), "Versión actual: 1.1.0 — al día");
+  }
+}
+
+TEST_F(UpdaterTest, AFailedCheckLeavesTheStoredReplyAsItWas) {
+  service->set_releases(parse(R"([{"version": "1.3.0", "changelog": "Anterior"}])"));
+  AutoUpdater u = updater();
+  ASSERT_EQ(u.check_for_updates().value("version", ""), "1.3.0");
+  // The service starts failing: the same client keeps what it knew.
+  service->set_releases(Json::array());
+  fs::remove(service->root() / "manifest.json");  // the service now answers 500
+  EXPECT_EQ(u.check_for_updates().value("error", ""), "Sin conexión al servidor");
+  ASSERT_TRUE(u.update_info());
+  EXPECT_EQ(u.update_info()->value("version", ""), "1.3.0");
+  EXPECT_EQ(u.get_changelog(), "Anterior");
+  EXPECT_EQ(u.get_update_summary().value("message", ""), "Nueva versión 1.3.0 disponible");
+}
+
+// ---------------------------------------------------------------------------------------
+// Downloading
+
+TEST_F(UpdaterTest, DownloadsThePackageIntoANewTemporaryFolder) {
+  offer(publish({file_entry("fondalia", "programa 1.2.0")}));
+  AutoUpdater u = updater();
+  EXPECT_FALSE(u.download_update()) << "no reply and no address";
+  u.check_for_updates();
+  const auto path = u.download_update();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->filename(), "update.zip");
+  EXPECT_EQ(path->parent_path().parent_path(), tmp);
+  EXPECT_EQ(path->parent_path().filename().string().rfind("fondalia_update_", 0), 0u);
+  EXPECT_EQ(test::read_file(*path),
+            test::read_file(service->root() / "packages" / "fondalia-1.2.0.zip"));
+  // An explicit address wins over the reply's.
+  const auto again =
+      u.download_update(service->base_url() + "/redirect/https/packages/fondalia-1.2.0.zip");
+  ASSERT_TRUE(again);
+  EXPECT_NE(*again, *path);
+  EXPECT_EQ(u.download_update(std::string()), std::nullopt);
+}
+
+TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
+  std::string noise(300'000, '\0');
+  unsigned state = 7;
+  for (char& ch : noise) {
+    state = state * 1103515245u + 12345u;
+    ch = static_cast<char>(state >> 24);
+  }
+  offer(publish({file_entry("fondalia", noise)}));
+  const std::string url = service->base_url() + "/packages/fondalia-1.2.0.zip";
+  struct Case {
+    const char* what;
+    std::string address;
+    std::int64_t cap;
+  };
+  const std::vector<Case> cases = {
+      {"missing package", service->base_url() + "/packages/no-existe.zip", 0},
+      {"server error", service->base_url() + "/status/503/packages/fondalia-1.2.0.zip", 0},
+      {"plain HTTP", "http://127.0.0.1:" + std::to_string(service->port()) + "/packages/x.zip", 0},
+      {"redirect to plain HTTP", service->base_url() + "/redirect/http/packages/fondalia-1.2.0.zip",
+       0},
+      {"larger than the cap", url, 100'000},
+  };
+  for (const Case& c : cases) {
+    UpdateConnection conn = connection();
+    if (c.cap > 0) conn.max_package_bytes = c.cap;
+    AutoUpdater u(app, "1.1.0", conn);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(u.download_update(c.address)) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Error descargando actualización: ", 0), 0u) << c.what << ": " << err;
+    for (const std::string& folder : temp_folders()) {
+      EXPECT_FALSE(fs::exists(tmp / folder / "update.zip")) << c.what;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Applying
+
+TEST_F(UpdaterTest, AppliesASignedPackageFlatOrInOneFolder) {
+  const std::time_t when = 1'700'000'000;
+  const std::vector<ZipEntry> program = {
+      file_entry("fondalia", "programa 1.2.0", 0755, when),
+      folder_entry("assets/"),
+      file_entry("assets/logo.png", "logo nuevo", 0644, when),
+      file_entry("assets/icon.ico", "icono", 0600, when),
+  };
+  struct Case {
+    const char* what;
+    std::string prefix;
+  };
+  for (const Case& c : {Case{"flat", ""}, Case{"one top folder", "Fondalia-1.2.0/"}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(app);
+    fs::create_directories(app / "assets");
+    test::write_file(app / "fondalia", "programa 1.1.0");
+    test::write_file(app / "assets" / "viejo.png", "se va");
+    test::write_file(app / "notas_usuario.txt", "no tocar");
+    std::vector<ZipEntry> entries;
+    if (!c.prefix.empty()) entries.push_back(folder_entry(c.prefix));
+    for (ZipEntry e : program) {
+      e.name = c.prefix + e.name;
+      entries.push_back(e);
+    }
+    offer(publish(entries));
+    AutoUpdater u = updater();
+    ASSERT_TRUE(u.check_for_updates().value("update_available", false));
+    const auto package = u.download_update();
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(u.apply_update(*package));
+
+    const test::Snapshot s = test::snapshot(app);
+    const std::vector<std::string> expected_names = {"assets", "assets/icon.ico", "assets/logo.png",
+                                                     "fondalia", "notas_usuario.txt"};
+    std::vector<std::string> names;
+    for (const auto& [name, item] : s.items)
+      names.push_back(name);
+    EXPECT_EQ(names, expected_names) << test::describe(s);
+    EXPECT_EQ(s.items.at("fondalia").content, "programa 1.2.0");
+    EXPECT_EQ(s.items.at("fondalia").perms, 0755u);
+    EXPECT_EQ(s.items.at("fondalia").mtime, when);
+    EXPECT_EQ(s.items.at("assets/icon.ico").perms, 0600u);
+    EXPECT_EQ(s.items.at("assets/logo.png").mtime, when);
+    EXPECT_EQ(s.items.at("notas_usuario.txt").content, "no tocar");
+    EXPECT_EQ(test::read_file(work.path() / "Fondalia_backup" / "fondalia"), "programa 1.1.0");
+    EXPECT_FALSE(fs::exists(*package)) << "the package file is deleted";
+    for (const std::string& folder : temp_folders()) {
+      EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << folder;
+    }
+  }
+}
+
+TEST_F(UpdaterTest, RefusesAPackageThatDoesNotMatchItsSignature) {
+  const Json release = publish({file_entry("fondalia", "programa 1.2.0")});
+  struct Case {
+    const char* what;
+    std::function<void(Json& release, fs::path& package)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"bytes changed after signing",
+       [](Json&, fs::path& p) {
+         std::string bytes = test::read_file(p);
+         bytes[bytes.size() / 2] ^= 0x20;
+         test::write_file(p, bytes);
+       }},
+      {"another package with this one's signature",
+       [&](Json&, fs::path& p) {
+         test::write_zip(p, {file_entry("fondalia", "programa malicioso")});
+       }},
+      {"signed with another key",
+       [&](Json& r, fs::path& p) {
+         fs::create_directories(work.path() / "otra");
+         const test::TestKey other = test::make_test_key(work.path() / "otra");
+         const Json sig = test::sign_with(other, p);
+         r["signature"] = sig["signature"];
+         r["sha256"] = sig["sha256"];
+         fs::remove_all(work.path() / "otra");
+       }},
+      {"no signature published", [](Json& r, fs::path&) { r.erase("signature"); }},
+      {"digest does not match", [](Json& r, fs::path&) { r["sha256"] = std::string(64, '0'); }},
+  };
+  const test::Snapshot before = test::snapshot(app);
+  for (const Case& c : cases) {
+    Json r = release;
+    fs::path package = work.path() / "descargado.zip";
+    fs::copy_file(service->root() / "packages" / "fondalia-1.2.0.zip", package,
+                  fs::copy_options::overwrite_existing);
+    c.spoil(r, package);
+    offer(r);
+    AutoUpdater u = updater();
+    u.check_for_updates();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(u.apply_update(package)) << c.what;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Error aplicando actualización: ", 0), 0u) << err;
+    EXPECT_EQ(test::snapshot(app), before) << c.what;
+    EXPECT_TRUE(temp_folders().empty()) << c.what << ": nothing was unpacked";
+    EXPECT_FALSE(fs::exists(work.path() / "Fondalia_backup")) << c.what;
+  }
+  // Without any reply there is nothing to verify against.
+  AutoUpdater fresh = updater();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(fresh.apply_update(service->root() / "packages" / "fondalia-1.2.0.zip"));
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(UpdaterTest, RefusesSignedPackagesWithEntriesEscapingTheFolder) {
+  const std::vector<std::pair<const char*, ZipEntry>> cases = {
+      {"parent steps", file_entry("../../fuera.txt", "x")},
+      {"parent steps inside a folder", file_entry("assets/../../fuera.txt", "x")},
+      {"absolute name", file_entry((work.path() / "fuera.txt").string(), "x")},
+      {"symbolic link", {"assets/enlace", work.path().string(), 0120777, std::nullopt}},
+      {"device", {"consola", "", 0020620, std::nullopt}},
+  };
+  const test::Snapshot before = test::snapshot(app);
+  for (const auto& [what, bad] : cases) {
+    offer(publish(
+        {file_entry("fondalia", "programa 1.2.0"), bad, file_entry("zz_ultimo.txt", "después")}));
+    AutoUpdater u = updater();
+    u.check_for_updates();
+    const auto package = u.download_update();
+    ASSERT_TRUE(package) << what;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(u.apply_update(*package)) << what;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::snapshot(app), before) << what;
+    EXPECT_FALSE(fs::exists(work.path() / "fuera.txt")) << what;
+    EXPECT_FALSE(fs::exists(tmp / "fuera.txt")) << what;
+    for (const std::string& folder : temp_folders()) {
+      EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << what;
+    }
+  }
+}
+
+TEST_F(UpdaterTest, AFailureMidwayRestoresTheProgram) {
+  // The package's last entry is a file where the program has a folder with content: it
+  // cannot be put in place after the earlier entries have already been replaced.
+  fs::create_directories(app / "zz_datos");
+  test::write_file(app / "zz_datos" / "tabla.csv", "1;2");
+  const test::Snapshot before = test::snapshot(app);
+  offer(publish({file_entry("fondalia", "programa 1.2.0"), file_entry("assets/logo.png", "nuevo"),
+                 file_entry("nuevo.txt", "nuevo"), file_entry("zz_datos", "un archivo")}));
+  AutoUpdater u = updater();
+  u.check_for_updates();
+  const auto package = u.download_update();
+  ASSERT_TRUE(package);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(u.apply_update(*package));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("zz_datos"), std::string::npos) << err;
+  const test::Snapshot after = test::snapshot(app);
+  EXPECT_EQ(after, before) << test::describe(after);
+  EXPECT_TRUE(fs::exists(*package)) << "a failed update keeps its package";
+}
+
+TEST_F(UpdaterTest, AProgramFolderGivenWithATrailingSlashBacksUpBesideIt) {
+  offer(publish({file_entry("fondalia", "programa 1.2.0")}));
+  AutoUpdater u(app.string() + "/", "1.1.0", connection());
+  u.check_for_updates();
+  const auto package = u.download_update();
+  ASSERT_TRUE(package);
+  ASSERT_TRUE(u.apply_update(*package));
+  EXPECT_TRUE(fs::exists(work.path() / "Fondalia_backup" / "fondalia"));
+  EXPECT_FALSE(fs::exists(app / "_backup"));
+}
+
+}  // namespace
+}  // namespace fondalia
