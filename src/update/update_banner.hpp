@@ -1,0 +1,64 @@
+// The start-up update check of the desktop window and the banner that announces a newer
+// version. The check runs on a worker thread so the window stays responsive; the banner
+// is built on the user-interface thread.
+#pragma once
+
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/json.hpp"
+
+class QLabel;
+class QObject;
+
+namespace fondalia {
+
+// Makes the banner's button (the window passes its own styled button); it must run
+// `command` when clicked.
+using BannerButtonFactory = std::function<QPushButton*(QWidget* parent, const QString& text,
+                                                       std::function<void()> command)>;
+
+// "🔄 Nueva versión {version} disponible — {changelog}" with an "Actualizar" button that
+// opens the reply's download address (or the product's download page) in the browser.
+// The widget carries the outer margins (20 px at the sides, 5 px above); inside it, a
+// rounded frame of height 50 holds the text and the button.
+class UpdateBanner : public QWidget {
+ public:
+  explicit UpdateBanner(const Json& info, QWidget* parent = nullptr,
+                        const BannerButtonFactory& make_button = {});
+
+  // Opens target_url() with the system's web browser.
+  void do_update();
+
+  QUrl target_url() const { return target_; }
+  QLabel* label() const { return label_; }
+  QPushButton* button() const { return button_; }
+  QWidget* frame() const { return frame_; }
+
+ private:
+  QUrl target_;
+  QWidget* frame_ = nullptr;
+  QLabel* label_ = nullptr;
+  QPushButton* button_ = nullptr;
+};
+
+// Builds the banner and places it at the top of `main_area`'s layout, before whatever the
+// area already shows. Returns the banner (owned by the area).
+UpdateBanner* show_update_banner(QWidget* main_area, const Json& info,
+                                 const BannerButtonFactory& make_button = {});
+
+// The check the window makes: a fresh update client with its defaults.
+Json default_update_check();
+
+// After `delay_ms`, runs `check` on a worker thread; when its reply has
+// "update_available": true, calls `on_update_available(reply)` on `context`'s thread.
+// Any failure (an error reply, an exception) ends silently. Nothing is called once
+// `context` is gone, and closing the window never waits for the check.
+void check_for_updates_later(QObject* context, std::function<void(const Json&)> on_update_available,
+                             int delay_ms = 3000,
+                             std::function<Json()> check = default_update_check);
+
+}  // namespace fondalia
