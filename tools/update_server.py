@@ -28,6 +28,7 @@ Path prefixes make the service misbehave on purpose, and can be combined:
     /raw/<file>/...       answer 200 with the bytes of DIR/raw/<file>
     /echo/...             answer with what was asked: {"path", "query", "user_agent"}
     /redirect/<scheme>/...  redirect (302) to the rest of the path with that scheme
+    /drip/<bytes_per_s>/... send the body at about that rate
 
 Once bound, the server prints "PORT <n>" on stdout. It stops by itself after
 --max-lifetime seconds (when given) or when the process that started it goes away
@@ -72,7 +73,15 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in extra_headers:
             self.send_header(name, value)
         self.end_headers()
-        self.wfile.write(body)
+        rate = getattr(self, "drip_rate", 0)
+        if not rate:
+            self.wfile.write(body)
+            return
+        step = max(1, rate // 10)
+        for start in range(0, len(body), step):
+            self.wfile.write(body[start:start + step])
+            self.wfile.flush()
+            time.sleep(0.1)
 
     def send_json(self, status, value):
         self.send_body(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
@@ -80,7 +89,13 @@ class Handler(BaseHTTPRequestHandler):
     def do_GET(self):
         parts = urlsplit(self.path)
         path = parts.path
+        self.drip_rate = 0
         while True:
+            m = re.match(r"^/drip/(\d+)(/.*)$", path)
+            if m:
+                self.drip_rate = int(m.group(1))
+                path = m.group(2)
+                continue
             m = re.match(r"^/delay/(\d+)(/.*)$", path)
             if m:
                 time.sleep(int(m.group(1)) / 1000.0)

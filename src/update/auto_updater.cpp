@@ -177,6 +177,7 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
   if (!result.ok() || !detail.empty()) {
     std::error_code ignored;
     fs::remove(target, ignored);
+    fs::remove(*folder, ignored);
     return fail(detail);
   }
   return target;

@@ -311,6 +311,7 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
     const char* what;
     std::string address;
     std::int64_t cap;
+    long low_speed_bytes = 0;  // 0: the default limits
   };
   const std::vector<Case> cases = {
       {"missing package", service->base_url() + "/packages/no-existe.zip", 0},
@@ -319,18 +320,23 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
       {"redirect to plain HTTP", service->base_url() + "/redirect/http/packages/fondalia-1.2.0.zip",
        0},
       {"larger than the cap", url, 100'000},
+      // 2 kB/s where at least 64 kB/s is expected for a whole second.
+      {"stalled transfer", service->base_url() + "/drip/2000/packages/fondalia-1.2.0.zip", 0,
+       64'000},
   };
   for (const Case& c : cases) {
     UpdateConnection conn = connection();
     if (c.cap > 0) conn.max_package_bytes = c.cap;
+    if (c.low_speed_bytes > 0) {
+      conn.low_speed_bytes = c.low_speed_bytes;
+      conn.low_speed_seconds = 1;
+    }
     AutoUpdater u(app, "1.1.0", conn);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(u.download_update(c.address)) << c.what;
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("Error descargando actualización: ", 0), 0u) << c.what << ": " << err;
-    for (const std::string& folder : temp_folders()) {
-      EXPECT_FALSE(fs::exists(tmp / folder / "update.zip")) << c.what;
-    }
+    EXPECT_TRUE(temp_folders().empty()) << c.what << ": nothing is left behind";
   }
 }
 
