@@ -14,6 +14,8 @@ namespace {
 // Values closer than this are one value for the split search.
 constexpr double kFeatureThreshold = 1e-7;
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// Seeds handed down to trees lie in [0, 2^31 − 1).
+constexpr std::int64_t kSeedRange = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -77,19 +79,35 @@ namespace {
 struct NodeTask {
   int node;
   int depth;
+  int n_constant;                        // features known to be constant here
   std::vector<std::vector<int>> sorted;  // per feature, the node's rows in value order
 };
+
+// 32-bit xorshift step giving values in [0, 2^31).
+std::uint32_t xorshift(std::uint32_t& state) {
+  if (state == 0) state = 1;
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state % (0x7FFFFFFFu + 1u);
+}
 
 }  // namespace
 
 void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
                          const std::vector<double>& y, const std::vector<double>& weights,
-                         int max_depth, Criterion criterion) {
+                         int max_depth, Criterion criterion, std::uint32_t seed) {
   nodes_.clear();
   const int d = x.cols;
   auto w = [&](int r) { return weights.empty() ? 1.0 : weights[r]; };
+  // Features are drawn without replacement in a random order at every node (a
+  // Fisher-Yates walk over `features`); features found constant are kept at the front and
+  // skipped below that node.
+  std::vector<int> features(d), constant_features(d, 0);
+  std::iota(features.begin(), features.end(), 0);
+  std::uint32_t rand_state = seed;
 
-  NodeTask root{0, 0, std::vector<std::vector<int>>(d)};
+  NodeTask root{0, 0, 0, std::vector<std::vector<int>>(d)};
   for (int f = 0; f < d; ++f)
     for (int r : sorted.order[f])
       if (w(r) != 0.0) root.sorted[f].push_back(r);
@@ -125,11 +143,30 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
     int best_pos = -1;
     double best_proxy = -std::numeric_limits<double>::infinity();
     double best_threshold = 0;
-    for (int f = 0; f < d; ++f) {
+    const int n_known = task.n_constant;
+    int f_i = d, n_visited = 0, n_found = 0, n_drawn = 0, n_total = n_known;
+    while (f_i > n_total && (n_visited < d || n_visited <= n_found + n_drawn)) {
+      ++n_visited;
+      int f_j = n_drawn + static_cast<int>(xorshift(rand_state) %
+                                           static_cast<std::uint32_t>(f_i - n_found - n_drawn));
+      if (f_j < n_known) {
+        std::swap(features[n_drawn], features[f_j]);
+        ++n_drawn;
+        continue;
+      }
+      f_j += n_found;
+      const int f = features[f_j];
       const std::vector<int>& order = task.sorted[f];
       const double first = x.at(order.front(), f);
       const double last = x.at(order.back(), f);
-      if (last <= first + kFeatureThreshold) continue;  // constant in this node
+      if (last <= first + kFeatureThreshold) {  // constant in this node
+        std::swap(features[f_j], features[n_total]);
+        ++n_found;
+        ++n_total;
+        continue;
+      }
+      --f_i;
+      std::swap(features[f_i], features[f_j]);
       double wl = 0, sl = 0;
       for (int p = 1; p < n; ++p) {
         const int moved = order[p - 1];
@@ -157,14 +194,19 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
         }
       }
     }
+    // The known constant features keep their order for the nodes below; newly found ones
+    // join them.
+    std::copy(constant_features.begin(), constant_features.begin() + n_known, features.begin());
+    std::copy(features.begin() + n_known, features.begin() + n_known + n_found,
+              constant_features.begin() + n_known);
     if (best_feature < 0) continue;
 
     const std::vector<int>& order = task.sorted[best_feature];
     for (int p = 0; p < n; ++p)
       goes_left[order[p]] = p < best_pos ? 1 : 0;
-    NodeTask left{static_cast<int>(nodes_.size()), task.depth + 1,
+    NodeTask left{static_cast<int>(nodes_.size()), task.depth + 1, n_total,
                   std::vector<std::vector<int>>(d)};
-    NodeTask right{static_cast<int>(nodes_.size()) + 1, task.depth + 1,
+    NodeTask right{static_cast<int>(nodes_.size()) + 1, task.depth + 1, n_total,
                    std::vector<std::vector<int>>(d)};
     for (int f = 0; f < d; ++f) {
       left.sorted[f].reserve(best_pos);
@@ -205,11 +247,15 @@ void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
   init_ = y.sum() / static_cast<double>(n);
   std::vector<double> raw(n, init_), residual(n);
   trees_.reserve(params_.n_estimators);
+  // One stream for the whole ensemble: each stage's tree takes its seed from it in turn.
+  LegacyRandom rng(params_.seed);
   for (int stage = 0; stage < params_.n_estimators; ++stage) {
     for (int r = 0; r < n; ++r)
       residual[r] = y(r) - raw[r];
     RegressionTree tree;
-    tree.fit(fx, sorted, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse);
+    const auto tree_seed = static_cast<std::uint32_t>(rng.below(kSeedRange));
+    tree.fit(fx, sorted, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse,
+             tree_seed);
     for (int r = 0; r < n; ++r)
       raw[r] += params_.learning_rate * tree.predict(fx.row(r));
     trees_.push_back(std::move(tree));
@@ -243,7 +289,7 @@ void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
   LegacyRandom forest_rng(params_.seed);
   std::vector<std::uint32_t> tree_seeds(params_.n_estimators);
   for (auto& s : tree_seeds)
-    s = static_cast<std::uint32_t>(forest_rng.below(std::numeric_limits<std::int32_t>::max()));
+    s = static_cast<std::uint32_t>(forest_rng.below(kSeedRange));
 
   std::vector<double> counts(n);
   trees_.reserve(params_.n_estimators);
@@ -252,9 +298,11 @@ void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
     std::fill(counts.begin(), counts.end(), 0.0);
     for (int i = 0; i < n; ++i)
       counts[rng.below(n)] += 1.0;
+    // The tree's own feature order starts afresh from the same seed.
+    const auto split_seed = static_cast<std::uint32_t>(LegacyRandom(seed).below(kSeedRange));
     RegressionTree tree;
     tree.fit(fx, sorted, target, counts, params_.max_depth,
-             RegressionTree::Criterion::squared_error);
+             RegressionTree::Criterion::squared_error, split_seed);
     trees_.push_back(std::move(tree));
   }
   fitted_ = true;

@@ -55,9 +55,12 @@ class RegressionTree {
     friedman_mse,   // Friedman's improvement: n_l·n_r/(n_l+n_r)·(mean_l − mean_r)²
   };
 
-  // `weights` empty means every row weighs 1; rows of weight 0 take no part.
+  // `weights` empty means every row weighs 1; rows of weight 0 take no part. `seed` drives
+  // the order in which the features are visited at each node, which decides between
+  // splits of exactly equal quality.
   void fit(const FeatureMatrix& x, const SortedColumns& sorted, const std::vector<double>& y,
-           const std::vector<double>& weights, int max_depth, Criterion criterion);
+           const std::vector<double>& weights, int max_depth, Criterion criterion,
+           std::uint32_t seed);
   double predict(const float* row) const;
   std::size_t node_count() const { return nodes_.size(); }
 
@@ -75,6 +78,7 @@ struct BoostingParams {
   int n_estimators = 100;
   int max_depth = 4;
   double learning_rate = 0.1;
+  std::uint32_t seed = 42;
 };
 
 // Least-squares gradient boosting starting from the mean of the target; every stage fits
