@@ -240,7 +240,8 @@ TrainingResult KitchoraEngine::train_models() {
   // Dish groups: k-means on five dish quantities, only with four dishes or more.
   if (platos.size() >= 4) {
     const Matrix x = dish_inputs(platos);
-    if (!all_finite(x)) {
+    if (x.array().isInf().any()) {
+      // The scaler cannot centre an infinite column: nothing is registered.
       result.clustering_error = kNonFiniteError;
     } else {
       ml::StandardScaler scaler;
@@ -248,9 +249,13 @@ TrainingResult KitchoraEngine::train_models() {
       md.register_key("clustering");
       const int k = static_cast<int>(std::min<std::size_t>(4, platos.size()));
       md.clustering.emplace(ml::KMeans::Params{k, 10, 300, 1e-4, 42});
-      md.clustering->fit(xs);
-      md.scaler_platos = scaler;
-      result.clustering_ok = true;
+      if (!all_finite(x)) {
+        result.clustering_error = kNonFiniteError;
+      } else {
+        md.clustering->fit(xs);
+        md.scaler_platos = scaler;
+        result.clustering_ok = true;
+      }
     }
   }
 
