@@ -1,0 +1,113 @@
+// The daily register: one entry per day in its own file (registro.json), kept in date
+// order, with summaries, trends, a seven-day outlook and advice read back from it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/daily_register_records.hpp"
+#include "core/result.hpp"
+
+namespace fondalia {
+
+inline constexpr const char* REGISTRO_SIN_DATOS = "No hay datos registrados";
+inline constexpr const char* REGISTRO_POCOS_DATOS = "Se necesitan al menos 7 días de datos";
+inline constexpr const char* REGISTRO_INVITACION =
+    "Registra datos diarios para recibir recomendaciones personalizadas.";
+
+struct DailyRegisterOptions {
+  // Folder of the register; empty means ".fondalia/daily" inside the home folder.
+  std::string data_dir;
+  // The clock for the time stamp of stored days and for names of set-aside files.
+  std::function<std::chrono::system_clock::time_point()> now;
+  // Today's date for the windows of recent days; by default the local date of `now`.
+  std::function<std::chrono::year_month_day()> today;
+};
+
+// What was wrong with the register file found at start. The file is never overwritten:
+// it is renamed aside first, and the register starts with whatever could be read.
+struct RegisterLoadIssue {
+  std::string motivo;       // Spanish description of the fault
+  std::string apartado_en;  // the file's new path; empty when it could not be moved
+  std::size_t entradas_recuperadas = 0;
+  // One Spanish sentence for the user.
+  std::string aviso() const;
+};
+
+// The outcome of storing a day.
+struct AddEntryResult {
+  std::string error;                 // empty on success; Spanish description otherwise
+  bool guardado_en_memoria = false;  // the day is in the register (even if the file failed)
+  bool ok() const { return error.empty(); }
+};
+
+class DailyRegister;
+
+struct RegisterOpen {
+  std::unique_ptr<DailyRegister> registro;  // none when the folder cannot be used
+  std::string error;                        // Spanish description when there is none
+};
+
+class DailyRegister {
+ public:
+  // Creates the folder (with its parents) when missing and loads the file.
+  static RegisterOpen open(DailyRegisterOptions options = {});
+  // ".fondalia/daily" inside the home folder.
+  static std::string default_data_dir();
+
+  const std::string& data_dir() const { return data_dir_; }
+  const std::string& data_file() const { return data_file_; }
+  // Every stored day, in date order.
+  const std::vector<EntradaDiaria>& registros() const { return registros_; }
+
+  // Stores the day `fecha`, replacing an earlier entry of the same day in place or
+  // inserting it in date order, and rewrites the file. A day with an amount that is not a
+  // finite number, or with text that is not valid UTF-8, is refused and nothing changes.
+  // When the file cannot be written the day stays in memory and the error says why.
+  AddEntryResult add_entry(const std::string& fecha, const DatosDia& datos);
+
+  // The days of the last `days` days (the cut-off day, `days` days before today, onwards;
+  // days dated after today included), in date order; every day for 0 or less.
+  std::vector<EntradaDiaria> get_entries(long long days = 30) const;
+  std::optional<EntradaDiaria> get_entry(const std::string& fecha) const;
+
+  // Totals, means, best and worst day, weekday groups and best-selling dishes.
+  Result<ResumenRegistro> get_summary(long long days = 30) const;
+  // Straight lines through revenue and covers per stored day, and the next seven days.
+  Result<TendenciasRegistro> ai_trends(long long days = 60) const;
+  // Advice texts over the last 30 days; never empty.
+  std::vector<std::string> ai_recommendations() const;
+
+  // The problem found in the file at start, if any.
+  const std::optional<RegisterLoadIssue>& load_issue() const { return load_issue_; }
+  // True when a stored day could not be written yet; `save()` tries again.
+  bool has_unsaved_changes() const { return unsaved_; }
+  // Writes the whole register; an empty text on success, the cause otherwise.
+  std::string save();
+
+  // The text of the cut-off date for a window of `days` days (year-month-day).
+  std::string cutoff_date(long long days) const;
+
+ private:
+  explicit DailyRegister(DailyRegisterOptions options);
+  void _load();
+  std::string _save();
+  std::vector<const EntradaDiaria*> ventana(long long days) const;
+  std::chrono::system_clock::time_point ahora() const;
+
+  DailyRegisterOptions options_;
+  std::string data_dir_;
+  std::string data_file_;
+  std::vector<EntradaDiaria> registros_;
+  std::optional<RegisterLoadIssue> load_issue_;
+  bool unsaved_ = false;
+  // Set when an unreadable file could not be moved aside: writing would destroy it.
+  std::string bloqueo_escritura_;
+};
+
+}  // namespace fondalia
