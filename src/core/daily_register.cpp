@@ -231,7 +231,8 @@ std::string DailyRegister::_save() {
   for (const EntradaDiaria& e : registros_)
     all.push_back(e.to_json());
   const FileResult w = write_file_atomic(data_file_, dump_json(all, NonFinite::as_tokens));
-  return w.error;
+  if (!w.ok()) return "no se pudo guardar el registro: " + w.error;
+  return "";
 }
 
 std::string DailyRegister::save() {

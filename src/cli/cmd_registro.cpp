@@ -1,0 +1,230 @@
+// The daily register from the command line: store a day the way the register screen does,
+// and read back the summary, the trends, the advice and the stored days.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cli/commands.hpp"
+#include "core/daily_register.hpp"
+#include "core/format.hpp"
+#include "core/text.hpp"
+
+namespace fondalia::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: fondalia-cli registro [--dir CARPETA] [--hoy AAAA-MM-DD] ORDEN\n"
+    "  anotar FECHA [--comida N] [--cena N] [--ingresos X] [--mp X] [--personal X]\n"
+    "         [--dia TEXTO] [--clima TEXTO] [--notas TEXTO]\n"
+    "  resumen [--dias N]         (30 días si no se indica)\n"
+    "  tendencias [--dias N]      (60 días si no se indica)\n"
+    "  recomendaciones\n"
+    "  lista [--dias N]           (30 días si no se indica; 0 o menos: todos)";
+
+// Options that take a value, and the orders that accept each one.
+const std::map<std::string, std::string>& option_orders() {
+  static const std::map<std::string, std::string> m = {
+      {"--dir", "*"},         {"--hoy", "*"},           {"--dias", "resumen tendencias lista"},
+      {"--comida", "anotar"}, {"--cena", "anotar"},     {"--ingresos", "anotar"},
+      {"--mp", "anotar"},     {"--personal", "anotar"}, {"--dia", "anotar"},
+      {"--clima", "anotar"},  {"--notas", "anotar"},
+  };
+  return m;
+}
+
+struct Parsed {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::string error;  // a usage problem
+  bool help = false;
+};
+
+Parsed parse_args(const Args& args) {
+  Parsed p;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help") {
+      p.help = true;
+      continue;
+    }
+    if (a.rfind("--", 0) != 0) {
+      p.positional.push_back(a);
+      continue;
+    }
+    std::string name = a;
+    std::optional<std::string> value;
+    if (const auto eq = a.find('='); eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+    }
+    if (option_orders().count(name) == 0) {
+      p.error = "Opción desconocida: «" + name + "».";
+      return p;
+    }
+    if (!value) {
+      // The value is the next argument as it stands, so negative amounts (-5) are values.
+      if (i + 1 >= args.size()) {
+        p.error = "Falta el valor de la opción " + name + ".";
+        return p;
+      }
+      value = args[++i];
+    }
+    p.options[name] = *value;
+  }
+  return p;
+}
+
+// Whole numbers and amounts read like the register screen's fields: an empty value counts
+// 0; surrounding spaces, a sign and (for amounts) an exponent are accepted.
+std::optional<long long> whole_number(const std::string& text) {
+  if (text.empty()) return 0;
+  long long v = 0;
+  if (!parse_integer(trim(text), v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> amount(const std::string& text) {
+  if (text.empty()) return 0.0;
+  double v = 0;
+  if (!parse_real(trim(text), v)) return std::nullopt;
+  return v;
+}
+
+std::optional<std::chrono::year_month_day> iso_date(const std::string& text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3)
+    return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{m},
+                                         std::chrono::day{d}};
+  if (!date.ok()) return std::nullopt;
+  return date;
+}
+
+int cmd_anotar(const Parsed& p, DailyRegisterOptions options) {
+  if (p.positional.size() != 2) return fail_usage("Indique una sola FECHA para anotar.");
+  const auto opt = [&](const char* name) -> std::string {
+    const auto it = p.options.find(name);
+    return it == p.options.end() ? std::string() : it->second;
+  };
+
+  // The numbers are read first: a value that is not a number stores nothing.
+  DatosDia d;
+  for (const char* name : {"--comida", "--cena"}) {
+    const auto v = whole_number(opt(name));
+    if (!v)
+      return fail_usage("El valor de " + std::string(name) + " debe ser un número entero: «" +
+                        opt(name) + "».");
+    (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = *v;
+  }
+  for (const char* name : {"--ingresos", "--mp", "--personal"}) {
+    const auto v = amount(opt(name));
+    if (!v)
+      return fail_usage("El valor de " + std::string(name) +
+                        " debe ser un número (con punto decimal, sin infinitos): «" + opt(name) +
+                        "».");
+    const std::string n = name;
+    (n == "--ingresos" ? d.ingresos : n == "--mp" ? d.costes_mp : d.costes_personal) = *v;
+  }
+  d.dia_semana = opt("--dia");
+  d.clima = opt("--clima");
+  d.notas = opt("--notas");
+
+  const std::string fecha = trim(p.positional[1]);
+  if (fecha.empty()) return fail_input("⚠️ Introduce la fecha");
+  if (*d.ingresos == 0 && *d.clientes_comida == 0 && *d.clientes_cena == 0)
+    return fail_input("⚠️ Introduce al menos clientes o ingresos");
+
+  RegisterOpen opened = DailyRegister::open(std::move(options));
+  if (!opened.registro) return fail_input("❌ Error: " + opened.error);
+  if (const auto& issue = opened.registro->load_issue()) std::cerr << issue->aviso() << '\n';
+  const AddEntryResult r = opened.registro->add_entry(fecha, d);
+  if (!r.ok()) return fail_input("❌ Error: " + r.error);
+
+  const Numero clientes = Numero(*d.clientes_comida) + Numero(*d.clientes_cena);
+  print_text("✅ Guardado: " + fecha + " (" + clientes.texto() + " clientes, " +
+             fmt_fixed(*d.ingresos, 0) + "€)");
+  return kExitOk;
+}
+
+}  // namespace
+
+int cmd_registro(const Args& args) {
+  const Parsed p = parse_args(args);
+  if (p.help) {
+    print_text(kUsage);
+    return kExitOk;
+  }
+  if (!p.error.empty()) return fail_usage(p.error);
+  if (p.positional.empty()) return fail_usage("Falta la orden del registro.");
+  const std::string& orden = p.positional[0];
+  if (orden != "anotar" && orden != "resumen" && orden != "tendencias" &&
+      orden != "recomendaciones" && orden != "lista") {
+    return fail_usage("Orden del registro desconocida: «" + orden + "».");
+  }
+  for (const auto& [name, value] : p.options) {
+    const std::string& orders = option_orders().at(name);
+    if (orders != "*" && (" " + orders + " ").find(" " + orden + " ") == std::string::npos)
+      return fail_usage("La opción " + name + " no se usa con «" + orden + "».");
+  }
+
+  DailyRegisterOptions options;
+  if (const auto it = p.options.find("--dir"); it != p.options.end()) {
+    if (it->second.empty()) return fail_usage("La carpeta de --dir no puede estar vacía.");
+    options.data_dir = it->second;
+  }
+  if (const auto it = p.options.find("--hoy"); it != p.options.end()) {
+    const auto hoy = iso_date(it->second);
+    if (!hoy)
+      return fail_usage("La fecha de --hoy debe tener la forma AAAA-MM-DD: «" + it->second + "».");
+    options.today = [d = *hoy] { return d; };
+  }
+  if (orden == "anotar") return cmd_anotar(p, std::move(options));
+  if (p.positional.size() != 1)
+    return fail_usage("La orden «" + orden + "» no lleva más argumentos.");
+
+  long long dias = orden == "tendencias" ? 60 : 30;
+  if (const auto it = p.options.find("--dias"); it != p.options.end()) {
+    if (!parse_integer(trim(it->second), dias))
+      return fail_usage("El valor de --dias debe ser un número entero: «" + it->second + "».");
+  }
+
+  RegisterOpen opened = DailyRegister::open(std::move(options));
+  if (!opened.registro) return fail_input("❌ Error: " + opened.error);
+  const DailyRegister& reg = *opened.registro;
+  if (const auto& issue = reg.load_issue()) std::cerr << issue->aviso() << '\n';
+
+  if (orden == "resumen") {
+    print_json(to_json(reg.get_summary(dias)));
+  } else if (orden == "tendencias") {
+    print_json(to_json(reg.ai_trends(dias)));
+  } else if (orden == "recomendaciones") {
+    std::string text;
+    for (const std::string& line : reg.ai_recommendations())
+      text += (text.empty() ? "" : "\n") + line;
+    print_text(text);
+  } else {
+    Json list = Json::array();
+    for (const EntradaDiaria& e : reg.get_entries(dias))
+      list.push_back(e.to_json());
+    print_json(list);
+  }
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("registro", cmd_registro,
+                     "  registro [--dir D] anotar FECHA [--comida N] [--cena N] [--ingresos X]\n"
+                     "           [--mp X] [--personal X] [--dia T] [--clima T] [--notas T]\n"
+                     "                          Anota un día en el registro diario.\n"
+                     "  registro [--dir D] resumen|tendencias|lista [--dias N]\n"
+                     "                          Resumen, tendencias o días anotados (JSON).\n"
+                     "  registro [--dir D] recomendaciones\n"
+                     "                          Recomendaciones del registro, una por línea.",
+                     40);
+
+}  // namespace fondalia::cli
