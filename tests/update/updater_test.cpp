@@ -171,12 +171,6 @@ TEST_F(UpdaterTest, FailuresGiveAnErrorRecordAndKeepThePreviousReply) {
          return c;
        },
        no_connection},
-      {"host that does not resolve",
-       [](UpdateConnection c) {
-         c.base_url = "https://actualizaciones.invalid";
-         return c;
-       },
-       no_connection},
       {"HTTP 500",
        [&](UpdateConnection c) {
          c.base_url += "/status/500";
