@@ -1,0 +1,85 @@
+#include <filesystem>
+#include <iostream>
+
+#include "cli/commands.hpp"
+#include "core/data_persistence.hpp"
+#include "pdf/month_import.hpp"
+#include "pdf/pdf_extractor.hpp"
+
+namespace fondalia::cli {
+
+namespace {
+
+std::string file_name(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+// Reads the documents, applies them to the base session (or to a new restaurant) and
+// writes the result. Documents that cannot be read are reported on stderr and skipped;
+// when none can be read nothing is written.
+int cmd_importar(const Args& args) {
+  const char* usage =
+      "Uso: fondalia-cli importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json";
+  std::vector<std::string> docs;
+  std::string base, salida;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--sesion" || a == "--salida") {
+      if (i + 1 >= args.size()) return fail_usage(usage);
+      (a == "--sesion" ? base : salida) = args[++i];
+    } else if (a.rfind("--", 0) == 0) {
+      return fail_usage("Opción desconocida: " + a);
+    } else {
+      docs.push_back(a);
+    }
+  }
+  if (docs.empty() || salida.empty()) return fail_usage(usage);
+
+  DatosRestaurante datos;
+  if (base.empty()) {
+    datos.nombre_restaurante = "Mi Restaurante";
+  } else {
+    std::string error;
+    if (!load_session_file(base, datos, error)) return fail_input(error);
+  }
+
+  const PDFExtractor extractor;
+  std::vector<ExtractionResult> read;
+  Json documentos = Json::array();
+  for (const auto& path : docs) {
+    Json d = Json::object();
+    d["archivo"] = file_name(path);
+    ExtractionOutcome o = extractor.extract(path);
+    if (auto* f = std::get_if<ExtractionFailure>(&o)) {
+      std::cerr << "Error en " << file_name(path) << ": " << f->error << '\n';
+      d["error"] = f->error;
+    } else {
+      auto& r = std::get<ExtractionResult>(o);
+      d["tipo_documento"] = r.tipo_documento;
+      read.push_back(std::move(r));
+    }
+    documentos.push_back(std::move(d));
+  }
+  if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
+
+  const ResumenImportacion resumen = aplicar_documentos(datos, read);
+  if (!save_session(datos, salida)) return kExitBadInput;  // the reason is already on stderr
+
+  Json out = Json::object();
+  out["documentos"] = std::move(documentos);
+  out["importacion"] = to_json(resumen);
+  out["salida"] = salida;
+  print_json(out);
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("importar", cmd_importar,
+                     "  importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json\n"
+                     "                          Lleva los documentos al mes (platos de la carta,\n"
+                     "                          unidades del TPV, costes de escandallos, compras)\n"
+                     "                          y guarda la sesión resultante.",
+                     41);
+
+}  // namespace fondalia::cli

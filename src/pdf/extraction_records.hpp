@@ -1,0 +1,119 @@
+// The records that document import produces: one result per PDF document (its kind, a
+// preview of its text and what was extracted from it) or a failure with a Spanish text.
+// Field names and their order are the keys of the JSON that leaves the process.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/json.hpp"
+
+namespace fondalia {
+
+// A table cell as read from a document: a text, or nothing for an empty cell.
+using Cell = std::optional<std::string>;
+using TableRow = std::vector<Cell>;
+// Rows of cells; the first row is the header.
+using Table = std::vector<TableRow>;
+
+// Document kinds, as written in `tipo_documento`.
+inline constexpr const char* TIPO_MENU = "menu";
+inline constexpr const char* TIPO_FACTURA = "factura";
+inline constexpr const char* TIPO_TPV = "tpv";
+inline constexpr const char* TIPO_ESCANDALLO = "escandallo";
+inline constexpr const char* TIPO_GENERICO = "generico";
+
+struct PlatoExtraido {
+  std::string nombre;
+  double precio = 0.0;
+  double coste_mp = 0.0;
+  long long unidades = 0;
+  std::string categoria = "principal";
+};
+
+struct LineaFactura {
+  std::string item;
+  double importe = 0.0;
+};
+
+struct Factura {
+  std::string proveedor;  // never filled: the documents do not say reliably who issued them
+  std::string nif;
+  std::string fecha;
+  double base_imponible = 0.0;
+  double iva = 0.0;
+  double total = 0.0;
+  std::vector<LineaFactura> items;
+};
+
+// Named amounts in the order they were found (payment methods, services).
+using ImportesNombrados = std::vector<std::pair<std::string, double>>;
+
+struct ResumenTpv {
+  double total_ventas = 0.0;
+  long long num_operaciones = 0;
+  double ticket_medio = 0.0;
+  ImportesNombrados formas_pago;
+  std::vector<PlatoExtraido> platos_vendidos;
+  ImportesNombrados servicios;
+};
+
+struct IngredienteEscandallo {
+  std::string ingrediente;
+  double coste = 0.0;
+};
+
+struct Escandallo {
+  std::string plato;
+  long long raciones = 0;
+  double coste_total = 0.0;
+  double coste_racion = 0.0;
+  std::vector<IngredienteEscandallo> ingredientes;
+};
+
+struct ResumenPrecios {
+  std::vector<double> precios_encontrados;
+  long long total_precios = 0;
+};
+
+// A document read successfully. Only the part that belongs to its kind is present:
+// `platos` for "menu" and "generico", `factura`, `tpv` or `escandallo` for those kinds,
+// `datos_generales` for "generico".
+struct ExtractionResult {
+  std::string tipo_documento = TIPO_GENERICO;
+  std::string texto_completo;  // the first 5000 characters of the joined text
+  long long tablas_encontradas = 0;
+  bool available = true;
+  std::optional<std::vector<PlatoExtraido>> platos;
+  std::optional<Factura> factura;
+  std::optional<ResumenTpv> tpv;
+  std::optional<Escandallo> escandallo;
+  std::optional<ResumenPrecios> datos_generales;
+};
+
+// A document that could not be read: `error` is the Spanish text shown to the user;
+// `available` is false only when the PDF reader itself is missing.
+struct ExtractionFailure {
+  std::string error;
+  bool available = true;
+};
+
+using ExtractionOutcome = std::variant<ExtractionResult, ExtractionFailure>;
+
+inline bool is_failure(const ExtractionOutcome& o) {
+  return std::holds_alternative<ExtractionFailure>(o);
+}
+
+Json to_json(const PlatoExtraido& p);
+Json to_json(const Factura& f);
+Json to_json(const ResumenTpv& t);
+Json to_json(const Escandallo& e);
+Json to_json(const ResumenPrecios& r);
+Json to_json(const ExtractionResult& r);
+Json to_json(const ExtractionFailure& f);
+Json to_json(const ExtractionOutcome& o);
+
+}  // namespace fondalia

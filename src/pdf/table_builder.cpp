@@ -1,0 +1,283 @@
+// How tables are found, and why this way:
+//  1. Words are gathered into text lines by their vertical centres.
+//  2. A line is cut into segments wherever the horizontal gap between two words is wider
+//     than about one character height: words of one phrase are a space apart, columns of
+//     a table much further. A dot leader ("Paella ........ 14,50") always cuts, and its
+//     dots are dropped.
+//  3. A table is a run of consecutive lines with two or more segments; a line with one
+//     segment (a section heading, a wrapped description) stays inside the run when a
+//     line with several segments follows it. A large vertical gap ends the run.
+//  4. Columns are the bands where the segments of the run's multi-segment lines overlap
+//     horizontally (left-, right- or centre-aligned cells all overlap their column).
+//  5. A page set in two columns ("name price    name price") would otherwise give one
+//     four-column table that pairs names with the wrong prices: the run is cut where a
+//     column of numbers is followed, across a wide gap, by a column of words.
+//  6. A one-cell row in a text column other than the first continues the cell above it
+//     (a description that wraps inside its cell).
+// The reader we use gives words and boxes but not the ruling lines a PDF may draw, so
+// alignment alone decides; tables ruled or not come out the same way.
+#include "pdf/table_builder.hpp"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fondalia {
+
+namespace {
+
+struct Seg {
+  std::string text;
+  double x0, x1;
+};
+
+struct Line {
+  double y0, y1;
+  std::vector<PageWord> words;
+  std::vector<Seg> segs;
+  double height() const { return std::max(1.0, y1 - y0); }
+};
+
+bool is_leader_char(QChar c) {
+  return c == QLatin1Char('.') || c == QChar(0x00B7) || c == QLatin1Char('_') || c == QChar(0x2026);
+}
+
+// Splits a word into its text and whether it starts/ends with a dot leader, which is
+// removed ("Paella........" → "Paella", leader after).
+struct WordParts {
+  QString text;
+  bool leader_before = false, leader_after = false;
+};
+
+WordParts strip_leaders(const QString& w) {
+  WordParts p;
+  qsizetype b = 0, e = w.size();
+  while (b < e && is_leader_char(w[b]))
+    ++b;
+  while (e > b && is_leader_char(w[e - 1]))
+    --e;
+  const qsizetype lead = b, trail = w.size() - e;
+  p.text = w.mid(b, e - b);
+  if (p.text.isEmpty()) {
+    if (w.size() >= 2 || w[0] == QChar(0x2026)) {
+      p.leader_before = p.leader_after = true;
+    } else {
+      p.text = w;  // a lone point or middle dot is punctuation, not a leader
+    }
+    return p;
+  }
+  p.leader_before = lead >= 2;
+  if (trail >= 2 || (trail == 1 && w[w.size() - 1] == QChar(0x2026))) {
+    p.leader_after = true;
+  } else if (trail == 1) {
+    p.text = w.mid(b);  // a final point belongs to the word ("Sta.", "8,50.")
+  }
+  return p;
+}
+
+void segment(Line& line) {
+  std::sort(line.words.begin(), line.words.end(),
+            [](const PageWord& a, const PageWord& b) { return a.x0 < b.x0; });
+  const double gap_limit = std::max(4.0, 0.9 * line.height());
+  bool cut_next = true;
+  double prev_x1 = 0;
+  for (const PageWord& w : line.words) {
+    const WordParts parts = strip_leaders(QString::fromStdString(w.text));
+    if (parts.text.isEmpty()) {
+      cut_next = cut_next || parts.leader_after;
+      continue;
+    }
+    const bool cut =
+        cut_next || parts.leader_before || line.segs.empty() || (w.x0 - prev_x1) > gap_limit;
+    if (cut) {
+      line.segs.push_back({parts.text.toStdString(), w.x0, w.x1});
+    } else {
+      Seg& s = line.segs.back();
+      s.text += ' ';
+      s.text += parts.text.toStdString();
+      s.x1 = std::max(s.x1, w.x1);
+    }
+    prev_x1 = w.x1;
+    cut_next = parts.leader_after;
+  }
+}
+
+std::vector<Line> group_lines(const std::vector<PageWord>& words) {
+  std::vector<PageWord> sorted;
+  for (const auto& w : words) {
+    if (!w.text.empty() && w.y1 > w.y0) sorted.push_back(w);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const PageWord& a, const PageWord& b) {
+    const double ca = (a.y0 + a.y1) / 2, cb = (b.y0 + b.y1) / 2;
+    return ca != cb ? ca < cb : a.x0 < b.x0;
+  });
+  std::vector<Line> lines;
+  for (const auto& w : sorted) {
+    const double c = (w.y0 + w.y1) / 2;
+    if (!lines.empty()) {
+      Line& l = lines.back();
+      const double lc = (l.y0 + l.y1) / 2;
+      if (std::abs(c - lc) <= 0.5 * std::max(l.height(), w.y1 - w.y0)) {
+        l.y0 = std::min(l.y0, w.y0);
+        l.y1 = std::max(l.y1, w.y1);
+        l.words.push_back(w);
+        continue;
+      }
+    }
+    lines.push_back({w.y0, w.y1, {w}, {}});
+  }
+  for (auto& l : lines)
+    segment(l);
+  return lines;
+}
+
+struct Band {
+  double x0, x1;
+};
+
+bool is_numeric_text(const std::string& s) {
+  static const QRegularExpression rx(QStringLiteral(R"(^[\d.,\s€%xX×+-]*\d[\d.,\s€%xX×+-]*$)"),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+  return rx.match(QString::fromStdString(s)).hasMatch();
+}
+
+std::size_t band_of(const std::vector<Band>& bands, const Seg& s) {
+  std::size_t best = 0;
+  double best_score = -1e300;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const double overlap = std::min(bands[i].x1, s.x1) - std::max(bands[i].x0, s.x0);
+    if (overlap > best_score) {
+      best_score = overlap;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// One block of lines → tables (one, or two or more when the page has side-by-side
+// columns). Rows that end up empty are dropped.
+void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& out) {
+  std::vector<Seg> all;
+  for (const Line* l : block)
+    if (l->segs.size() >= 2) all.insert(all.end(), l->segs.begin(), l->segs.end());
+  std::sort(all.begin(), all.end(), [](const Seg& a, const Seg& b) { return a.x0 < b.x0; });
+  std::vector<Band> bands;
+  for (const Seg& s : all) {
+    if (!bands.empty() && s.x0 <= bands.back().x1 + 1.0) {
+      bands.back().x1 = std::max(bands.back().x1, s.x1);
+    } else {
+      bands.push_back({s.x0, s.x1});
+    }
+  }
+  if (bands.size() < 2) return;
+
+  // Cells of every row.
+  std::vector<std::vector<std::string>> grid;
+  for (const Line* l : block) {
+    std::vector<std::string> row(bands.size());
+    for (const Seg& s : l->segs) {
+      std::string& cell = row[band_of(bands, s)];
+      if (!cell.empty()) cell += ' ';
+      cell += s.text;
+    }
+    grid.push_back(std::move(row));
+  }
+
+  // Numeric bands, for the side-by-side cut and the wrapped-cell rule.
+  std::vector<bool> numeric(bands.size(), false);
+  for (std::size_t c = 0; c < bands.size(); ++c) {
+    int filled = 0, numbers = 0;
+    for (const auto& row : grid) {
+      if (row[c].empty()) continue;
+      ++filled;
+      if (is_numeric_text(row[c])) ++numbers;
+    }
+    numeric[c] = filled > 0 && numbers * 10 >= filled * 6;
+  }
+  double median_height = 0;
+  {
+    std::vector<double> h;
+    for (const Line* l : block)
+      h.push_back(l->height());
+    std::nth_element(h.begin(), h.begin() + static_cast<long>(h.size() / 2), h.end());
+    median_height = h[h.size() / 2];
+  }
+  std::vector<std::size_t> cuts = {0};
+  for (std::size_t c = 0; c + 1 < bands.size(); ++c) {
+    if (numeric[c] && !numeric[c + 1] && c + 1 - cuts.back() >= 2 &&
+        bands[c + 1].x0 - bands[c].x1 > 1.5 * median_height)
+      cuts.push_back(c + 1);
+  }
+  cuts.push_back(bands.size());
+
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const std::size_t from = cuts[k], to = cuts[k + 1];
+    Table table;
+    for (const auto& row : grid) {
+      TableRow cells;
+      int filled = 0;
+      std::size_t only = 0;
+      for (std::size_t c = from; c < to; ++c) {
+        if (row[c].empty()) {
+          cells.emplace_back(std::nullopt);
+        } else {
+          cells.emplace_back(row[c]);
+          ++filled;
+          only = c;
+        }
+      }
+      if (filled == 0) continue;
+      // A lone piece of text in a later text column continues the cell above it.
+      if (filled == 1 && only > from && !numeric[only] && !table.empty() &&
+          table.back()[only - from]) {
+        *table.back()[only - from] += ' ' + row[only];
+        continue;
+      }
+      table.push_back(std::move(cells));
+    }
+    int multi = 0;
+    for (const auto& r : table) {
+      const auto n = std::count_if(r.begin(), r.end(), [](const Cell& c) { return c.has_value(); });
+      if (n >= 2) ++multi;
+    }
+    if (to - from >= 2 && table.size() >= 2 && multi >= 2) out.push_back(std::move(table));
+  }
+}
+
+}  // namespace
+
+std::vector<Table> build_tables(const std::vector<PageWord>& words) {
+  const std::vector<Line> lines = group_lines(words);
+  std::vector<Table> out;
+  std::vector<const Line*> block;
+  std::size_t pending_single = 0;  // one-segment lines waiting for a line with several
+  const auto flush = [&] {
+    block.resize(block.size() - pending_single);
+    pending_single = 0;
+    if (block.size() >= 2) block_to_tables(block, out);
+    block.clear();
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    if (!block.empty()) {
+      const Line& prev = *block.back();
+      const double gap = l.y0 - prev.y1;
+      if (gap > 2.5 * std::max(l.height(), prev.height())) flush();
+    }
+    if (l.segs.size() >= 2) {
+      block.push_back(&l);
+      pending_single = 0;
+    } else if (!block.empty() && pending_single < 2 && !l.segs.empty()) {
+      block.push_back(&l);
+      ++pending_single;
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return out;
+}
+
+}  // namespace fondalia
