@@ -245,9 +245,11 @@ std::vector<PlatoExtraido> parse_menu_table(const Table& table) {
   // A first row that names no column (a title, a section heading, or a first line of
   // dishes) leaves the columns to be told by what the rows hold.
   const bool first_is_data = header_is_data(header);
+  static const QRegularExpression column_word = make_rx(QStringLiteral(
+      R"(€|\b(?:plato|nombre|descripci|artículo|producto|concepto|pvp|precio|venta|p\.v|importe)"
+      R"(|coste|costo|mp|compra|uds?\b|cant|unidad|vendid|qty))"));
   const bool names_columns = std::any_of(header.begin(), header.end(), [](const std::string& h) {
-    return contains_any(h, kNameKeys) || contains_any(h, kCostKeys) || contains_any(h, kUnitKeys) ||
-           contains_any(h, kPriceKeys);
+    return column_word.match(qs(h)).hasMatch();
   });
   ColumnMap map;
   if (first_is_data) {

@@ -1,0 +1,201 @@
+// Kind detection and the till-report, invoice and costing-sheet readers.
+#include <gtest/gtest.h>
+
+#include "pdf/document_rules.hpp"
+
+namespace fondalia::pdf_rules {
+namespace {
+
+TEST(DetectType, OrderAndThresholds) {
+  struct Case {
+    const char* text;
+    const char* tipo;
+  } cases[] = {
+      // An invoice that names payment methods is a till report: that list is tried first.
+      {"Factura nº 12. Forma de pago: efectivo o tarjeta. Base imponible 100,00", "tpv"},
+      {"FACTURA 2025/11\nIVA 21 %\nTotal factura 121,00 €", "factura"},
+      // Substrings count: "mesa" in "mesas", "iva" in "privada", "carta" in "descartar".
+      {"Tenemos mesas y caja para el turno", "tpv"},
+      {"Zona privada. Factura. Proveedor habitual", "factura"},
+      {"Escandallo de la casa. Ingrediente principal", "escandallo"},
+      {"Precio por persona: 30 €", "menu"},
+      {"Descartar lo que sobre", "generico"},
+      {"Solo dice Precio", "generico"},
+      {"MENÚ DEL DÍA · PRIMERO Y SEGUNDO", "menu"},
+      {"Informe Z · total ventas", "generico"},
+      {"Informe Z · total ventas · cajatpv.es", "tpv"},
+      {"", "generico"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(detect_type(c.text), c.tipo) << c.text;
+}
+
+TEST(ExtractTpv, LabelledFigures) {
+  const ResumenTpv r = extract_tpv(
+      "INFORME Z\nTotal ventas: 1.234,56\nNº de tickets: 34\nEfectivo: 300,00\n"
+      "Tarjeta 550,00\nServicio comida 600,00\nCenas: 634,56\n",
+      {});
+  EXPECT_EQ(r.total_ventas, 1234.56);  // read whole, thousands point and all
+  EXPECT_EQ(r.num_operaciones, 34);
+  EXPECT_DOUBLE_EQ(r.ticket_medio, 1234.56 / 34);
+  ASSERT_EQ(r.formas_pago.size(), 2u);
+  EXPECT_EQ(r.formas_pago[0], (std::pair<std::string, double>{"efectivo", 300.0}));
+  EXPECT_EQ(r.formas_pago[1], (std::pair<std::string, double>{"tarjeta", 550.0}));
+  ASSERT_EQ(r.servicios.size(), 2u);
+  EXPECT_EQ(r.servicios[0], (std::pair<std::string, double>{"comida", 600.0}));
+  EXPECT_EQ(r.servicios[1], (std::pair<std::string, double>{"cena", 634.56}));
+}
+
+TEST(ExtractTpv, TotalsAndCounts) {
+  struct Case {
+    const char* text;
+    double total;
+    long long ops;
+    double ticket;
+  } cases[] = {
+      {"Total: 850,00 €\n34 tickets", 850.0, 34, 850.0 / 34},
+      {"Total ventas 1234,56", 1234.56, 0, 0},
+      {"TOTAL VENTAS ........ 1 234,56\nOperaciones: 40\nTicket medio: 30,86", 1234.56, 40, 30.86},
+      {"Ventas totales: 2.000,00\nNº tickets: 50", 2000.0, 50, 40.0},
+      {"Importe total 99,90\n3 comandas", 99.9, 3, 33.3},
+      // The count never comes from an amount on the line above.
+      {"Total ventas: 850,00\nTicket medio: 25,00", 850.0, 0, 25.0},
+      {"Media por comensal: 18,50", 0, 0, 18.5},
+      {"Nada que leer", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ResumenTpv r = extract_tpv(c.text, {});
+    EXPECT_EQ(r.total_ventas, c.total) << c.text;
+    EXPECT_EQ(r.num_operaciones, c.ops) << c.text;
+    EXPECT_DOUBLE_EQ(r.ticket_medio, c.ticket) << c.text;
+  }
+}
+
+TEST(ExtractTpv, PaymentVariantsAndSoldDishes) {
+  const ResumenTpv r =
+      extract_tpv("Tarjeta de crédito: 850,00\nBizum 50,00\nTransferencia bancaria 20,00\n", {});
+  ASSERT_EQ(r.formas_pago.size(), 3u);
+  EXPECT_EQ(r.formas_pago[0].first, "tarjeta");
+  EXPECT_EQ(r.formas_pago[0].second, 850.0);
+  EXPECT_EQ(r.formas_pago[2].first, "transferencia");
+
+  const Table sold = {{"Artículo", "Uds", "Importe"},
+                      {"Croquetas caseras", "12", "102,00"},
+                      {"Efectivo", "", "334,56"},
+                      {"Total", "", "204,50"}};
+  const ResumenTpv t = extract_tpv("", {sold});
+  ASSERT_EQ(t.platos_vendidos.size(), 1u);
+  EXPECT_EQ(t.platos_vendidos[0].nombre, "Croquetas caseras");
+  EXPECT_EQ(t.platos_vendidos[0].unidades, 12);
+
+  // A till roll printed as plain lines.
+  const ResumenTpv roll = extract_tpv("2 x Croquetas 17,00\n1 x Tarta de queso 6,50\n", {});
+  ASSERT_EQ(roll.platos_vendidos.size(), 2u);
+  EXPECT_EQ(roll.platos_vendidos[0].nombre, "Croquetas");
+  EXPECT_EQ(roll.platos_vendidos[0].unidades, 2);
+  EXPECT_EQ(roll.platos_vendidos[1].precio, 6.5);
+}
+
+TEST(ExtractInvoice, HeaderFields) {
+  struct Case {
+    const char* text;
+    const char* nif;
+    const char* fecha;
+    double base, iva, total;
+  } cases[] = {
+      {"NIF: B12345678\nFecha: 03/11/2025\nBase imponible: 100,00\nIVA 21%: 21,00\n"
+       "Total factura: 121,00 €",
+       "B12345678", "03/11/2025", 100.0, 21.0, 121.0},
+      {"C.I.F.: B-39123456\nFecha factura: 3-11-25\nBase imponible 1.234,56 €\n"
+       "IVA (10 %) 123,46 €\nTOTAL A PAGAR 1.358,02 €",
+       "B39123456", "3-11-25", 1234.56, 123.46, 1358.02},
+      {"NIF-IVA ESB12345678\nFecha de emisión 12.03.2025\nSubtotal: 100,00 €\nTotal: 110,00 €",
+       "B12345678", "12.03.2025", 0, 0, 110.0},
+      // The word "especificaciones" holds "cif" but no identifier follows it.
+      {"Especificaciones del pedido\ncif 12345678Z", "12345678Z", "", 0, 0, 0},
+      {"Sin datos", "", "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Factura f = extract_invoice(c.text, {});
+    EXPECT_EQ(f.proveedor, "") << c.text;
+    EXPECT_EQ(f.nif, c.nif) << c.text;
+    EXPECT_EQ(f.fecha, c.fecha) << c.text;
+    EXPECT_EQ(f.base_imponible, c.base) << c.text;
+    EXPECT_EQ(f.iva, c.iva) << c.text;
+    EXPECT_EQ(f.total, c.total) << c.text;
+  }
+}
+
+TEST(ExtractInvoice, LinesTable) {
+  const Table lines = {
+      {"Código", "Descripción", "Cant.", "Precio", "IVA %", "Importe"},
+      {"A-1023", "Aceite de oliva", "5", "4,20", "10 %", "21,00"},
+      {"C-0410", "Merluza (kg)", "8", "14,90", "10 %", std::nullopt},
+      {std::nullopt, "Portes", std::nullopt, std::nullopt, std::nullopt, "12,00"},
+      {std::nullopt, "Base imponible", std::nullopt, std::nullopt, std::nullopt, "33,00"},
+      {std::nullopt, "IVA", std::nullopt, std::nullopt, "21 %", "6,93"},
+      {std::nullopt, "Sin importe", std::nullopt, std::nullopt, std::nullopt, "0,00"},
+  };
+  const Factura f = extract_invoice("", {lines});
+  ASSERT_EQ(f.items.size(), 3u);
+  EXPECT_EQ(f.items[0].item, "Aceite de oliva");
+  EXPECT_EQ(f.items[0].importe, 21.0);
+  EXPECT_EQ(f.items[1].item, "Merluza (kg)");
+  EXPECT_EQ(f.items[1].importe, 14.9);  // no line amount: the unit price, never the quantity
+  EXPECT_EQ(f.items[2].item, "Portes");
+
+  const Table simple = {{"Producto", "Cant", "Precio", "Total"},
+                        {"Aceite de oliva", "5", "4,20", "21,00"}};
+  const Factura g = extract_invoice("", {simple});
+  ASSERT_EQ(g.items.size(), 1u);
+  EXPECT_EQ(g.items[0].importe, 21.0);
+
+  // A summary laid out as a table.
+  const Table summary = {{"Base imponible", "% IVA", "Cuota IVA", "Total"},
+                         {"100,00", "21 %", "21,00", "121,00"}};
+  const Factura h = extract_invoice("", {summary});
+  EXPECT_EQ(h.base_imponible, 100.0);
+  EXPECT_EQ(h.iva, 21.0);
+  EXPECT_EQ(h.total, 121.0);
+  EXPECT_TRUE(h.items.empty());
+}
+
+TEST(ExtractEscandallo, SheetFields) {
+  const Table ingredients = {{"Ingrediente", "Cantidad", "Coste"}, {"Tomate", "1 kg", "3,20"},
+                             {"Cebolla", "0,5 kg", "1,80"},        {"Sal", "5 g", "0"},
+                             {"COSTE TOTAL", "", "5,00"},          {"X", "", "9,00"}};
+  const Escandallo e = extract_escandallo("Plato: Gazpacho andaluz\nRaciones: 4\n", {ingredients});
+  EXPECT_EQ(e.plato, "Gazpacho andaluz");
+  EXPECT_EQ(e.raciones, 4);
+  ASSERT_EQ(e.ingredientes.size(), 3u);
+  EXPECT_EQ(e.ingredientes[2].ingrediente, "Sal");
+  EXPECT_EQ(e.ingredientes[2].coste, 0.0);
+  EXPECT_DOUBLE_EQ(e.coste_total, 5.0);  // the printed total row is not an ingredient
+  EXPECT_DOUBLE_EQ(e.coste_racion, 1.25);
+}
+
+TEST(ExtractEscandallo, NamesAndPortions) {
+  struct Case {
+    const char* text;
+    const char* plato;
+    long long raciones;
+  } cases[] = {
+      {"FICHA TÉCNICA\nMerluza a la vasca\nRendimiento: 6 raciones", "Merluza a la vasca", 6},
+      {"Ficha técnica: Arroz negro\n4 raciones", "Arroz negro", 4},
+      {"Escandallo de Lentejas estofadas\nPara 8 personas", "Lentejas estofadas", 8},
+      {"Receta: Flan de huevo\nPorciones: 10\nCoste por ración: 0,45", "Flan de huevo", 10},
+      {"Ficha técnica\nRaciones: 2", "", 2},
+      {"Coste por ración: 2,15", "", 0},
+      {"Plato: Un nombre muy largo de plato que pasa de los sesenta caracteres de sobra",
+       "Un nombre muy largo de plato que pasa de los sesenta caracte", 0},
+  };
+  for (const Case& c : cases) {
+    const Escandallo e = extract_escandallo(c.text, {});
+    EXPECT_EQ(e.plato, c.plato) << c.text;
+    EXPECT_EQ(e.raciones, c.raciones) << c.text;
+    EXPECT_EQ(e.coste_racion, 0.0) << c.text;  // no ingredients, no cost
+  }
+}
+
+}  // namespace
+}  // namespace fondalia::pdf_rules
