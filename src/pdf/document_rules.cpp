@@ -158,7 +158,8 @@ bool is_payment_or_service(const std::string& name) {
   static const QRegularExpression rx = make_rx(
       QStringLiteral(R"(\b(?:efectivo|tarjetas?|bizum|transferencias?|visa|mastercard|datáfono)"
                      R"(|comidas?|cenas?|desayunos?|almuerzos?|caja|propinas?|cambio|cobros?)"
-                     R"(|forma\s+de\s+pago|anulad[oa]s?|invitaci[oó]n(?:es)?)\b)"),
+                     R"(|forma\s+de\s+pago|anulad[oa]s?|invitaci[oó]n(?:es)?|tickets?|operaciones)"
+                     R"(|comensales|clientes|cubiertos|n[º°])\b)"),
       true);
   return rx.match(qs(name)).hasMatch();
 }
@@ -318,7 +319,9 @@ ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) 
 
   for (const Table& t : tables) {
     for (auto& p : parse_menu_table(t)) {
-      if (!is_payment_or_service(p.nombre)) r.platos_vendidos.push_back(std::move(p));
+      // Labelled figures ("Nº de tickets: 34") and takings are not dishes.
+      if (!is_payment_or_service(p.nombre) && p.nombre.find(':') == std::string::npos)
+        r.platos_vendidos.push_back(std::move(p));
     }
   }
   if (r.platos_vendidos.empty()) r.platos_vendidos = sold_dishes_from_text(qs(text));

@@ -119,6 +119,21 @@ ColumnMap infer_columns(const Table& table) {
   return map;
 }
 
+// How many cells of a row name a column ("Plato", "PVP", "Uds"...). Column words must
+// start a word here, so "temporada" does not name a cost column.
+int header_cells(const TableRow& row) {
+  static const QRegularExpression column_word = make_rx(
+      QStringLiteral(
+          R"(^\s*€|\(€\)|\b(?:plato|nombre|descripci|artículo|producto|concepto|pvp|precio|venta)"
+          R"(|p\.v|importe|coste|costo|mp|compra|uds?\b|cant|unidad|vendid|qty))"),
+      true);
+  int n = 0;
+  for (const Cell& c : row) {
+    if (c && !is_amount_cell(*c) && column_word.match(qs(*c)).hasMatch()) ++n;
+  }
+  return n;
+}
+
 // Name patterns of menu lines. A name starts with a capital letter and goes on with
 // letters of any case, a few punctuation marks and single or double spaces, never across
 // a line break and never across a wide gap (a gap separates columns, not words).
@@ -236,21 +251,29 @@ ColumnMap detect_columns(const std::vector<std::string>& header) {
   return map;
 }
 
-std::vector<PlatoExtraido> parse_menu_table(const Table& table) {
+std::vector<PlatoExtraido> parse_menu_table(const Table& whole) {
   std::vector<PlatoExtraido> out;
-  if (table.size() < 2) return out;
+  if (whole.size() < 2) return out;
+  // A table rebuilt from a page may begin with lines above the real header (a till
+  // roll's totals above "Artículo | Uds | Importe"): the table starts at the first row
+  // that names two columns or more.
+  const Table* source = &whole;
+  Table from_header;
+  for (std::size_t r = 1; r + 1 < whole.size(); ++r) {
+    if (header_cells(whole[r]) >= 2 && header_cells(whole.front()) < 2) {
+      from_header.assign(whole.begin() + static_cast<long>(r), whole.end());
+      source = &from_header;
+      break;
+    }
+  }
+  const Table& table = *source;
   std::vector<std::string> header;
   for (const Cell& c : table.front())
     header.push_back(c ? ss(qs(*c).toLower().trimmed()) : std::string());
   // A first row that names no column (a title, a section heading, or a first line of
   // dishes) leaves the columns to be told by what the rows hold.
   const bool first_is_data = header_is_data(header);
-  static const QRegularExpression column_word = make_rx(QStringLiteral(
-      R"(€|\b(?:plato|nombre|descripci|artículo|producto|concepto|pvp|precio|venta|p\.v|importe)"
-      R"(|coste|costo|mp|compra|uds?\b|cant|unidad|vendid|qty))"));
-  const bool names_columns = std::any_of(header.begin(), header.end(), [](const std::string& h) {
-    return column_word.match(qs(h)).hasMatch();
-  });
+  const bool names_columns = header_cells(table.front()) > 0;
   ColumnMap map;
   if (first_is_data) {
     map = infer_columns(table);

@@ -159,16 +159,40 @@ std::size_t band_of(const std::vector<Band>& bands, const Seg& s) {
 // One block of lines → tables (one, or two or more when the page has side-by-side
 // columns). Rows that end up empty are dropped.
 void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& out) {
-  std::vector<Seg> all;
-  for (const Line* l : block)
-    if (l->segs.size() >= 2) all.insert(all.end(), l->segs.begin(), l->segs.end());
-  std::sort(all.begin(), all.end(), [](const Seg& a, const Seg& b) { return a.x0 < b.x0; });
+  // Column bands: the x ranges covered by the segments of enough lines. One line whose
+  // text runs across two columns ("Turno: completo   Camarero: Luis" over a name and a
+  // units column) must not fuse them, so in a run of six lines or more a stretch covered
+  // by only one line in six does not join two columns.
+  std::vector<const Line*> multi;
+  std::vector<double> xs;
+  for (const Line* l : block) {
+    if (l->segs.size() < 2) continue;
+    multi.push_back(l);
+    for (const Seg& s : l->segs) {
+      xs.push_back(s.x0);
+      xs.push_back(s.x1);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  const std::size_t tolerance = multi.size() >= 6 ? multi.size() / 6 : 0;
   std::vector<Band> bands;
-  for (const Seg& s : all) {
-    if (!bands.empty() && s.x0 <= bands.back().x1 + 1.0) {
-      bands.back().x1 = std::max(bands.back().x1, s.x1);
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const double a = xs[i], b = xs[i + 1], mid = (a + b) / 2;
+    std::size_t cover = 0;
+    for (const Line* l : multi) {
+      for (const Seg& s : l->segs) {
+        if (s.x0 <= mid && mid <= s.x1) {
+          ++cover;
+          break;
+        }
+      }
+    }
+    if (cover <= tolerance) continue;
+    if (!bands.empty() && a <= bands.back().x1 + 1.0) {
+      bands.back().x1 = b;
     } else {
-      bands.push_back({s.x0, s.x1});
+      bands.push_back({a, b});
     }
   }
   if (bands.size() < 2) return;

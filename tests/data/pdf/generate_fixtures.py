@@ -178,7 +178,11 @@ def till_report():
     line("Tarjeta de crédito", "850,00")
     line("Bizum", "50,00")
     line("-" * 40)
-    line("Artículo            Uds   Importe", bold=True)
+    c.setFont("Courier-Bold", 8)
+    c.drawString(10, y, "Artículo")
+    c.drawRightString(150, y, "Uds")
+    c.drawRightString(width - 10, y, "Importe")
+    y -= lh
     for name, units, amount in [("Croquetas caseras", "12", "102,00"),
                                 ("Pulpo a la gallega", "5", "92,50"),
                                 ("Merluza a la vasca", "4", "78,00"),
