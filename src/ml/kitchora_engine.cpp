@@ -217,7 +217,7 @@ TrainingResult KitchoraEngine::train_models() {
         result.revenue_error = kNonFiniteError;
       } else {
         md.revenue->fit(xs, y);
-        const Vector pred = md.revenue->predict(xs);
+        const Vector& pred = md.revenue->training_predictions();
         result.revenue_r2 = ml::r2_score(y, pred);
         result.revenue_mae = ml::mean_absolute_error(y, pred);
       }

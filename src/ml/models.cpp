@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numeric>
 
 #include "ml/legacy_random.hpp"
@@ -60,9 +62,13 @@ Matrix StandardScaler::transform(const Matrix& x) const {
 FeatureMatrix::FeatureMatrix(const Matrix& x)
     : rows(static_cast<int>(x.rows())), cols(static_cast<int>(x.cols())) {
   values.resize(static_cast<std::size_t>(rows) * cols);
+  columns.resize(values.size());
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      values[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(x(r, c));
+    for (int c = 0; c < cols; ++c) {
+      const float v = static_cast<float>(x(r, c));
+      values[static_cast<std::size_t>(r) * cols + c] = v;
+      columns[static_cast<std::size_t>(c) * rows + r] = v;
+    }
 }
 
 SortedColumns::SortedColumns(const FeatureMatrix& x) : order(x.cols) {
@@ -79,8 +85,8 @@ namespace {
 struct NodeTask {
   int node;
   int depth;
-  int n_constant;                        // features known to be constant here
-  std::vector<std::vector<int>> sorted;  // per feature, the node's rows in value order
+  int n_constant;  // features known to be constant here
+  int start, end;  // the node's slice of every feature's sorted row list
 };
 
 // 32-bit xorshift step giving values in [0, 2^31).
@@ -96,10 +102,18 @@ std::uint32_t xorshift(std::uint32_t& state) {
 
 void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
                          const std::vector<double>& y, const std::vector<double>& weights,
-                         int max_depth, Criterion criterion, std::uint32_t seed) {
+                         int max_depth, Criterion criterion, std::uint32_t seed,
+                         std::vector<double>* fitted_values) {
   nodes_.clear();
   const int d = x.cols;
-  auto w = [&](int r) { return weights.empty() ? 1.0 : weights[r]; };
+  const bool weighted = !weights.empty();
+  auto w = [&](int r) { return weighted ? weights[r] : 1.0; };
+  // Weight and weighted target of every row, looked up in the inner loops.
+  std::vector<double> wv(x.rows), wyv(x.rows);
+  for (int r = 0; r < x.rows; ++r) {
+    wv[r] = w(r);
+    wyv[r] = wv[r] * y[r];
+  }
   // Features are drawn without replacement in a random order at every node (a
   // Fisher-Yates walk over `features`); features found constant are kept at the front and
   // skipped below that node.
@@ -107,123 +121,149 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
   std::iota(features.begin(), features.end(), 0);
   std::uint32_t rand_state = seed;
 
-  NodeTask root{0, 0, 0, std::vector<std::vector<int>>(d)};
-  for (int f = 0; f < d; ++f)
+  // Row lists sorted by each feature, rows of weight 0 left out. A node owns the same slice
+  // [start, end) of every list; splitting partitions each slice stably.
+  int n_rows = 0;
+  for (int r = 0; r < x.rows; ++r)
+    n_rows += w(r) != 0.0;
+  std::vector<int> lists(static_cast<std::size_t>(d) * n_rows);
+  auto list = [&](int f) { return lists.data() + static_cast<std::size_t>(f) * n_rows; };
+  for (int f = 0; f < d; ++f) {
+    int* out = list(f);
     for (int r : sorted.order[f])
-      if (w(r) != 0.0) root.sorted[f].push_back(r);
-  if (d == 0 || root.sorted[0].empty()) {
-    nodes_.push_back(Node{});
-    return;
+      if (w(r) != 0.0) *out++ = r;
   }
+  nodes_.reserve(static_cast<std::size_t>(2) << std::min(max_depth, 12));
   nodes_.push_back(Node{});
+  if (d == 0 || n_rows == 0) return;
 
   std::vector<char> goes_left(x.rows, 0);
+  std::vector<int> spill(n_rows);
   std::vector<NodeTask> stack;
-  stack.push_back(std::move(root));
+  stack.push_back(NodeTask{0, 0, 0, 0, n_rows});
   while (!stack.empty()) {
-    NodeTask task = std::move(stack.back());
+    const NodeTask task = stack.back();
     stack.pop_back();
-    const std::vector<int>& rows = task.sorted[0];
-    const int n = static_cast<int>(rows.size());
+    const int n = task.end - task.start;
+    const int* rows = list(0) + task.start;
 
     double wn = 0, sum = 0, sq = 0;
-    for (int r : rows) {
-      const double wr = w(r);
-      wn += wr;
-      sum += wr * y[r];
-      sq += wr * y[r] * y[r];
+    for (int i = 0; i < n; ++i) {
+      const int r = rows[i];
+      wn += wv[r];
+      sum += wyv[r];
+      sq += wyv[r] * y[r];
     }
     const double mean = sum / wn;
     nodes_[task.node].value = mean;
     const double impurity = sq / wn - mean * mean;
-    if (task.depth >= max_depth || n < 2 || impurity <= kEpsilon) continue;
+    bool leaf = task.depth >= max_depth || n < 2 || impurity <= kEpsilon;
 
     // Exhaustive search: every feature, every boundary between distinct values.
     int best_feature = -1;
     int best_pos = -1;
-    double best_proxy = -std::numeric_limits<double>::infinity();
-    double best_threshold = 0;
-    const int n_known = task.n_constant;
-    int f_i = d, n_visited = 0, n_found = 0, n_drawn = 0, n_total = n_known;
-    while (f_i > n_total && (n_visited < d || n_visited <= n_found + n_drawn)) {
-      ++n_visited;
-      int f_j = n_drawn + static_cast<int>(xorshift(rand_state) %
-                                           static_cast<std::uint32_t>(f_i - n_found - n_drawn));
-      if (f_j < n_known) {
-        std::swap(features[n_drawn], features[f_j]);
-        ++n_drawn;
-        continue;
-      }
-      f_j += n_found;
-      const int f = features[f_j];
-      const std::vector<int>& order = task.sorted[f];
-      const double first = x.at(order.front(), f);
-      const double last = x.at(order.back(), f);
-      if (last <= first + kFeatureThreshold) {  // constant in this node
-        std::swap(features[f_j], features[n_total]);
-        ++n_found;
-        ++n_total;
-        continue;
-      }
-      --f_i;
-      std::swap(features[f_i], features[f_j]);
-      double wl = 0, sl = 0;
-      for (int p = 1; p < n; ++p) {
-        const int moved = order[p - 1];
-        wl += w(moved);
-        sl += w(moved) * y[moved];
-        const double prev = x.at(order[p - 1], f);
-        const double cur = x.at(order[p], f);
-        if (cur <= prev + kFeatureThreshold) continue;
-        const double wr = wn - wl;
-        const double sr = sum - sl;
-        double proxy;
-        if (criterion == Criterion::friedman_mse) {
-          const double diff = wr * sl - wl * sr;
-          proxy = diff * diff / (wl * wr);
-        } else {
-          proxy = sl * sl / wl + sr * sr / wr;
+    int n_total = task.n_constant;
+    if (!leaf) {
+      double best_proxy = -std::numeric_limits<double>::infinity();
+      double best_threshold = 0;
+      const int n_known = task.n_constant;
+      int f_i = d, n_visited = 0, n_found = 0, n_drawn = 0;
+      while (f_i > n_total && (n_visited < d || n_visited <= n_found + n_drawn)) {
+        ++n_visited;
+        int f_j = n_drawn + static_cast<int>(xorshift(rand_state) %
+                                             static_cast<std::uint32_t>(f_i - n_found - n_drawn));
+        if (f_j < n_known) {
+          std::swap(features[n_drawn], features[f_j]);
+          ++n_drawn;
+          continue;
         }
-        if (proxy > best_proxy) {
-          best_proxy = proxy;
-          best_feature = f;
-          best_pos = p;
-          double t = prev / 2.0 + cur / 2.0;
-          if (t == cur || std::isinf(t)) t = prev;
-          best_threshold = t;
+        f_j += n_found;
+        const int f = features[f_j];
+        const int* order = list(f) + task.start;
+        const double* col = x.column(f);
+        const double first = col[order[0]];
+        const double last = col[order[n - 1]];
+        if (last <= first + kFeatureThreshold) {  // constant in this node
+          std::swap(features[f_j], features[n_total]);
+          ++n_found;
+          ++n_total;
+          continue;
         }
+        --f_i;
+        std::swap(features[f_i], features[f_j]);
+        double wl = 0, sl = 0;
+        double prev = first;
+        for (int p = 1; p < n; ++p) {
+          const int moved = order[p - 1];
+          wl += wv[moved];
+          sl += wyv[moved];
+          const double cur = col[order[p]];
+          const double before = prev;
+          prev = cur;
+          if (cur <= before + kFeatureThreshold) continue;
+          const double wr = wn - wl;
+          const double sr = sum - sl;
+          double proxy;
+          if (criterion == Criterion::friedman_mse) {
+            const double diff = wr * sl - wl * sr;
+            proxy = diff * diff / (wl * wr);
+          } else {
+            proxy = sl * sl / wl + sr * sr / wr;
+          }
+          if (proxy > best_proxy) {
+            best_proxy = proxy;
+            best_feature = f;
+            best_pos = p;
+            double t = before / 2.0 + cur / 2.0;
+            if (t == cur || std::isinf(t)) t = before;
+            best_threshold = t;
+          }
+        }
+      }
+      // The known constant features keep their order for the nodes below; newly found ones
+      // join them.
+      std::copy(constant_features.begin(), constant_features.begin() + n_known, features.begin());
+      std::copy(features.begin() + n_known, features.begin() + n_known + n_found,
+                constant_features.begin() + n_known);
+      if (best_feature < 0) {
+        leaf = true;
+      } else {
+        nodes_[task.node].feature = best_feature;
+        nodes_[task.node].threshold = best_threshold;
       }
     }
-    // The known constant features keep their order for the nodes below; newly found ones
-    // join them.
-    std::copy(constant_features.begin(), constant_features.begin() + n_known, features.begin());
-    std::copy(features.begin() + n_known, features.begin() + n_known + n_found,
-              constant_features.begin() + n_known);
-    if (best_feature < 0) continue;
+    if (leaf) {
+      if (fitted_values != nullptr)
+        for (int i = 0; i < n; ++i)
+          (*fitted_values)[rows[i]] = mean;
+      continue;
+    }
 
-    const std::vector<int>& order = task.sorted[best_feature];
+    const int* order = list(best_feature) + task.start;
     for (int p = 0; p < n; ++p)
       goes_left[order[p]] = p < best_pos ? 1 : 0;
-    NodeTask left{static_cast<int>(nodes_.size()), task.depth + 1, n_total,
-                  std::vector<std::vector<int>>(d)};
-    NodeTask right{static_cast<int>(nodes_.size()) + 1, task.depth + 1, n_total,
-                   std::vector<std::vector<int>>(d)};
     for (int f = 0; f < d; ++f) {
-      left.sorted[f].reserve(best_pos);
-      right.sorted[f].reserve(n - best_pos);
-      for (int r : task.sorted[f])
-        (goes_left[r] ? left.sorted[f] : right.sorted[f]).push_back(r);
+      int* slice = list(f) + task.start;
+      int left = 0, right = 0;
+      for (int i = 0; i < n; ++i) {
+        const int r = slice[i];
+        if (goes_left[r])
+          slice[left++] = r;
+        else
+          spill[right++] = r;
+      }
+      std::copy(spill.begin(), spill.begin() + right, slice + left);
     }
-    Node& node = nodes_[task.node];
-    node.feature = best_feature;
-    node.threshold = best_threshold;
-    node.left = left.node;
-    node.right = right.node;
+    const int left_node = static_cast<int>(nodes_.size());
+    nodes_[task.node].left = left_node;
+    nodes_[task.node].right = left_node + 1;
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
     // Right first on the stack so that the left subtree is grown first.
-    stack.push_back(std::move(right));
-    stack.push_back(std::move(left));
+    stack.push_back(
+        NodeTask{left_node + 1, task.depth + 1, n_total, task.start + best_pos, task.end});
+    stack.push_back(
+        NodeTask{left_node, task.depth + 1, n_total, task.start, task.start + best_pos});
   }
 }
 
@@ -245,7 +285,7 @@ void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
   const FeatureMatrix fx(x);
   const SortedColumns sorted(fx);
   init_ = y.sum() / static_cast<double>(n);
-  std::vector<double> raw(n, init_), residual(n);
+  std::vector<double> raw(n, init_), residual(n), fitted(n);
   trees_.reserve(params_.n_estimators);
   // One stream for the whole ensemble: each stage's tree takes its seed from it in turn.
   LegacyRandom rng(params_.seed);
@@ -254,12 +294,14 @@ void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
       residual[r] = y(r) - raw[r];
     RegressionTree tree;
     const auto tree_seed = static_cast<std::uint32_t>(rng.below(kSeedRange));
+    // The fitted value of a row is its leaf's value, exactly what predicting it would give.
     tree.fit(fx, sorted, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse,
-             tree_seed);
+             tree_seed, &fitted);
     for (int r = 0; r < n; ++r)
-      raw[r] += params_.learning_rate * tree.predict(fx.row(r));
+      raw[r] += params_.learning_rate * fitted[r];
     trees_.push_back(std::move(tree));
   }
+  training_predictions_ = Eigen::Map<const Vector>(raw.data(), n);
   fitted_ = true;
 }
 
@@ -277,6 +319,52 @@ Vector GradientBoostingRegressor::predict(const Matrix& x) const {
 
 // ---------------------------------------------------------------- forest
 
+namespace {
+
+// The random part of a forest: per tree, the bootstrap counts of the rows and the seed of
+// the tree's feature order. It depends only on the forest's seed, its size and the number
+// of rows, so the last one made is kept: retraining draws nothing again.
+struct ForestDraws {
+  std::uint32_t seed = 0;
+  int n_estimators = -1, n_rows = -1;
+  std::vector<std::vector<double>> counts;
+  std::vector<std::uint32_t> split_seeds;
+};
+
+std::shared_ptr<const ForestDraws> forest_draws(std::uint32_t seed, int n_estimators, int n) {
+  static std::mutex mutex;
+  static std::shared_ptr<const ForestDraws> last;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (last && last->seed == seed && last->n_estimators == n_estimators && last->n_rows == n)
+      return last;
+  }
+  auto draws = std::make_shared<ForestDraws>();
+  draws->seed = seed;
+  draws->n_estimators = n_estimators;
+  draws->n_rows = n;
+  // One seed per tree from the forest's seed, then each tree's bootstrap from its own seed.
+  LegacyRandom forest_rng(seed);
+  std::vector<std::uint32_t> tree_seeds(n_estimators);
+  for (auto& s : tree_seeds)
+    s = static_cast<std::uint32_t>(forest_rng.below(kSeedRange));
+  for (std::uint32_t tree_seed : tree_seeds) {
+    LegacyRandom rng(tree_seed);
+    // The tree's own feature order starts afresh from the same seed.
+    LegacyRandom fresh = rng;
+    draws->split_seeds.push_back(static_cast<std::uint32_t>(fresh.below(kSeedRange)));
+    std::vector<double> counts(n, 0.0);
+    for (int i = 0; i < n; ++i)
+      counts[rng.below(n)] += 1.0;
+    draws->counts.push_back(std::move(counts));
+  }
+  const std::lock_guard<std::mutex> lock(mutex);
+  last = draws;
+  return draws;
+}
+
+}  // namespace
+
 void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
   fitted_ = false;
   trees_.clear();
@@ -284,27 +372,11 @@ void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
   const FeatureMatrix fx(x);
   const SortedColumns sorted(fx);
   const std::vector<double> target(y.data(), y.data() + n);
-
-  // One seed per tree from the forest's seed, then each tree's bootstrap from its own seed.
-  LegacyRandom forest_rng(params_.seed);
-  std::vector<std::uint32_t> tree_seeds(params_.n_estimators);
-  for (auto& s : tree_seeds)
-    s = static_cast<std::uint32_t>(forest_rng.below(kSeedRange));
-
-  std::vector<double> counts(n);
-  trees_.reserve(params_.n_estimators);
-  for (std::uint32_t seed : tree_seeds) {
-    LegacyRandom rng(seed);
-    std::fill(counts.begin(), counts.end(), 0.0);
-    for (int i = 0; i < n; ++i)
-      counts[rng.below(n)] += 1.0;
-    // The tree's own feature order starts afresh from the same seed.
-    const auto split_seed = static_cast<std::uint32_t>(LegacyRandom(seed).below(kSeedRange));
-    RegressionTree tree;
-    tree.fit(fx, sorted, target, counts, params_.max_depth,
-             RegressionTree::Criterion::squared_error, split_seed);
-    trees_.push_back(std::move(tree));
-  }
+  const auto draws = forest_draws(params_.seed, params_.n_estimators, n);
+  trees_.resize(params_.n_estimators);
+  for (int t = 0; t < params_.n_estimators; ++t)
+    trees_[t].fit(fx, sorted, target, draws->counts[t], params_.max_depth,
+                  RegressionTree::Criterion::squared_error, draws->split_seeds[t]);
   fitted_ = true;
 }
 

@@ -34,8 +34,10 @@ class StandardScaler {
 struct FeatureMatrix {
   int rows = 0;
   int cols = 0;
-  std::vector<float> values;  // row-major
+  std::vector<float> values;    // row-major
+  std::vector<double> columns;  // the same values, column by column, widened for the search
   explicit FeatureMatrix(const Matrix& x);
+  const double* column(int c) const { return columns.data() + static_cast<std::size_t>(c) * rows; }
   const float* row(int r) const { return values.data() + static_cast<std::size_t>(r) * cols; }
   float at(int r, int c) const { return values[static_cast<std::size_t>(r) * cols + c]; }
 };
@@ -57,10 +59,11 @@ class RegressionTree {
 
   // `weights` empty means every row weighs 1; rows of weight 0 take no part. `seed` drives
   // the order in which the features are visited at each node, which decides between
-  // splits of exactly equal quality.
+  // splits of exactly equal quality. `fitted_values`, when given (sized to the rows), gets
+  // every weighted row's leaf value.
   void fit(const FeatureMatrix& x, const SortedColumns& sorted, const std::vector<double>& y,
            const std::vector<double>& weights, int max_depth, Criterion criterion,
-           std::uint32_t seed);
+           std::uint32_t seed, std::vector<double>* fitted_values = nullptr);
   double predict(const float* row) const;
   std::size_t node_count() const { return nodes_.size(); }
 
@@ -89,11 +92,14 @@ class GradientBoostingRegressor {
   explicit GradientBoostingRegressor(Params p = {}) : params_(p) {}
   void fit(const Matrix& x, const Vector& y);
   Vector predict(const Matrix& x) const;
+  // The predictions for the rows of the last fit, as predict() would give them.
+  const Vector& training_predictions() const { return training_predictions_; }
   bool fitted() const { return fitted_; }
 
  private:
   Params params_;
   double init_ = 0;
+  Vector training_predictions_;
   std::vector<RegressionTree> trees_;
   bool fitted_ = false;
 };

@@ -124,6 +124,26 @@ TEST_P(Golden, ModelsOnTheReferenceRows) {
   const ml::Vector p = gb.predict(xs);
   for (Eigen::Index i = 0; i < n; ++i)
     expect_rel_near(g["revenue"]["train_pred"][i].get<double>(), p(i), 1e-6, "boosting row");
+  // The figures kept from fitting are exactly what predicting the same rows gives.
+  for (Eigen::Index i = 0; i < n; ++i)
+    EXPECT_EQ(gb.training_predictions()(i), p(i)) << i;
+
+  // The forest, on its own rows: the same bootstraps and feature orders as the reference.
+  ml::Matrix xd(n, 4);
+  ml::Vector yd(n);
+  for (Eigen::Index i = 0; i < n; ++i) {
+    const double m = h["months"][i].get<double>();
+    const double a = 2 * M_PI * m / 12;
+    xd.row(i) << m, std::sin(a), std::cos(a), m * m / 1000;
+    yd(i) = h["clientes"][i].get<double>();
+  }
+  ml::StandardScaler dem_scaler;
+  const ml::Matrix xds = dem_scaler.fit_transform(xd);
+  ml::RandomForestRegressor forest;
+  forest.fit(xds, yd);
+  const ml::Vector pd = forest.predict(xds);
+  for (Eigen::Index i = 0; i < n; ++i)
+    expect_rel_near(g["demand"]["train_pred"][i].get<double>(), pd(i), 1e-6, "forest row");
 }
 
 TEST_P(Golden, RidgeMatchesTheReference) {
