@@ -186,7 +186,7 @@ std::array<double, 3> price_inputs(double precio, double coste) {
 TrainingResult KitchoraEngine::train_models() {
   TrainingResult result;
   if (!available()) {
-    result.error = "XGBoost no está instalado";
+    result.error = "Eigen no está instalado";
     return result;
   }
   const SyntheticHistory h = _generate_synthetic_data(kHistoryMonths);

@@ -148,6 +148,7 @@ class KitchoraEngine : public PredictionSource {
   std::vector<std::string> _ai_recommendations(const std::vector<HealthFactor>& details,
                                                double score) const;
 
+  // Without a record every figure is 0.
   WhatIfResult whatif_simulation(const WhatIfChanges& changes = {}) const override;
 
   struct Models;  // fitted models and scalers (internal)
