@@ -227,10 +227,35 @@ void DailyRegister::_load() {
 
 std::string DailyRegister::_save() {
   if (!bloqueo_escritura_.empty()) return bloqueo_escritura_;
-  Json all = Json::array();
-  for (const EntradaDiaria& e : registros_)
-    all.push_back(e.to_json());
-  const FileResult w = write_file_atomic(data_file_, dump_json(all, NonFinite::as_tokens));
+  // The file is the array of days at one level of indentation: each day's own layout with
+  // two more spaces after every line break (texts never hold a raw line break).
+  std::size_t size = 4;
+  for (EntradaDiaria& e : registros_) {
+    if (!e.texto_archivo_) {
+      const std::string own = dump_json(e.documento, NonFinite::as_tokens);
+      std::string nested;
+      nested.reserve(own.size() + own.size() / 8);
+      for (char c : own) {
+        nested.push_back(c);
+        if (c == '\n') nested += "  ";
+      }
+      e.texto_archivo_ = std::make_shared<const std::string>(std::move(nested));
+    }
+    size += e.texto_archivo_->size() + 4;
+  }
+  std::string text;
+  if (registros_.empty()) {
+    text = "[]";
+  } else {
+    text.reserve(size);
+    text += "[\n";
+    for (std::size_t i = 0; i < registros_.size(); ++i) {
+      text += i == 0 ? "  " : ",\n  ";
+      text += *registros_[i].texto_archivo_;
+    }
+    text += "\n]";
+  }
+  const FileResult w = write_file_atomic(data_file_, text);
   if (!w.ok()) return "no se pudo guardar el registro: " + w.error;
   return "";
 }

@@ -2,6 +2,7 @@
 // day, what a caller passes to store one, and the summary and trend records read back.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,6 +82,12 @@ struct EntradaDiaria {
   // The typed view of a stored object; none when it is not an object with a text `fecha`.
   static std::optional<EntradaDiaria> from_json(Json documento);
   const Json& to_json() const { return documento; }
+
+ private:
+  friend class DailyRegister;
+  // The day as laid out inside the register file, kept so that a save only lays out the
+  // days that changed.
+  std::shared_ptr<const std::string> texto_archivo_;
 };
 
 struct DiaDestacado {

@@ -187,7 +187,11 @@ TEST_F(Register, AppendSortsByDateAndARepeatedDayIsReplacedInPlace) {
   EXPECT_FALSE(e.to_json().contains("clima"));
   EXPECT_EQ(e.beneficio.valor(), 150.0);
 
-  // What is on disk is what is in memory, in the same order.
+  // What is on disk is what is in memory, in the same order and the register's layout.
+  Json all = Json::array();
+  for (const auto& entry : reg->registros())
+    all.push_back(entry.to_json());
+  EXPECT_EQ(slurp(file()), dump_json(all));
   auto reread = open();
   EXPECT_EQ(fechas(reread->get_entries(0)), fechas(reg->get_entries(0)));
   EXPECT_EQ(reread->registros()[1].to_json(), e.to_json());
