@@ -1,0 +1,379 @@
+#include "gui/charts.hpp"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScatterSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "core/config.hpp"
+#include "core/format.hpp"
+#include "gui/theme.hpp"
+#include "gui/ui_helpers.hpp"
+
+namespace fondalia::gui {
+
+namespace {
+
+constexpr int kDpi = 96;  // chart figures are sized in inches at screen resolution
+
+QColor with_alpha(const QColor& c, double alpha) {
+  QColor out = c;
+  out.setAlphaF(static_cast<float>(alpha));
+  return out;
+}
+
+QFont chart_font(int size, bool bold = false) {
+  return make_font("Segoe UI", size, bold);
+}
+
+void style_chart(QChart* chart, const QString& title, int title_size) {
+  chart->setAnimationOptions(QChart::NoAnimation);
+  chart->setBackgroundBrush(qcolor("bg_dark"));
+  chart->setBackgroundPen(Qt::NoPen);
+  chart->setBackgroundRoundness(0);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->setPlotAreaBackgroundVisible(false);
+  if (!title.isEmpty()) {
+    chart->setTitle(title);
+    chart->setTitleFont(chart_font(title_size));
+    chart->setTitleBrush(Qt::white);
+  }
+  QLegend* legend = chart->legend();
+  legend->setFont(chart_font(8));
+  legend->setLabelColor(Qt::white);
+  legend->setBackgroundVisible(true);
+  legend->setBrush(qcolor("card_bg"));
+  legend->setPen(QPen(qcolor("card_border")));
+}
+
+void style_axis(QAbstractAxis* axis, int label_size = 9) {
+  axis->setLabelsColor(Qt::white);
+  axis->setLabelsFont(chart_font(label_size));
+  axis->setLinePen(QPen(qcolor("card_border"), 1));
+  axis->setGridLineColor(with_alpha(qcolor("card_border"), 0.6));
+  axis->setTitleBrush(Qt::white);
+  axis->setTitleFont(chart_font(10));
+}
+
+QChartView* make_view(QChart* chart, int height_px) {
+  auto* view = new QChartView(chart);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setBackgroundBrush(qcolor("bg_dark"));
+  view->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+  view->setFixedHeight(height_px);
+  view->setMinimumWidth(200);
+  return view;
+}
+
+// A value range that shows every value and zero, with a little room above and below.
+std::pair<double, double> padded_range(double lo, double hi) {
+  lo = std::min(lo, 0.0);
+  hi = std::max(hi, 0.0);
+  const double span = hi - lo > 0 ? hi - lo : 1.0;
+  return {lo < 0 ? lo - span * 0.08 : 0.0, hi + span * 0.12};
+}
+
+QString first_code_points(const QString& text, int n) {
+  const QList<uint> ucs4 = text.toUcs4();
+  if (ucs4.size() <= n) return text;
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), n);
+}
+
+}  // namespace
+
+CostSlices cost_slices(const DatosRestaurante& d) {
+  auto pos = [](double v) { return v > 0 ? v : 0.0; };
+  CostSlices s;
+  s.materia_prima = pos(d.coste_mp_total);
+  s.personal = pos(d.salarios_fijos + d.seguridad_social + d.salarios_variables);
+  s.otros_fijos =
+      pos(d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones + d.otros_fijos);
+  s.otros_variables = pos(d.suministros_variables + d.otros_variables);
+  return s;
+}
+
+QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& costes) {
+  const int height = static_cast<int>(3.5 * kDpi);
+  auto* holder = new QWidget();
+  holder->setObjectName(QStringLiteral("CostCharts"));
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+
+  // Left: the pie, or an empty plot when there is nothing to share out.
+  auto* pie_chart = new QChart();
+  const CostSlices s = cost_slices(d);
+  const double total = s.total();
+  if (total > 0) {
+    style_chart(pie_chart, QStringLiteral("Distribución de Costes"), 11);
+    struct Slice {
+      const char* label;
+      double value;
+      const char* color;
+    };
+    const Slice slices[] = {{"Materia Prima", s.materia_prima, "#e94560"},
+                            {"Personal", s.personal, "#d4a574"},
+                            {"Otros fijos", s.otros_fijos, "#3498db"},
+                            {"Otros variables", s.otros_variables, "#2ecc71"}};
+    // Two concentric series: the coloured one names the slices outside; a clear one on
+    // top writes each share inside, three quarters out from the centre.
+    auto* names = new QPieSeries();
+    auto* shares = new QPieSeries();
+    names->setPieSize(0.62);
+    shares->setPieSize(0.62 * 1.5);
+    shares->setHoleSize(0.0);
+    for (const Slice& sl : slices) {
+      QPieSlice* slice = names->append(qs(sl.label), sl.value);
+      slice->setBrush(QColor(qs(sl.color)));
+      slice->setPen(QPen(qcolor("bg_dark"), 1));
+      slice->setLabelColor(Qt::white);
+      slice->setLabelFont(chart_font(9));
+      slice->setLabelVisible(sl.value > 0);
+      slice->setLabelArmLengthFactor(0.08);
+      slice->setLabelPosition(QPieSlice::LabelOutside);
+      QPieSlice* share = shares->append(
+          qs(fmt_fixed(sl.value / total * 100, 1)) + QStringLiteral("%"), sl.value);
+      share->setBrush(Qt::transparent);
+      share->setPen(Qt::NoPen);
+      share->setLabelColor(Qt::white);
+      share->setLabelFont(chart_font(9, true));
+      share->setLabelVisible(sl.value / total >= 0.02);
+      share->setLabelPosition(QPieSlice::LabelInsideNormal);
+    }
+    shares->setPieSize(0.62);
+    pie_chart->addSeries(names);
+    pie_chart->addSeries(shares);
+    pie_chart->legend()->hide();
+  } else {
+    style_chart(pie_chart, QString(), 11);
+    pie_chart->legend()->hide();
+  }
+  auto* pie_view = make_view(pie_chart, height);
+  pie_view->setObjectName(total > 0 ? QStringLiteral("CostPie") : QStringLiteral("CostPieEmpty"));
+  row->addWidget(pie_view, 1);
+
+  // Right: real shares against the sector references.
+  auto* bars_chart = new QChart();
+  style_chart(bars_chart, QStringLiteral("Real vs Referencia"), 11);
+  auto* real = new QBarSet(QStringLiteral("Real"));
+  const double gastos = 100 - costes.pct_materia_prima - costes.pct_personal;
+  *real << costes.pct_materia_prima << costes.pct_personal << gastos;
+  real->setColor(QColor(QStringLiteral("#e94560")));
+  real->setBorderColor(QColor(QStringLiteral("#e94560")));
+  auto* ref = new QBarSet(QStringLiteral("Referencia"));
+  *ref << REF_MATERIA_PRIMA * 100 << REF_PERSONAL * 100 << REF_GASTOS_GENERALES * 100;
+  ref->setColor(with_alpha(QColor(QStringLiteral("#3498db")), 0.7));
+  ref->setBorderColor(with_alpha(QColor(QStringLiteral("#3498db")), 0.7));
+  auto* series = new QBarSeries();
+  series->append(real);
+  series->append(ref);
+  series->setBarWidth(0.6);
+  bars_chart->addSeries(series);
+  auto* categories = new QBarCategoryAxis();
+  categories->append({QStringLiteral("Mat. Prima"), QStringLiteral("Personal"),
+                      QStringLiteral("Gastos Gen.")});
+  style_axis(categories);
+  categories->setGridLineVisible(false);
+  auto* values = new QValueAxis();
+  const double lo = std::min({costes.pct_materia_prima, costes.pct_personal, gastos, 0.0});
+  const double hi = std::max({costes.pct_materia_prima, costes.pct_personal, gastos, 38.0});
+  const auto [ylo, yhi] = padded_range(std::isfinite(lo) ? lo : 0.0, std::isfinite(hi) ? hi : 100.0);
+  values->setRange(ylo, yhi);
+  values->setTitleText(QStringLiteral("%"));
+  values->setLabelFormat(QStringLiteral("%.0f"));
+  style_axis(values);
+  bars_chart->addAxis(categories, Qt::AlignBottom);
+  bars_chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(categories);
+  series->attachAxis(values);
+  bars_chart->legend()->setAlignment(Qt::AlignTop);
+  auto* bars_view = make_view(bars_chart, height);
+  bars_view->setObjectName(QStringLiteral("CostBars"));
+  row->addWidget(bars_view, 1);
+  return holder;
+}
+
+QWidget* make_menu_map(const MenuEngineering& me) {
+  auto* chart = new QChart();
+  style_chart(chart, QStringLiteral("Mapa de Menu Engineering"), 12);
+
+  double xmax = me.ip_umbral, ymin = std::min(0.0, me.margen_medio), ymax = me.margen_medio;
+  for (const PlatoClasificado& p : me.clasificacion) {
+    xmax = std::max(xmax, p.indice_popularidad);
+    ymin = std::min(ymin, p.margen_bruto);
+    ymax = std::max(ymax, p.margen_bruto);
+  }
+  if (!std::isfinite(xmax)) xmax = 100;
+  if (!std::isfinite(ymin)) ymin = 0;
+  if (!std::isfinite(ymax)) ymax = 1;
+  const double xspan = xmax > 0 ? xmax : 1.0;
+  const double yspan = ymax - ymin > 0 ? ymax - ymin : 1.0;
+  const double x0 = -xspan * 0.06, x1 = xmax + xspan * 0.12;
+  const double y0 = ymin - yspan * 0.12, y1 = ymax + yspan * 0.18;
+
+  auto* ax = new QValueAxis();
+  ax->setRange(x0, x1);
+  ax->setTitleText(QStringLiteral("Índice de Popularidad (%)"));
+  ax->setLabelFormat(QStringLiteral("%.0f"));
+  style_axis(ax);
+  auto* ay = new QValueAxis();
+  ay->setRange(y0, y1);
+  ay->setTitleText(QStringLiteral("Margen Bruto (€)"));
+  ay->setLabelFormat(QStringLiteral("%.0f"));
+  style_axis(ay);
+  chart->addAxis(ax, Qt::AlignBottom);
+  chart->addAxis(ay, Qt::AlignLeft);
+
+  // Reference lines first, so the points are drawn over them.
+  auto* mean = new QLineSeries();
+  mean->setName(QStringLiteral("Margen medio: %1€").arg(qs(fmt_fixed(me.margen_medio, 2))));
+  mean->append(x0, me.margen_medio);
+  mean->append(x1, me.margen_medio);
+  mean->setPen(QPen(with_alpha(qcolor("gold"), 0.6), 1.5, Qt::DashLine));
+  auto* threshold = new QLineSeries();
+  threshold->setName(QStringLiteral("IP umbral: %1%").arg(qs(fmt_fixed(me.ip_umbral, 1))));
+  threshold->append(me.ip_umbral, y0);
+  threshold->append(me.ip_umbral, y1);
+  threshold->setPen(QPen(with_alpha(qcolor("accent"), 0.6), 1.5, Qt::DashLine));
+  for (QLineSeries* line : {mean, threshold}) {
+    chart->addSeries(line);
+    line->attachAxis(ax);
+    line->attachAxis(ay);
+  }
+
+  // One series per dish: each point has its own size (area grows with units sold).
+  const double px_per_pt = kDpi / 72.0;
+  for (const PlatoClasificado& p : me.clasificacion) {
+    const MenuCategory& cat = p.categoria_info();
+    auto* point = new QScatterSeries();
+    point->setName(qs(p.plato));
+    point->append(p.indice_popularidad, p.margen_bruto);
+    const double area = static_cast<double>(p.unidades) * 3 + 50;  // square points
+    const double diameter = 2 * std::sqrt(std::max(area, 1.0) / M_PI) * px_per_pt;
+    point->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    point->setMarkerSize(std::min(diameter, 90.0));
+    point->setColor(with_alpha(QColor(qs(cat.color)), 0.8));
+    point->setBorderColor(Qt::white);
+    QPen edge(Qt::white);
+    edge.setWidthF(0.5);
+    point->setPen(edge);
+    point->setPointLabelsFormat(first_code_points(qs(p.plato), 15).replace('@', QStringLiteral("@@")));
+    point->setPointLabelsVisible(true);
+    point->setPointLabelsColor(Qt::white);
+    point->setPointLabelsFont(chart_font(7));
+    point->setPointLabelsClipping(false);
+    chart->addSeries(point);
+    point->attachAxis(ax);
+    point->attachAxis(ay);
+    for (QLegendMarker* marker : chart->legend()->markers(point))
+      marker->setVisible(false);
+    const QString tip = QStringLiteral("%1\nPV: %2€ · Margen: %3€ · %4 uds")
+                            .arg(qs(p.plato), qs(fmt_fixed(p.precio, 2)),
+                                 qs(fmt_fixed(p.margen_bruto, 2)), qs(fmt_int(p.unidades)));
+    QObject::connect(point, &QScatterSeries::hovered, point, [tip](const QPointF&, bool state) {
+      if (state)
+        QToolTip::showText(QCursor::pos(), tip);
+      else
+        QToolTip::hideText();
+    });
+  }
+  chart->legend()->setAlignment(Qt::AlignTop);
+
+  // Quadrant names, fixed in fractions of the plot area.
+  struct Quadrant {
+    const char* text;
+    double fx, fy;
+    const char* color;
+  };
+  const Quadrant quadrants[] = {{"ESTRELLA ⭐", 0.75, 0.85, "#2ecc71"},
+                                {"VACA 🐄", 0.75, 0.15, "#f39c12"},
+                                {"PUZZLE 🧩", 0.25, 0.85, "#3498db"},
+                                {"PERRO 🐕", 0.25, 0.15, "#e74c3c"}};
+  std::vector<std::pair<QGraphicsSimpleTextItem*, QPointF>> labels;
+  for (const Quadrant& q : quadrants) {
+    auto* item = new QGraphicsSimpleTextItem(qs(q.text), chart);
+    item->setFont(chart_font(9, true));
+    item->setBrush(QColor(qs(q.color)));
+    item->setOpacity(0.4);
+    item->setZValue(-1);
+    labels.emplace_back(item, QPointF(q.fx, q.fy));
+  }
+  auto place = [chart, labels](const QRectF&) {
+    const QRectF area = chart->plotArea();
+    for (const auto& [item, f] : labels) {
+      const QRectF box = item->boundingRect();
+      item->setPos(area.left() + f.x() * area.width() - box.width() / 2,
+                   area.top() + (1 - f.y()) * area.height() - box.height() / 2);
+    }
+  };
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
+
+  auto* view = make_view(chart, 4 * kDpi);
+  view->setObjectName(QStringLiteral("MenuMap"));
+  return view;
+}
+
+QWidget* make_projection_chart(const std::vector<ProyeccionAnual>& years) {
+  auto* chart = new QChart();
+  style_chart(chart, QStringLiteral("Proyección a 3 años"), 12);
+  auto* ingresos = new QBarSet(QStringLiteral("Ingresos"));
+  auto* costes = new QBarSet(QStringLiteral("Costes"));
+  auto* beneficio = new QBarSet(QStringLiteral("Beneficio"));
+  ingresos->setColor(QColor(QStringLiteral("#3498db")));
+  costes->setColor(QColor(QStringLiteral("#e94560")));
+  beneficio->setColor(QColor(QStringLiteral("#2ecc71")));
+  QStringList labels;
+  double lo = 0, hi = 0;
+  for (const ProyeccionAnual& y : years) {
+    labels << QStringLiteral("Año %1").arg(y.año);
+    *ingresos << y.ingresos / 1000;
+    *costes << y.costes / 1000;
+    *beneficio << y.beneficio / 1000;
+    for (double v : {y.ingresos / 1000, y.costes / 1000, y.beneficio / 1000}) {
+      if (!std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+  for (QBarSet* set : {ingresos, costes, beneficio})
+    set->setBorderColor(set->color());
+  auto* series = new QBarSeries();
+  series->append(ingresos);
+  series->append(costes);
+  series->append(beneficio);
+  series->setBarWidth(0.75);
+  chart->addSeries(series);
+  auto* categories = new QBarCategoryAxis();
+  categories->append(labels);
+  style_axis(categories);
+  categories->setGridLineVisible(false);
+  auto* values = new QValueAxis();
+  const auto [ylo, yhi] = padded_range(lo, hi);
+  values->setRange(ylo, yhi);
+  values->setTitleText(QStringLiteral("Miles €"));
+  values->setLabelFormat(QStringLiteral("%.0f"));
+  style_axis(values);
+  chart->addAxis(categories, Qt::AlignBottom);
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(categories);
+  series->attachAxis(values);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  auto* view = make_view(chart, static_cast<int>(3.5 * kDpi));
+  view->setObjectName(QStringLiteral("ProjectionChart"));
+  return view;
+}
+
+}  // namespace fondalia::gui

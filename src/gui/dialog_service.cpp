@@ -1,0 +1,59 @@
+#include "gui/dialog_service.hpp"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace fondalia::gui {
+
+namespace {
+
+QString filter_text(const QList<FileFilter>& filters) {
+  QStringList parts;
+  for (const FileFilter& f : filters)
+    parts << QStringLiteral("%1 (%2)").arg(f.name, f.pattern);
+  return parts.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+void QtDialogService::message(MessageKind kind, const QString& title, const QString& text) {
+  switch (kind) {
+    case MessageKind::information:
+      QMessageBox::information(parent_, title, text);
+      break;
+    case MessageKind::warning:
+      QMessageBox::warning(parent_, title, text);
+      break;
+    case MessageKind::error:
+      QMessageBox::critical(parent_, title, text);
+      break;
+  }
+}
+
+std::optional<QString> QtDialogService::save_file(const QString& title,
+                                                  const QString& proposed_name,
+                                                  const QList<FileFilter>& filters,
+                                                  const QString& default_suffix) {
+  QFileDialog dialog(parent_, title, proposed_name, filter_text(filters));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QString suffix = default_suffix;
+  if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(proposed_name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().constFirst();
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+std::optional<QString> QtDialogService::open_file(const QString& title,
+                                                  const QList<FileFilter>& filters) {
+  const QString path = QFileDialog::getOpenFileName(parent_, title, QString(), filter_text(filters));
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+}  // namespace fondalia::gui

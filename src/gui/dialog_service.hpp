@@ -1,0 +1,52 @@
+// Every message box and file dialog of the window goes through this interface, so that
+// tests can script the user's answers and check what was shown.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace fondalia::gui {
+
+enum class MessageKind { information, warning, error };
+
+struct FileFilter {
+  QString name;     // "JSON"
+  QString pattern;  // "*.json"
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+
+  // A modal message box with one OK button.
+  virtual void message(MessageKind kind, const QString& title, const QString& text) = 0;
+  // The path to save to, or nothing when cancelled. `default_suffix` is added to a name
+  // typed without extension (".json").
+  virtual std::optional<QString> save_file(const QString& title, const QString& proposed_name,
+                                           const QList<FileFilter>& filters,
+                                           const QString& default_suffix) = 0;
+  // The file to open, or nothing when cancelled.
+  virtual std::optional<QString> open_file(const QString& title,
+                                           const QList<FileFilter>& filters) = 0;
+};
+
+// The real dialogs of the desktop, modal over `parent`.
+class QtDialogService : public DialogService {
+ public:
+  explicit QtDialogService(QWidget* parent = nullptr) : parent_(parent) {}
+  void set_parent(QWidget* parent) { parent_ = parent; }
+
+  void message(MessageKind kind, const QString& title, const QString& text) override;
+  std::optional<QString> save_file(const QString& title, const QString& proposed_name,
+                                   const QList<FileFilter>& filters,
+                                   const QString& default_suffix) override;
+  std::optional<QString> open_file(const QString& title,
+                                   const QList<FileFilter>& filters) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace fondalia::gui

@@ -1,0 +1,270 @@
+#include "gui/kitchora_app.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/config.hpp"
+#include "gui/theme.hpp"
+#include "gui/widgets.hpp"
+
+#ifndef FONDALIA_SOURCE_ROOT
+#define FONDALIA_SOURCE_ROOT "."
+#endif
+
+namespace fondalia::gui {
+
+namespace {
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString nav_style(bool selected) {
+  return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
+                        "border-radius: 8px; text-align: left; padding-left: 14px; }"
+                        "QPushButton:hover { background-color: %3; }")
+      .arg(selected ? hex("bg_light") : QStringLiteral("transparent"),
+           selected ? hex("text_white") : hex("text_light"),
+           selected ? hex("bg_light") : hex("sidebar_hover"));
+}
+
+QFrame* separator(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(hex("card_border")));
+  return line;
+}
+
+}  // namespace
+
+QString find_base_dir() {
+  const QString exe_dir = QCoreApplication::applicationDirPath();
+  if (!exe_dir.isEmpty() && QFileInfo(exe_dir + QStringLiteral("/assets")).isDir()) return exe_dir;
+  return QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+}
+
+KitchoraApp::KitchoraApp(AppOptions options)
+    : dialogs_(std::move(options.dialogs)), today_(std::move(options.today)) {
+  if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
+  base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
+
+  setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));
+  resize(1280, 800);
+  setMinimumSize(1100, 700);
+  setStyleSheet(QStringLiteral("QMainWindow { background-color: %1; }").arg(hex("bg_dark")));
+
+  load_logo();
+  const QString icon_path = base_dir + QStringLiteral("/assets/icon.ico");
+  if (QFileInfo::exists(icon_path)) {
+    const QIcon icon(icon_path);
+    if (!icon.isNull()) setWindowIcon(icon);
+  }
+  build_layout();
+  _show_welcome();
+}
+
+KitchoraApp::~KitchoraApp() {
+  // Screens refer to the window's objects: take them down before those go.
+  _clear_main();
+}
+
+void KitchoraApp::load_logo() {
+  for (const QString& candidate :
+       {base_dir + QStringLiteral("/assets/logo.png"), base_dir + QStringLiteral("/logo.png")}) {
+    if (!QFileInfo::exists(candidate)) continue;
+    QImageReader reader(candidate);
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+      QPixmap pixmap = QPixmap::fromImage(image);
+      // Shown at 180 × 60; a larger picture is kept whole for sharp high-density screens.
+      const qreal ratio = std::max<qreal>(1.0, static_cast<qreal>(pixmap.width()) / 180.0);
+      pixmap.setDevicePixelRatio(ratio);
+      logo_image = pixmap;
+    }
+    return;  // the first file found decides, readable or not
+  }
+}
+
+void KitchoraApp::build_layout() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("Central"));
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  sidebar = new QFrame(central);
+  sidebar->setObjectName(QStringLiteral("Sidebar"));
+  sidebar->setFixedWidth(240);
+  sidebar->setAttribute(Qt::WA_StyledBackground, true);
+  sidebar->setStyleSheet(
+      QStringLiteral("QFrame#Sidebar { background-color: %1; border: none; }").arg(hex("sidebar_bg")));
+  auto* side = new QVBoxLayout(sidebar);
+  side->setContentsMargins(0, 0, 0, 0);
+  side->setSpacing(0);
+
+  if (logo_image) {
+    auto* logo = new QLabel(sidebar);
+    logo->setObjectName(QStringLiteral("SidebarLogo"));
+    logo->setPixmap(*logo_image);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setContentsMargins(0, 20, 0, 5);
+    side->addWidget(logo);
+  } else {
+    auto* title = make_label(QStringLiteral("🍽️ %1").arg(qs(APP_NAME)),
+                             FontSpec{"Segoe UI", 20, true}, "gold", sidebar);
+    title->setObjectName(QStringLiteral("SidebarTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setContentsMargins(0, 20, 0, 2);
+    side->addWidget(title);
+  }
+  auto* version =
+      make_label(QStringLiteral("v%1").arg(qs(APP_VERSION)), AppStyles::FONT_TINY, "text_muted", sidebar);
+  version->setObjectName(QStringLiteral("SidebarVersion"));
+  version->setAlignment(Qt::AlignCenter);
+  version->setContentsMargins(0, 0, 0, 10);
+  side->addWidget(version);
+
+  auto add_separator = [&] {
+    auto* wrap = new QHBoxLayout();
+    wrap->setContentsMargins(20, 6, 20, 6);
+    wrap->addWidget(separator(sidebar));
+    side->addLayout(wrap);
+  };
+  add_separator();
+
+  auto* nav = new QVBoxLayout();
+  nav->setContentsMargins(15, 6, 15, 0);
+  nav->setSpacing(2);
+  for (const NavItem& item : NAV_ITEMS) {
+    const QString key = QString::fromUtf8(item.key);
+    auto* button = new QPushButton(QString::fromUtf8(item.label), sidebar);
+    button->setObjectName(QStringLiteral("nav_") + key);
+    button->setFlat(true);
+    button->setFixedSize(200, 42);
+    button->setFont(make_font("Segoe UI", 13));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(nav_style(false));
+    button->setProperty("selected", false);
+    nav->addWidget(button, 0, Qt::AlignHCenter);
+    nav_buttons[key] = button;
+  }
+  side->addLayout(nav);
+  side->addStretch(1);
+  add_separator();
+  auto* contact = make_label(
+      QStringLiteral("📧 %1\n📱 %2").arg(qs(CONTACT_EMAIL), qs(CONTACT_PHONE)),
+      AppStyles::FONT_TINY, "text_muted", sidebar);
+  contact->setObjectName(QStringLiteral("SidebarContact"));
+  contact->setAlignment(Qt::AlignCenter);
+  contact->setContentsMargins(0, 5, 0, 10);
+  side->addWidget(contact);
+
+  main_area = new QFrame(central);
+  main_area->setObjectName(QStringLiteral("MainArea"));
+  main_area->setAttribute(Qt::WA_StyledBackground, true);
+  main_area->setStyleSheet(
+      QStringLiteral("QFrame#MainArea { background-color: %1; border: none; }").arg(hex("bg_dark")));
+  main_layout_ = new QVBoxLayout(main_area);
+  main_layout_->setContentsMargins(0, 0, 0, 0);
+  main_layout_->setSpacing(0);
+
+  row->addWidget(sidebar);
+  row->addWidget(main_area, 1);
+  setCentralWidget(central);
+
+  // Navigation is wired after every button exists.
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"inicio", [this] { _show_welcome(); }},
+      {"datos", [this] { _show_data_input(QStringLiteral("manual")); }},
+      {"revision", [this] { _show_review(); }},
+      {"analisis", [this] { _show_analysis(); }},
+      {"ia", [this] { _show_predictions(); }},
+      {"registro", [this] { _show_register(); }},
+      {"chatbot", [this] { _show_chatbot(); }},
+      {"guardar", [this] { _show_save_load(); }},
+      {"acerca", [this] { _show_about(); }},
+  };
+  for (const auto& [key, action] : actions)
+    connect(nav_buttons.at(QString::fromUtf8(key)), &QPushButton::clicked, this, action);
+}
+
+void KitchoraApp::_clear_main() {
+  // The screen may be torn down from one of its own buttons' handlers: detach it at once
+  // (so nothing finds it any more) and let the event loop delete it.
+  manual_entries.clear();
+  platos_rows.clear();
+  data_content = nullptr;
+  rows_layout_ = nullptr;
+  current_scroll_ = nullptr;
+  if (!main_area) return;
+  const auto children = main_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* child : children) {
+    child->hide();
+    child->setParent(nullptr);
+    child->deleteLater();
+  }
+  screen_ = nullptr;
+}
+
+void KitchoraApp::_highlight_nav(const QString& key) {
+  current_nav_ = nav_buttons.count(key) ? key : QString();
+  for (auto& [k, button] : nav_buttons) {
+    const bool selected = k == key;
+    button->setProperty("selected", selected);
+    button->setStyleSheet(nav_style(selected));
+  }
+}
+
+QWidget* KitchoraApp::_create_scrollable_frame() {
+  auto* holder = new QWidget(main_area);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(0);
+  auto* scroll = new QScrollArea(holder);
+  scroll->setObjectName(QStringLiteral("ScreenScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("ScrollContent"));
+  content->setAttribute(Qt::WA_StyledBackground, true);
+  content->setStyleSheet(
+      QStringLiteral("QWidget#ScrollContent { background-color: %1; }").arg(hex("bg_dark")));
+  auto* content_layout = new QVBoxLayout(content);
+  content_layout->setContentsMargins(0, 0, 12, 0);
+  content_layout->setSpacing(10);
+  scroll->setWidget(content);
+  layout->addWidget(scroll);
+  main_layout_->addWidget(holder);
+  screen_ = holder;
+  current_scroll_ = scroll;
+  return content;
+}
+
+QWidget* KitchoraApp::create_plain_frame() {
+  auto* frame = new QWidget(main_area);
+  frame->setObjectName(QStringLiteral("PlainFrame"));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(40, 30, 40, 30);
+  layout->setSpacing(10);
+  main_layout_->addWidget(frame);
+  screen_ = frame;
+  current_scroll_ = nullptr;
+  return frame;
+}
+
+QWidget* KitchoraApp::current_screen() const {
+  if (current_scroll_) return current_scroll_->widget();
+  return screen_;
+}
+
+}  // namespace fondalia::gui

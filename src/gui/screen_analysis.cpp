@@ -1,0 +1,243 @@
+// Analysis screen: key figures, alerts, cost structure, break-even, menu engineering and
+// recommendations, then the export rows around the medium- and long-term panel.
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/config.hpp"
+#include "core/format.hpp"
+#include "gui/charts.hpp"
+#include "gui/kitchora_app.hpp"
+#include "gui/ui_helpers.hpp"
+#include "gui/widgets.hpp"
+
+namespace fondalia::gui {
+
+namespace {
+
+QString whole(double v) {
+  return qs(fmt_fixed(v, 0, true));
+}
+
+QLabel* fixed_cell(const QString& text, const FontSpec& font, const QString& color_hex, int width) {
+  QLabel* l = make_label(text, font, color_hex);
+  l->setFixedWidth(width);
+  return l;
+}
+
+QWidget* export_row(KitchoraApp* app, bool second) {
+  auto* row = new QWidget();
+  row->setObjectName(second ? QStringLiteral("ExportRow2") : QStringLiteral("ExportRow1"));
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 6, 0, 6);
+  h->setSpacing(10);
+  h->addWidget(make_label(QStringLiteral("📤 Exportar informe:"), AppStyles::FONT_HEADING, "gold"));
+  const int width = second ? 160 : 120;
+  auto* pdf = new StyledButton(nullptr,
+                               second ? QStringLiteral("📄 Exportar PDF") : QStringLiteral("📄 PDF"),
+                               [app] { app->_export_pdf(); }, "primary", width);
+  pdf->setObjectName(QStringLiteral("export_pdf"));
+  auto* xlsx = new StyledButton(
+      nullptr, second ? QStringLiteral("📊 Exportar Excel") : QStringLiteral("📊 Excel"),
+      [app] { app->_export_excel(); }, "success", width);
+  xlsx->setObjectName(QStringLiteral("export_excel"));
+  h->addWidget(pdf);
+  h->addWidget(xlsx);
+  h->addStretch(1);
+  return row;
+}
+
+}  // namespace
+
+void KitchoraApp::_show_analysis() {
+  if (!analisis) {
+    dialogs().message(MessageKind::information, QStringLiteral("Sin análisis"),
+                      QStringLiteral("Primero introduce datos y lanza el análisis."));
+    _show_data_input(QStringLiteral("manual"));
+    return;
+  }
+  _clear_main();
+  _highlight_nav(QStringLiteral("analisis"));
+  QWidget* content = _create_scrollable_frame();
+  QVBoxLayout* v = vbox(content);
+  const AnalisisFinanciero& a = *analisis;
+
+  auto* title = make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
+                           AppStyles::FONT_TITLE, "text_white");
+  title->setObjectName(QStringLiteral("AnalysisTitle"));
+  v->addWidget(title);
+
+  const EstructuraCostes costes = a.analisis_costes();
+  const CortoPlazo cp = a.analisis_corto_plazo();
+
+  // Key figures.
+  auto* metrics = new QHBoxLayout();
+  metrics->setSpacing(8);
+  auto add_metric = [&](const char* name, const QString& label, const QString& value,
+                        const QString& unit, std::string_view color) {
+    auto* card = new MetricCard(nullptr, label, value, unit, hex(color));
+    card->setObjectName(qs(name));
+    metrics->addWidget(card, 1);
+  };
+  add_metric("metric_ingresos", QStringLiteral("Ingresos/mes"), whole(costes.ingresos),
+             QStringLiteral("€"), "text_white");
+  add_metric("metric_beneficio", QStringLiteral("Beneficio neto"), whole(costes.beneficio_neto),
+             QStringLiteral("€"), costes.beneficio_neto > 0 ? "success" : "danger");
+  add_metric("metric_margen", QStringLiteral("Margen neto"),
+             qs(fmt_fixed(costes.margen_neto_pct, 1)), QStringLiteral("%"),
+             costes.margen_neto_pct > 10 ? "success" : "warning");
+  add_metric("metric_ticket", QStringLiteral("Ticket medio"), qs(fmt_fixed(cp.ticket_medio, 2)),
+             QStringLiteral("€"), "gold");
+  add_metric("metric_cashflow", QStringLiteral("Cash flow"), whole(cp.cash_flow_mensual),
+             QStringLiteral("€"), cp.cash_flow_mensual > 0 ? "success" : "danger");
+  v->addLayout(metrics);
+
+  // Alerts.
+  std::vector<std::string> alertas = costes.alertas;
+  alertas.insert(alertas.end(), cp.alertas.begin(), cp.alertas.end());
+  if (!alertas.empty()) {
+    auto* card = new Card(nullptr, QStringLiteral("⚠️ Alertas"));
+    card->setObjectName(QStringLiteral("AlertsCard"));
+    for (const std::string& alerta : alertas)
+      card->body()->addWidget(wrapped_label(qs(alerta), AppStyles::FONT_BODY, "warning"));
+    card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+    v->addWidget(card);
+  }
+
+  // Cost structure.
+  auto* cost_card = new Card(nullptr, QStringLiteral("💰 Estructura de Costes"));
+  if (QWidget* chart = make_cost_charts(datos, costes)) cost_card->body()->addWidget(chart);
+  cost_card->body()->addSpacing(4);
+  v->addWidget(cost_card);
+
+  // Break-even.
+  auto* pm_card = new Card(nullptr, QStringLiteral("📈 Punto Muerto / Umbral de Rentabilidad"));
+  pm_card->setObjectName(QStringLiteral("BreakEvenCard"));
+  const Result<PuntoMuerto> pm_result = a.punto_muerto();
+  if (const auto* err = std::get_if<ErrorRecord>(&pm_result)) {
+    auto* l = wrapped_label(qs(err->error), AppStyles::FONT_BODY, "warning");
+    l->setObjectName(QStringLiteral("BreakEvenError"));
+    pm_card->body()->addWidget(l);
+  } else {
+    const PuntoMuerto& pm = std::get<PuntoMuerto>(pm_result);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    auto add = [&](const char* name, const QString& label, const QString& value,
+                   std::string_view color) {
+      auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
+      card->setObjectName(qs(name));
+      row->addWidget(card, 1);
+    };
+    add("pm_unidades", QStringLiteral("PM (platos)"), qs(fmt_fixed(pm.punto_muerto_unidades, 0)),
+        "accent");
+    add("pm_euros", QStringLiteral("PM (euros)"), whole(pm.punto_muerto_euros) + QStringLiteral("€"),
+        "accent");
+    add("pm_seguridad", QStringLiteral("Margen seguridad"),
+        qs(fmt_fixed(pm.margen_seguridad_pct, 1)) + QStringLiteral("%"),
+        pm.margen_seguridad_pct > 20 ? "success" : "warning");
+    add("pm_estado", QStringLiteral("Estado"),
+        pm.superado ? QStringLiteral("✅ Superado") : QStringLiteral("❌ No alcanzado"),
+        pm.superado ? "success" : "danger");
+    pm_card->body()->addLayout(row);
+  }
+  pm_card->body()->addSpacing(4);
+  v->addWidget(pm_card);
+
+  // Menu engineering.
+  auto* me_card = new Card(nullptr, QStringLiteral("🍽️ Menu Engineering"));
+  me_card->setObjectName(QStringLiteral("MenuEngineeringCard"));
+  v->addWidget(me_card);
+  const Result<MenuEngineering> me_result = a.menu_engineering();
+  if (const auto* me = std::get_if<MenuEngineering>(&me_result)) {
+    auto* tiles = new QHBoxLayout();
+    tiles->setSpacing(8);
+    for (std::size_t i = 0; i < MENU_CATEGORIES.size(); ++i) {
+      const MenuCategory& cat = MENU_CATEGORIES[i];
+      const ResumenCategoria& r = me->resumen[i];
+      auto* tile = new QFrame();
+      tile->setObjectName(QStringLiteral("tile_") + qs(cat.key));
+      tile->setAttribute(Qt::WA_StyledBackground, true);
+      tile->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 2px solid %3; "
+                                         "border-radius: 8px; }")
+                              .arg(tile->objectName(), hex("card_bg"), qs(cat.color)));
+      auto* tl = new QVBoxLayout(tile);
+      tl->setContentsMargins(12, 8, 12, 8);
+      tl->setSpacing(2);
+      tl->addWidget(make_label(qs(cat.label), FontSpec{"Segoe UI", 14, true}, qs(cat.color)));
+      tl->addWidget(make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY,
+                               "text_light"));
+      tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
+                               AppStyles::FONT_SMALL, "text_muted"));
+      tiles->addWidget(tile, 1);
+    }
+    me_card->body()->addLayout(tiles);
+    me_card->body()->addSpacing(8);
+
+    const int widths[] = {180, 110, 70, 80, 50, 60, 50, 200};
+    const char* titles[] = {"Plato", "Categoría", "PV(€)", "Margen(€)", "Uds", "IP(%)", "IM", "Acción"};
+    auto* header = new QFrame();
+    header->setObjectName(QStringLiteral("TableHeader"));
+    header->setAttribute(Qt::WA_StyledBackground, true);
+    header->setStyleSheet(
+        QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
+            .arg(hex("bg_light")));
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(8, 6, 8, 6);
+    hl->setSpacing(6);
+    for (int i = 0; i < 8; ++i)
+      hl->addWidget(fixed_cell(qs(titles[i]), FontSpec{"Segoe UI", 10, true}, hex("gold"), widths[i]));
+    hl->addStretch(1);
+    me_card->body()->addWidget(header);
+
+    const QString light = hex("text_light");
+    for (const PlatoClasificado& p : me->clasificacion) {
+      const MenuCategory& cat = p.categoria_info();
+      const QString cat_color = qs(cat.color);
+      auto* row = new QWidget();
+      row->setObjectName(QStringLiteral("MenuRow"));
+      auto* rl = new QHBoxLayout(row);
+      rl->setContentsMargins(8, 1, 8, 1);
+      rl->setSpacing(6);
+      QLabel* name = fixed_cell(qs(p.plato), AppStyles::FONT_SMALL, hex("text_white"), widths[0]);
+      name->setWordWrap(true);
+      rl->addWidget(name);
+      rl->addWidget(fixed_cell(qs(cat.label), AppStyles::FONT_SMALL, cat_color, widths[1]));
+      rl->addWidget(fixed_cell(qs(fmt_fixed(p.precio, 2)), AppStyles::FONT_SMALL, light, widths[2]));
+      rl->addWidget(
+          fixed_cell(qs(fmt_fixed(p.margen_bruto, 2)), AppStyles::FONT_SMALL, light, widths[3]));
+      rl->addWidget(fixed_cell(qs(fmt_int(p.unidades)), AppStyles::FONT_SMALL, light, widths[4]));
+      rl->addWidget(fixed_cell(qs(fmt_fixed(p.indice_popularidad, 1)), AppStyles::FONT_SMALL, light,
+                               widths[5]));
+      rl->addWidget(
+          fixed_cell(qs(fmt_fixed(p.indice_margen, 2)), AppStyles::FONT_SMALL, light, widths[6]));
+      rl->addWidget(fixed_cell(qs(cat.action), AppStyles::FONT_SMALL, cat_color, widths[7]));
+      rl->addStretch(1);
+      me_card->body()->addWidget(row);
+    }
+    if (!me->clasificacion.empty()) {
+      if (QWidget* map = make_menu_map(*me)) {
+        me_card->body()->addSpacing(8);
+        me_card->body()->addWidget(map);
+      }
+    }
+    me_card->body()->addSpacing(4);
+
+    if (!me->recomendaciones.empty()) {
+      auto* rec = new Card(nullptr, QStringLiteral("💡 Recomendaciones Menu Engineering"));
+      rec->setObjectName(QStringLiteral("RecommendationsCard"));
+      for (const std::string& r : me->recomendaciones)
+        rec->body()->addWidget(wrapped_label(qs(r), AppStyles::FONT_BODY, "text_light"));
+      rec->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+      v->addWidget(rec);
+    }
+  }
+
+  v->addWidget(export_row(this, false));
+  _show_pro_analysis(content);
+  v->addWidget(export_row(this, true));
+  v->addStretch(1);
+}
+
+}  // namespace fondalia::gui

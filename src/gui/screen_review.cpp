@@ -1,0 +1,176 @@
+// Review screen and the analysis run it launches.
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/format.hpp"
+#include "gui/kitchora_app.hpp"
+#include "gui/ui_helpers.hpp"
+#include "gui/widgets.hpp"
+
+namespace fondalia::gui {
+
+namespace {
+
+QString euros(double v) {
+  return qs(fmt_fixed(v, 2, true)) + QStringLiteral("€");
+}
+
+QLabel* cell(const QString& text, const FontSpec& font, std::string_view color, int width) {
+  QLabel* l = make_label(text, font, color);
+  l->setFixedWidth(width);
+  return l;
+}
+
+}  // namespace
+
+// The colour of a dish's raw-material share on the review screen.
+const char* review_pct_color(double pct_coste_mp) {
+  if (pct_coste_mp <= 40) return "success";
+  if (pct_coste_mp <= 50) return "warning";
+  return "danger";
+}
+
+void KitchoraApp::_show_review() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("revision"));
+  QWidget* content = _create_scrollable_frame();
+  QVBoxLayout* v = vbox(content);
+  const DatosRestaurante& d = datos;
+
+  v->addWidget(make_label(QStringLiteral("🔍 Revisión de Datos"), AppStyles::FONT_TITLE,
+                          "text_white"));
+  v->addWidget(make_label(QStringLiteral("Revisa y ajusta los datos antes de lanzar el análisis."),
+                          AppStyles::FONT_SUBTITLE, "text_light"));
+
+  auto* general = new Card(nullptr, QStringLiteral("🏪 Datos Generales"));
+  const QString lines[] = {
+      QStringLiteral("Restaurante: %1").arg(qs(d.nombre_restaurante)),
+      QStringLiteral("Tipo: %1").arg(qs(d.tipo_restaurante)),
+      QStringLiteral("Asientos: %1").arg(d.asientos),
+      QStringLiteral("Clientes/mes: %1").arg(d.clientes_mes),
+      QStringLiteral("Días apertura: %1 | Servicios/día: %2")
+          .arg(d.dias_apertura_mes)
+          .arg(d.servicios_por_dia),
+  };
+  for (const QString& line : lines)
+    general->body()->addWidget(make_label(line, AppStyles::FONT_BODY, "text_light"));
+  v->addWidget(general);
+
+  auto* costs = new Card(nullptr, QStringLiteral("💰 Resumen de Costes Mensuales"));
+  auto* grid = new QGridLayout();
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setVerticalSpacing(4);
+  struct CostLine {
+    const char* label;
+    double value;
+    const char* color;
+  };
+  const CostLine left[] = {
+      {"Alquiler:", d.alquiler, "text_light"},
+      {"Salarios fijos:", d.salarios_fijos, "text_light"},
+      {"Seg. Social:", d.seguridad_social, "text_light"},
+      {"Seguros:", d.seguros, "text_light"},
+      {"Total fijos:", d.costes_fijos_total(), "gold"},
+  };
+  const CostLine right[] = {
+      {"Materia prima:", d.coste_mp_total, "text_light"},
+      {"Salarios variables:", d.salarios_variables, "text_light"},
+      {"Suministros var.:", d.suministros_variables, "text_light"},
+      {"Total variables:", d.costes_variables_total(), "gold"},
+      {"TOTAL COSTES:", d.costes_totales(), "accent"},
+  };
+  for (int i = 0; i < 5; ++i) {
+    grid->addWidget(make_label(qs(left[i].label) + QLatin1Char(' ') + euros(left[i].value),
+                               AppStyles::FONT_BODY, left[i].color),
+                    i, 0);
+    grid->addWidget(make_label(qs(right[i].label) + QLatin1Char(' ') + euros(right[i].value),
+                               AppStyles::FONT_BODY, right[i].color),
+                    i, 1);
+  }
+  costs->body()->addLayout(grid);
+  costs->body()->addSpacing(4);
+  v->addWidget(costs);
+
+  auto* menu = new Card(nullptr, QStringLiteral("🍽️ Carta (%1 platos)").arg(d.platos.size()));
+  if (d.platos.empty()) {
+    menu->body()->addWidget(make_label(
+        QStringLiteral("No hay platos cargados. Vuelve a la sección de datos."),
+        AppStyles::FONT_BODY, "warning"));
+  } else {
+    const int widths[] = {200, 90, 80, 90, 90, 60, 70};
+    const char* titles[] = {"Plato", "Cat.", "PV(€)", "Coste MP(€)", "Margen(€)", "%MP", "Uds/mes"};
+    auto* header = new QFrame();
+    header->setObjectName(QStringLiteral("TableHeader"));
+    header->setAttribute(Qt::WA_StyledBackground, true);
+    header->setStyleSheet(
+        QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
+            .arg(hex("bg_light")));
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(8, 6, 8, 6);
+    hl->setSpacing(6);
+    for (int i = 0; i < 7; ++i)
+      hl->addWidget(cell(qs(titles[i]), FontSpec{"Segoe UI", 11, true}, "gold", widths[i]));
+    hl->addStretch(1);
+    menu->body()->addWidget(header);
+    for (const Plato& p : d.platos) {
+      auto* row = new QWidget();
+      row->setObjectName(QStringLiteral("ReviewRow"));
+      auto* rl = new QHBoxLayout(row);
+      rl->setContentsMargins(8, 2, 8, 2);
+      rl->setSpacing(6);
+      QLabel* name = cell(qs(p.nombre), AppStyles::FONT_BODY, "text_white", widths[0]);
+      name->setToolTip(qs(p.nombre));
+      rl->addWidget(name);
+      rl->addWidget(cell(qs(p.categoria), AppStyles::FONT_BODY, "text_muted", widths[1]));
+      rl->addWidget(cell(qs(fmt_fixed(p.precio_venta, 2)), AppStyles::FONT_BODY, "text_light",
+                         widths[2]));
+      rl->addWidget(
+          cell(qs(fmt_fixed(p.coste_mp, 2)), AppStyles::FONT_BODY, "text_light", widths[3]));
+      rl->addWidget(
+          cell(qs(fmt_fixed(p.margen_bruto(), 2)), AppStyles::FONT_BODY, "success", widths[4]));
+      const double pct = p.pct_coste_mp();
+      QLabel* pct_label = cell(qs(fmt_fixed(pct, 1)) + QStringLiteral("%"), AppStyles::FONT_BODY,
+                               review_pct_color(pct), widths[5]);
+      pct_label->setObjectName(QStringLiteral("pct_mp"));
+      rl->addWidget(pct_label);
+      rl->addWidget(cell(qs(fmt_int(p.unidades_vendidas)), AppStyles::FONT_BODY, "text_light",
+                         widths[6]));
+      rl->addStretch(1);
+      menu->body()->addWidget(row);
+    }
+  }
+  menu->body()->addSpacing(4);
+  v->addWidget(menu);
+
+  auto* actions = new QHBoxLayout();
+  auto* edit = new StyledButton(nullptr, QStringLiteral("← Editar datos"),
+                                [this] { _show_data_input(QStringLiteral("manual")); },
+                                "secondary", 160);
+  edit->setObjectName(QStringLiteral("review_edit"));
+  auto* launch = new StyledButton(nullptr, QStringLiteral("🚀 Lanzar Análisis →"),
+                                  [this] { _run_analysis(); }, "gold", 200);
+  launch->setObjectName(QStringLiteral("review_launch"));
+  actions->addWidget(edit);
+  actions->addStretch(1);
+  actions->addWidget(launch);
+  v->addSpacing(6);
+  v->addLayout(actions);
+  v->addStretch(1);
+}
+
+void KitchoraApp::_run_analysis() {
+  if (datos.platos.empty()) {
+    dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
+                      QStringLiteral("Introduce datos antes de analizar."));
+    return;
+  }
+  analisis = std::make_unique<AnalisisFinanciero>(datos);
+  components.after_analysis_run(datos, *analisis);
+  _show_analysis();
+}
+
+}  // namespace fondalia::gui

@@ -1,0 +1,121 @@
+#include "gui/theme.hpp"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "core/config.hpp"
+
+namespace fondalia::gui {
+
+QString hex(std::string_view color_name) {
+  const std::string_view h = fondalia::color(color_name);
+  return QString::fromUtf8(h.data(), static_cast<qsizetype>(h.size()));
+}
+
+QColor qcolor(std::string_view color_name) {
+  return QColor(hex(color_name));
+}
+
+QFont make_font(const char* family, int size, bool bold) {
+  QFont f(QString::fromUtf8(family));
+  // Sizes are design pixels: the fixed widths of buttons, columns and entries were laid
+  // out for them, so text keeps fitting whatever the screen's dots per inch.
+  f.setPixelSize(size);
+  f.setBold(bold);
+  return f;
+}
+
+QFont make_font(const FontSpec& spec) {
+  return make_font(spec.family, spec.size, spec.bold);
+}
+
+void set_label_color(QLabel* label, const QString& color_hex) {
+  label->setProperty("fg", color_hex);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color_hex));
+}
+
+QLabel* make_label(const QString& text, const FontSpec& font, const QString& color_hex,
+                   QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(make_font(font));
+  set_label_color(label, color_hex);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel* make_label(const QString& text, const FontSpec& font, std::string_view color_name,
+                   QWidget* parent) {
+  return make_label(text, font, hex(color_name), parent);
+}
+
+QLabel* make_label(const QString& text, const FontSpec& font, const char* color_name,
+                   QWidget* parent) {
+  return make_label(text, font, hex(std::string_view(color_name)), parent);
+}
+
+void apply_theme(QApplication& app) {
+  // Where the design fonts are missing, DejaVu stands in at the same sizes; colour emoji
+  // come from Noto Color Emoji whatever the main family.
+  const QString emoji = QStringLiteral("Noto Color Emoji");
+  const QStringList families = QFontDatabase::families();
+  if (!families.contains(QStringLiteral("Segoe UI")))
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("DejaVu Sans"), emoji});
+  if (!families.contains(QStringLiteral("Consolas")))
+    QFont::insertSubstitutions(QStringLiteral("Consolas"),
+                               {QStringLiteral("DejaVu Sans Mono"), emoji});
+
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+  QPalette p;
+  const QColor window = qcolor("bg_dark");
+  const QColor base = qcolor("input_bg");
+  const QColor text = qcolor("text_white");
+  const QColor accent("#1f6aa5");  // default blue for every part no screen colours itself
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, qcolor("card_bg"));
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::PlaceholderText, qcolor("text_muted"));
+  p.setColor(QPalette::Button, qcolor("bg_light"));
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::BrightText, qcolor("accent"));
+  p.setColor(QPalette::Highlight, accent);
+  p.setColor(QPalette::HighlightedText, text);
+  p.setColor(QPalette::ToolTipBase, qcolor("card_bg"));
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Link, qcolor("gold"));
+  p.setColor(QPalette::Disabled, QPalette::Text, qcolor("text_muted"));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, qcolor("text_muted"));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, qcolor("text_muted"));
+  app.setPalette(p);
+
+  QFont body = make_font(AppStyles::FONT_BODY);
+  app.setFont(body);
+
+  app.setStyleSheet(QStringLiteral(
+                        "QToolTip { color: %1; background-color: %2; border: 1px solid %3; "
+                        "padding: 4px; }"
+                        "QScrollArea { background: %4; border: none; }"
+                        "QScrollBar:vertical { background: %4; width: 12px; margin: 0; }"
+                        "QScrollBar::handle:vertical { background: %3; border-radius: 6px; "
+                        "min-height: 30px; }"
+                        "QScrollBar::handle:vertical:hover { background: %5; }"
+                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { "
+                        "height: 0; }"
+                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
+                        "background: none; }"
+                        "QScrollBar:horizontal { background: %4; height: 12px; margin: 0; }"
+                        "QScrollBar::handle:horizontal { background: %3; border-radius: 6px; "
+                        "min-width: 30px; }"
+                        "QScrollBar::handle:horizontal:hover { background: %5; }"
+                        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { "
+                        "width: 0; }")
+                        .arg(hex("text_white"), hex("card_bg"), hex("card_border"),
+                             hex("bg_dark"), hex("bg_light")));
+}
+
+}  // namespace fondalia::gui

@@ -1,0 +1,58 @@
+// The window's look in one place: palette colours by name, the fonts and sizes every
+// screen uses, and the application-wide dark theme (Fusion style, palette, stylesheet).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+class QApplication;
+class QLabel;
+class QWidget;
+
+namespace fondalia::gui {
+
+// "#rrggbb" of a palette name (empty for an unknown name).
+QString hex(std::string_view color_name);
+QColor qcolor(std::string_view color_name);
+
+struct FontSpec {
+  const char* family;
+  int size;  // design size, drawn as pixels
+  bool bold;
+};
+
+namespace AppStyles {
+inline constexpr FontSpec FONT_TITLE{"Segoe UI", 28, true};
+inline constexpr FontSpec FONT_SUBTITLE{"Segoe UI", 18, false};
+inline constexpr FontSpec FONT_HEADING{"Segoe UI", 16, true};
+inline constexpr FontSpec FONT_BODY{"Segoe UI", 13, false};
+inline constexpr FontSpec FONT_SMALL{"Segoe UI", 11, false};
+inline constexpr FontSpec FONT_TINY{"Segoe UI", 9, false};
+inline constexpr FontSpec FONT_MONO{"Consolas", 12, false};
+inline constexpr int PADDING = 20;
+inline constexpr int CARD_CORNER = 12;
+inline constexpr int BUTTON_CORNER = 8;
+inline constexpr int BUTTON_HEIGHT = 40;
+}  // namespace AppStyles
+
+QFont make_font(const FontSpec& spec);
+QFont make_font(const char* family, int size, bool bold = false);
+
+// A label in the given font and text colour. The colour is kept in the label's "fg"
+// property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
+QLabel* make_label(const QString& text, const FontSpec& font, const QString& color_hex,
+                   QWidget* parent = nullptr);
+QLabel* make_label(const QString& text, const FontSpec& font, std::string_view color_name,
+                   QWidget* parent = nullptr);
+QLabel* make_label(const QString& text, const FontSpec& font, const char* color_name,
+                   QWidget* parent = nullptr);
+// Changes the text colour of a label made by make_label.
+void set_label_color(QLabel* label, const QString& color_hex);
+
+// Fusion style, the dark palette with a blue accent, the font substitutes (DejaVu for
+// Segoe UI / Consolas, colour emoji after them) and the shared stylesheet.
+void apply_theme(QApplication& app);
+
+}  // namespace fondalia::gui

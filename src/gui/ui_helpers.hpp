@@ -1,0 +1,35 @@
+// Small helpers shared by the screens.
+#pragma once
+
+#include <QLabel>
+#include <QLayout>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "gui/theme.hpp"
+
+namespace fondalia::gui {
+
+inline QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline QString qs(const char* s) { return QString::fromUtf8(s); }
+
+// The QVBoxLayout of a content widget made by the window.
+inline QVBoxLayout* vbox(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
+
+// A left-aligned label that wraps at `wrap` pixels.
+inline QLabel* wrapped_label(const QString& text, const FontSpec& font, std::string_view color,
+                             int wrap = 800) {
+  QLabel* l = make_label(text, font, color);
+  l->setWordWrap(true);
+  l->setMaximumWidth(wrap);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+}  // namespace fondalia::gui
