@@ -144,14 +144,14 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
       slice->setLabelVisible(sl.value > 0);
       slice->setLabelArmLengthFactor(0.08);
       slice->setLabelPosition(QPieSlice::LabelOutside);
-      QPieSlice* share = shares->append(
-          qs(fmt_fixed(sl.value / total * 100, 1)) + QStringLiteral("%"), sl.value);
+      QPieSlice* share =
+          shares->append(qs(fmt_fixed(sl.value / total * 100, 1)) + QStringLiteral("%"), sl.value);
       share->setBrush(Qt::transparent);
       share->setPen(Qt::NoPen);
       share->setLabelColor(Qt::white);
       share->setLabelFont(chart_font(9, true));
       share->setLabelVisible(sl.value / total >= 0.02);
-      share->setLabelPosition(QPieSlice::LabelInsideNormal);
+      share->setLabelPosition(QPieSlice::LabelInsideHorizontal);
     }
     shares->setPieSize(0.62);
     pie_chart->addSeries(names);
@@ -183,15 +183,17 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
   series->setBarWidth(0.6);
   bars_chart->addSeries(series);
   auto* categories = new QBarCategoryAxis();
-  categories->append({QStringLiteral("Mat. Prima"), QStringLiteral("Personal"),
-                      QStringLiteral("Gastos Gen.")});
+  categories->append(
+      {QStringLiteral("Mat. Prima"), QStringLiteral("Personal"), QStringLiteral("Gastos Gen.")});
   style_axis(categories);
   categories->setGridLineVisible(false);
   auto* values = new QValueAxis();
   const double lo = std::min({costes.pct_materia_prima, costes.pct_personal, gastos, 0.0});
   const double hi = std::max({costes.pct_materia_prima, costes.pct_personal, gastos, 38.0});
-  const auto [ylo, yhi] = padded_range(std::isfinite(lo) ? lo : 0.0, std::isfinite(hi) ? hi : 100.0);
+  const auto [ylo, yhi] =
+      padded_range(std::isfinite(lo) ? lo : 0.0, std::isfinite(hi) ? hi : 100.0);
   values->setRange(ylo, yhi);
+  values->applyNiceNumbers();
   values->setTitleText(QStringLiteral("%"));
   values->setLabelFormat(QStringLiteral("%.0f"));
   style_axis(values);
@@ -226,11 +228,13 @@ QWidget* make_menu_map(const MenuEngineering& me) {
 
   auto* ax = new QValueAxis();
   ax->setRange(x0, x1);
+  ax->applyNiceNumbers();
   ax->setTitleText(QStringLiteral("Índice de Popularidad (%)"));
   ax->setLabelFormat(QStringLiteral("%.0f"));
   style_axis(ax);
   auto* ay = new QValueAxis();
   ay->setRange(y0, y1);
+  ay->applyNiceNumbers();
   ay->setTitleText(QStringLiteral("Margen Bruto (€)"));
   ay->setLabelFormat(QStringLiteral("%.0f"));
   style_axis(ay);
@@ -270,7 +274,8 @@ QWidget* make_menu_map(const MenuEngineering& me) {
     QPen edge(Qt::white);
     edge.setWidthF(0.5);
     point->setPen(edge);
-    point->setPointLabelsFormat(first_code_points(qs(p.plato), 15).replace('@', QStringLiteral("@@")));
+    point->setPointLabelsFormat(
+        first_code_points(qs(p.plato), 15).replace('@', QStringLiteral("@@")));
     point->setPointLabelsVisible(true);
     point->setPointLabelsColor(Qt::white);
     point->setPointLabelsFont(chart_font(7));
@@ -363,6 +368,7 @@ QWidget* make_projection_chart(const std::vector<ProyeccionAnual>& years) {
   auto* values = new QValueAxis();
   const auto [ylo, yhi] = padded_range(lo, hi);
   values->setRange(ylo, yhi);
+  values->applyNiceNumbers();
   values->setTitleText(QStringLiteral("Miles €"));
   values->setLabelFormat(QStringLiteral("%.0f"));
   style_axis(values);

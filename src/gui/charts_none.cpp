@@ -9,8 +9,14 @@ CostSlices cost_slices(const DatosRestaurante& d) {
           pos(d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones + d.otros_fijos),
           pos(d.suministros_variables + d.otros_variables)};
 }
-QWidget* make_cost_charts(const DatosRestaurante&, const EstructuraCostes&) { return nullptr; }
-QWidget* make_menu_map(const MenuEngineering&) { return nullptr; }
-QWidget* make_projection_chart(const std::vector<ProyeccionAnual>&) { return nullptr; }
+QWidget* make_cost_charts(const DatosRestaurante&, const EstructuraCostes&) {
+  return nullptr;
+}
+QWidget* make_menu_map(const MenuEngineering&) {
+  return nullptr;
+}
+QWidget* make_projection_chart(const std::vector<ProyeccionAnual>&) {
+  return nullptr;
+}
 
 }  // namespace fondalia::gui

@@ -51,7 +51,8 @@ std::optional<QString> QtDialogService::save_file(const QString& title,
 
 std::optional<QString> QtDialogService::open_file(const QString& title,
                                                   const QList<FileFilter>& filters) {
-  const QString path = QFileDialog::getOpenFileName(parent_, title, QString(), filter_text(filters));
+  const QString path =
+      QFileDialog::getOpenFileName(parent_, title, QString(), filter_text(filters));
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

@@ -42,8 +42,7 @@ class QtDialogService : public DialogService {
   std::optional<QString> save_file(const QString& title, const QString& proposed_name,
                                    const QList<FileFilter>& filters,
                                    const QString& default_suffix) override;
-  std::optional<QString> open_file(const QString& title,
-                                   const QList<FileFilter>& filters) override;
+  std::optional<QString> open_file(const QString& title, const QList<FileFilter>& filters) override;
 
  private:
   QWidget* parent_;

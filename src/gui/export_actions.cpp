@@ -25,11 +25,13 @@ void KitchoraApp::export_report(bool pdf) {
                       QStringLiteral("Ejecuta el análisis primero."));
     return;
   }
-  const QString failure = pdf ? QStringLiteral("No se pudo exportar el PDF.\nVerifica que %1 "
-                                               "está instalado.")
+  const QString failure = pdf ? QStringLiteral(
+                                    "No se pudo exportar el PDF.\nVerifica que %1 "
+                                    "está instalado.")
                                     .arg(QStringLiteral("QPdfWriter (Qt 6)"))
-                              : QStringLiteral("No se pudo exportar el Excel.\nVerifica que %1 "
-                                               "está instalado.")
+                              : QStringLiteral(
+                                    "No se pudo exportar el Excel.\nVerifica que %1 "
+                                    "está instalado.")
                                     .arg(QStringLiteral("libxlsxwriter"));
 #ifndef FONDALIA_HAVE_REPORTS
   // This build has no report writer: say so before asking for a file.
@@ -37,9 +39,9 @@ void KitchoraApp::export_report(bool pdf) {
   dialogs().message(MessageKind::error, QStringLiteral("Error"), failure);
 #else
   const QString ext = pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
-  const QString proposed = QStringLiteral("Informe_%1_%2%3")
-                               .arg(qs(datos.nombre_restaurante),
-                                    today().toString(QStringLiteral("yyyyMMdd")), ext);
+  const QString proposed =
+      QStringLiteral("Informe_%1_%2%3")
+          .arg(qs(datos.nombre_restaurante), today().toString(QStringLiteral("yyyyMMdd")), ext);
   const auto path = dialogs().save_file(
       pdf ? QStringLiteral("Guardar informe PDF") : QStringLiteral("Guardar informe Excel"),
       proposed,

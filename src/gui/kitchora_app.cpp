@@ -29,9 +29,10 @@ QString qs(std::string_view s) {
 }
 
 QString nav_style(bool selected) {
-  return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
-                        "border-radius: 8px; text-align: left; padding-left: 14px; }"
-                        "QPushButton:hover { background-color: %3; }")
+  return QStringLiteral(
+             "QPushButton { background-color: %1; color: %2; border: none; "
+             "border-radius: 8px; text-align: left; padding-left: 14px; }"
+             "QPushButton:hover { background-color: %3; }")
       .arg(selected ? hex("bg_light") : QStringLiteral("transparent"),
            selected ? hex("text_white") : hex("text_light"),
            selected ? hex("bg_light") : hex("sidebar_hover"));
@@ -40,7 +41,8 @@ QString nav_style(bool selected) {
 QFrame* separator(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(hex("card_border")));
+  line->setStyleSheet(
+      QStringLiteral("background-color: %1; border: none;").arg(hex("card_border")));
   return line;
 }
 
@@ -105,8 +107,8 @@ void KitchoraApp::build_layout() {
   sidebar->setObjectName(QStringLiteral("Sidebar"));
   sidebar->setFixedWidth(240);
   sidebar->setAttribute(Qt::WA_StyledBackground, true);
-  sidebar->setStyleSheet(
-      QStringLiteral("QFrame#Sidebar { background-color: %1; border: none; }").arg(hex("sidebar_bg")));
+  sidebar->setStyleSheet(QStringLiteral("QFrame#Sidebar { background-color: %1; border: none; }")
+                             .arg(hex("sidebar_bg")));
   auto* side = new QVBoxLayout(sidebar);
   side->setContentsMargins(0, 0, 0, 0);
   side->setSpacing(0);
@@ -126,8 +128,8 @@ void KitchoraApp::build_layout() {
     title->setContentsMargins(0, 20, 0, 2);
     side->addWidget(title);
   }
-  auto* version =
-      make_label(QStringLiteral("v%1").arg(qs(APP_VERSION)), AppStyles::FONT_TINY, "text_muted", sidebar);
+  auto* version = make_label(QStringLiteral("v%1").arg(qs(APP_VERSION)), AppStyles::FONT_TINY,
+                             "text_muted", sidebar);
   version->setObjectName(QStringLiteral("SidebarVersion"));
   version->setAlignment(Qt::AlignCenter);
   version->setContentsMargins(0, 0, 0, 10);
@@ -160,9 +162,8 @@ void KitchoraApp::build_layout() {
   side->addLayout(nav);
   side->addStretch(1);
   add_separator();
-  auto* contact = make_label(
-      QStringLiteral("📧 %1\n📱 %2").arg(qs(CONTACT_EMAIL), qs(CONTACT_PHONE)),
-      AppStyles::FONT_TINY, "text_muted", sidebar);
+  auto* contact = make_label(QStringLiteral("📧 %1\n📱 %2").arg(qs(CONTACT_EMAIL), qs(CONTACT_PHONE)),
+                             AppStyles::FONT_TINY, "text_muted", sidebar);
   contact->setObjectName(QStringLiteral("SidebarContact"));
   contact->setAlignment(Qt::AlignCenter);
   contact->setContentsMargins(0, 5, 0, 10);
@@ -171,8 +172,8 @@ void KitchoraApp::build_layout() {
   main_area = new QFrame(central);
   main_area->setObjectName(QStringLiteral("MainArea"));
   main_area->setAttribute(Qt::WA_StyledBackground, true);
-  main_area->setStyleSheet(
-      QStringLiteral("QFrame#MainArea { background-color: %1; border: none; }").arg(hex("bg_dark")));
+  main_area->setStyleSheet(QStringLiteral("QFrame#MainArea { background-color: %1; border: none; }")
+                               .arg(hex("bg_dark")));
   main_layout_ = new QVBoxLayout(main_area);
   main_layout_->setContentsMargins(0, 0, 0, 0);
   main_layout_->setSpacing(0);

@@ -36,10 +36,10 @@ struct NavItem {
 
 // The sidebar's items, in order (two blanks between symbol and word).
 inline constexpr NavItem NAV_ITEMS[] = {
-    {"inicio", "🏠  Inicio"},          {"datos", "📥  Datos"},
-    {"revision", "🔍  Revisión"},      {"analisis", "📊  Análisis"},
-    {"ia", "🤖  IA Predictiva"},       {"registro", "📅  Registro Diario"},
-    {"chatbot", "💬  Asistente"},      {"guardar", "💾  Guardar/Cargar"},
+    {"inicio", "🏠  Inicio"},         {"datos", "📥  Datos"},
+    {"revision", "🔍  Revisión"},     {"analisis", "📊  Análisis"},
+    {"ia", "🤖  IA Predictiva"},   {"registro", "📅  Registro Diario"},
+    {"chatbot", "💬  Asistente"},     {"guardar", "💾  Guardar/Cargar"},
     {"acerca", "ℹ️  Acerca de"},
 };
 

@@ -35,13 +35,13 @@ void KitchoraApp::_show_about() {
   const FontSpec person{"Segoe UI", 15, true};
   creators->body()->addWidget(
       make_label(QStringLiteral("👨💻 %1").arg(qs(AUTHOR_1)), person, "text_white"));
-  creators->body()->addWidget(
-      make_label(QStringLiteral("    %1").arg(qs(AUTHOR_1_TITLE)), AppStyles::FONT_BODY, "text_light"));
+  creators->body()->addWidget(make_label(QStringLiteral("    %1").arg(qs(AUTHOR_1_TITLE)),
+                                         AppStyles::FONT_BODY, "text_light"));
   creators->body()->addWidget(make_label(QString(), AppStyles::FONT_BODY, "text_light"));
   creators->body()->addWidget(
       make_label(QStringLiteral("👩🍳 %1").arg(qs(AUTHOR_2)), person, "text_white"));
-  creators->body()->addWidget(
-      make_label(QStringLiteral("    %1").arg(qs(AUTHOR_2_TITLE)), AppStyles::FONT_BODY, "text_light"));
+  creators->body()->addWidget(make_label(QStringLiteral("    %1").arg(qs(AUTHOR_2_TITLE)),
+                                         AppStyles::FONT_BODY, "text_light"));
   v->addWidget(creators);
 
   auto* contact = new Card(nullptr, QStringLiteral("📞 Contacto"));

@@ -35,9 +35,9 @@ QWidget* export_row(KitchoraApp* app, bool second) {
   h->setSpacing(10);
   h->addWidget(make_label(QStringLiteral("📤 Exportar informe:"), AppStyles::FONT_HEADING, "gold"));
   const int width = second ? 160 : 120;
-  auto* pdf = new StyledButton(nullptr,
-                               second ? QStringLiteral("📄 Exportar PDF") : QStringLiteral("📄 PDF"),
-                               [app] { app->_export_pdf(); }, "primary", width);
+  auto* pdf = new StyledButton(
+      nullptr, second ? QStringLiteral("📄 Exportar PDF") : QStringLiteral("📄 PDF"),
+      [app] { app->_export_pdf(); }, "primary", width);
   pdf->setObjectName(QStringLiteral("export_pdf"));
   auto* xlsx = new StyledButton(
       nullptr, second ? QStringLiteral("📊 Exportar Excel") : QStringLiteral("📊 Excel"),
@@ -64,8 +64,9 @@ void KitchoraApp::_show_analysis() {
   QVBoxLayout* v = vbox(content);
   const AnalisisFinanciero& a = *analisis;
 
-  auto* title = make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
-                           AppStyles::FONT_TITLE, "text_white");
+  auto* title =
+      make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
+                 AppStyles::FONT_TITLE, "text_white");
   title->setObjectName(QStringLiteral("AnalysisTitle"));
   v->addWidget(title);
 
@@ -132,8 +133,8 @@ void KitchoraApp::_show_analysis() {
     };
     add("pm_unidades", QStringLiteral("PM (platos)"), qs(fmt_fixed(pm.punto_muerto_unidades, 0)),
         "accent");
-    add("pm_euros", QStringLiteral("PM (euros)"), whole(pm.punto_muerto_euros) + QStringLiteral("€"),
-        "accent");
+    add("pm_euros", QStringLiteral("PM (euros)"),
+        whole(pm.punto_muerto_euros) + QStringLiteral("€"), "accent");
     add("pm_seguridad", QStringLiteral("Margen seguridad"),
         qs(fmt_fixed(pm.margen_seguridad_pct, 1)) + QStringLiteral("%"),
         pm.margen_seguridad_pct > 20 ? "success" : "warning");
@@ -166,8 +167,8 @@ void KitchoraApp::_show_analysis() {
       tl->setContentsMargins(12, 8, 12, 8);
       tl->setSpacing(2);
       tl->addWidget(make_label(qs(cat.label), FontSpec{"Segoe UI", 14, true}, qs(cat.color)));
-      tl->addWidget(make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY,
-                               "text_light"));
+      tl->addWidget(
+          make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY, "text_light"));
       tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
                                AppStyles::FONT_SMALL, "text_muted"));
       tiles->addWidget(tile, 1);
@@ -176,7 +177,8 @@ void KitchoraApp::_show_analysis() {
     me_card->body()->addSpacing(8);
 
     const int widths[] = {180, 110, 70, 80, 50, 60, 50, 200};
-    const char* titles[] = {"Plato", "Categoría", "PV(€)", "Margen(€)", "Uds", "IP(%)", "IM", "Acción"};
+    const char* titles[] = {"Plato", "Categoría", "PV(€)", "Margen(€)",
+                            "Uds",   "IP(%)",     "IM",    "Acción"};
     auto* header = new QFrame();
     header->setObjectName(QStringLiteral("TableHeader"));
     header->setAttribute(Qt::WA_StyledBackground, true);
@@ -187,7 +189,8 @@ void KitchoraApp::_show_analysis() {
     hl->setContentsMargins(8, 6, 8, 6);
     hl->setSpacing(6);
     for (int i = 0; i < 8; ++i)
-      hl->addWidget(fixed_cell(qs(titles[i]), FontSpec{"Segoe UI", 10, true}, hex("gold"), widths[i]));
+      hl->addWidget(
+          fixed_cell(qs(titles[i]), FontSpec{"Segoe UI", 10, true}, hex("gold"), widths[i]));
     hl->addStretch(1);
     me_card->body()->addWidget(header);
 
@@ -204,7 +207,8 @@ void KitchoraApp::_show_analysis() {
       name->setWordWrap(true);
       rl->addWidget(name);
       rl->addWidget(fixed_cell(qs(cat.label), AppStyles::FONT_SMALL, cat_color, widths[1]));
-      rl->addWidget(fixed_cell(qs(fmt_fixed(p.precio, 2)), AppStyles::FONT_SMALL, light, widths[2]));
+      rl->addWidget(
+          fixed_cell(qs(fmt_fixed(p.precio, 2)), AppStyles::FONT_SMALL, light, widths[2]));
       rl->addWidget(
           fixed_cell(qs(fmt_fixed(p.margen_bruto, 2)), AppStyles::FONT_SMALL, light, widths[3]));
       rl->addWidget(fixed_cell(qs(fmt_int(p.unidades)), AppStyles::FONT_SMALL, light, widths[4]));

@@ -17,8 +17,8 @@ void KitchoraApp::show_coming_soon(const QString& key, const QString& title, con
   card->setObjectName(QStringLiteral("ComingSoonCard"));
   card->body()->addWidget(wrapped_label(text, AppStyles::FONT_BODY, "text_light"));
   card->body()->addSpacing(6);
-  auto* back = new StyledButton(nullptr, QStringLiteral("📊 Ver el análisis"),
-                                [this] { _show_analysis(); }, "secondary", 200);
+  auto* back = new StyledButton(
+      nullptr, QStringLiteral("📊 Ver el análisis"), [this] { _show_analysis(); }, "secondary", 200);
   card->body()->addWidget(back);
   card->body()->addSpacing(4);
   v->addWidget(card);

@@ -70,11 +70,11 @@ const std::vector<CardDef>& form_cards() {
 // The record's integer and real fields by form key.
 struct IntField {
   const char* key;
-  long long DatosRestaurante::* member;
+  long long DatosRestaurante::*member;
 };
 struct RealField {
   const char* key;
-  double DatosRestaurante::* member;
+  double DatosRestaurante::*member;
 };
 
 constexpr IntField kIntFields[] = {
@@ -101,16 +101,17 @@ constexpr RealField kRealFields[] = {
     {"compras_periodo", &DatosRestaurante::compras_periodo},
 };
 
-QString combo_style() {
+QString combo_style(const QString& base_dir) {
   return QStringLiteral(
              "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
              "color: %3; padding: 0 8px; }"
              "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
              "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
+             "QComboBox::down-arrow { image: url(%7); width: 12px; height: 8px; }"
              "QComboBox QAbstractItemView { background-color: %5; color: %3; "
              "selection-background-color: %4; border: 1px solid %6; }")
-      .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"),
-           hex("card_bg"), hex("card_border"));
+      .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
+           hex("card_border"), base_dir + QStringLiteral("/assets/arrow_down.png"));
 }
 
 QLabel* header_title(const QString& text, int width) {
@@ -133,8 +134,8 @@ void KitchoraApp::_show_data_input(const QString& mode) {
   QWidget* content = _create_scrollable_frame();
   QVBoxLayout* v = vbox(content);
 
-  v->addWidget(make_label(QStringLiteral("📥 Entrada de Datos"), AppStyles::FONT_TITLE,
-                          "text_white"));
+  v->addWidget(
+      make_label(QStringLiteral("📥 Entrada de Datos"), AppStyles::FONT_TITLE, "text_white"));
   auto* modes = new QHBoxLayout();
   modes->setSpacing(10);
   const bool pdf = _data_mode == QLatin1String("pdf");
@@ -168,9 +169,9 @@ void KitchoraApp::_show_data_input(const QString& mode) {
                        "proveedores y escandallos en PDF para rellenar los datos "
                        "automáticamente. Mientras tanto, usa la Plantilla Manual."),
         AppStyles::FONT_BODY, "text_light"));
-    auto* go = new StyledButton(nullptr, QStringLiteral("✏️ Ir a la Plantilla Manual"),
-                                [this] { _switch_data_mode(QStringLiteral("manual")); },
-                                "secondary", 240);
+    auto* go = new StyledButton(
+        nullptr, QStringLiteral("✏️ Ir a la Plantilla Manual"),
+        [this] { _switch_data_mode(QStringLiteral("manual")); }, "secondary", 240);
     card->body()->addSpacing(6);
     card->body()->addWidget(go);
     card->body()->addSpacing(4);
@@ -238,8 +239,8 @@ void KitchoraApp::_show_data_input(const QString& mode) {
   menu->body()->addWidget(rows);
   for (int i = 0; i < 3; ++i)
     _add_plato_row();
-  auto* add = new StyledButton(nullptr, QStringLiteral("+ Añadir plato"),
-                               [this] { _add_plato_row(); }, "secondary", 140);
+  auto* add = new StyledButton(
+      nullptr, QStringLiteral("+ Añadir plato"), [this] { _add_plato_row(); }, "secondary", 140);
   add->setObjectName(QStringLiteral("add_plato"));
   menu->body()->addSpacing(4);
   menu->body()->addWidget(add);
@@ -248,8 +249,9 @@ void KitchoraApp::_show_data_input(const QString& mode) {
 
   auto* save_row = new QHBoxLayout();
   save_row->addStretch(1);
-  auto* save = new StyledButton(nullptr, QStringLiteral("💾 Guardar y Revisar →"),
-                                [this] { _save_manual_data(); }, "gold", 220);
+  auto* save = new StyledButton(
+      nullptr, QStringLiteral("💾 Guardar y Revisar →"), [this] { _save_manual_data(); }, "gold",
+      220);
   save->setObjectName(QStringLiteral("save_manual"));
   save_row->addWidget(save);
   dv->addSpacing(6);
@@ -274,7 +276,7 @@ void KitchoraApp::_add_plato_row() {
   row.categoria->setCurrentText(QStringLiteral("principal"));
   row.categoria->setFixedSize(120, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  row.categoria->setStyleSheet(combo_style());
+  row.categoria->setStyleSheet(combo_style(base_dir));
   row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
   row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
   row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), 130);
@@ -391,6 +393,7 @@ void KitchoraApp::_prefill_manual_entries() {
     _add_plato_row();
     PlatoRow& row = platos_rows.back();
     row.nombre->setText(qs(p.nombre));
+    row.nombre->setCursorPosition(0);
     row.categoria->setCurrentText(qs(p.categoria));
     row.precio->setText(qs(fmt_fixed(p.precio_venta, 2)));
     row.coste_mp->setText(qs(fmt_fixed(p.coste_mp, 2)));

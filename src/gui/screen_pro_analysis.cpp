@@ -21,14 +21,14 @@ void KitchoraApp::_show_pro_analysis(QWidget* scroll) {
 
   auto* medium = new Card(nullptr, QStringLiteral("📅 Análisis a Medio Plazo"));
   medium->setObjectName(QStringLiteral("MediumTermCard"));
-  medium->body()->addWidget(make_label(
-      QStringLiteral("Proyección trimestral: %1€ ingresos | %2€ beneficio")
-          .arg(qs(fmt_fixed(mp.ingresos_proyectados_trim, 0, true)),
-               qs(fmt_fixed(mp.beneficio_proyectado_trim, 0, true))),
-      AppStyles::FONT_BODY, "text_light"));
-  medium->body()->addSpacing(6);
   medium->body()->addWidget(
-      make_label(QStringLiteral("Simulaciones de mejora:"), FontSpec{"Segoe UI", 13, true}, "gold"));
+      make_label(QStringLiteral("Proyección trimestral: %1€ ingresos | %2€ beneficio")
+                     .arg(qs(fmt_fixed(mp.ingresos_proyectados_trim, 0, true)),
+                          qs(fmt_fixed(mp.beneficio_proyectado_trim, 0, true))),
+                 AppStyles::FONT_BODY, "text_light"));
+  medium->body()->addSpacing(6);
+  medium->body()->addWidget(make_label(QStringLiteral("Simulaciones de mejora:"),
+                                       FontSpec{"Segoe UI", 13, true}, "gold"));
   for (const Simulacion& s : mp.simulaciones) {
     auto* l = make_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
                              .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
@@ -72,7 +72,8 @@ void KitchoraApp::_show_pro_analysis(QWidget* scroll) {
       FontSpec{"Segoe UI", 14, true}, known ? std::string_view(salud_color) : "text_light");
   estado->setObjectName(QStringLiteral("SaludEstado"));
   grid->addWidget(estado, 2, 0, 1, 4);
-  auto* mensaje = wrapped_label(qs(lp.salud_financiera.mensaje), AppStyles::FONT_BODY, "text_light");
+  auto* mensaje =
+      wrapped_label(qs(lp.salud_financiera.mensaje), AppStyles::FONT_BODY, "text_light");
   grid->addWidget(mensaje, 3, 0, 1, 4);
   longterm->body()->addLayout(grid);
   if (!lp.proyeccion_3_años.empty()) {

@@ -40,8 +40,8 @@ void KitchoraApp::_show_review() {
   QVBoxLayout* v = vbox(content);
   const DatosRestaurante& d = datos;
 
-  v->addWidget(make_label(QStringLiteral("🔍 Revisión de Datos"), AppStyles::FONT_TITLE,
-                          "text_white"));
+  v->addWidget(
+      make_label(QStringLiteral("🔍 Revisión de Datos"), AppStyles::FONT_TITLE, "text_white"));
   v->addWidget(make_label(QStringLiteral("Revisa y ajusta los datos antes de lanzar el análisis."),
                           AppStyles::FONT_SUBTITLE, "text_light"));
 
@@ -97,9 +97,9 @@ void KitchoraApp::_show_review() {
 
   auto* menu = new Card(nullptr, QStringLiteral("🍽️ Carta (%1 platos)").arg(d.platos.size()));
   if (d.platos.empty()) {
-    menu->body()->addWidget(make_label(
-        QStringLiteral("No hay platos cargados. Vuelve a la sección de datos."),
-        AppStyles::FONT_BODY, "warning"));
+    menu->body()->addWidget(
+        make_label(QStringLiteral("No hay platos cargados. Vuelve a la sección de datos."),
+                   AppStyles::FONT_BODY, "warning"));
   } else {
     const int widths[] = {200, 90, 80, 90, 90, 60, 70};
     const char* titles[] = {"Plato", "Cat.", "PV(€)", "Coste MP(€)", "Margen(€)", "%MP", "Uds/mes"};
@@ -126,8 +126,8 @@ void KitchoraApp::_show_review() {
       name->setToolTip(qs(p.nombre));
       rl->addWidget(name);
       rl->addWidget(cell(qs(p.categoria), AppStyles::FONT_BODY, "text_muted", widths[1]));
-      rl->addWidget(cell(qs(fmt_fixed(p.precio_venta, 2)), AppStyles::FONT_BODY, "text_light",
-                         widths[2]));
+      rl->addWidget(
+          cell(qs(fmt_fixed(p.precio_venta, 2)), AppStyles::FONT_BODY, "text_light", widths[2]));
       rl->addWidget(
           cell(qs(fmt_fixed(p.coste_mp, 2)), AppStyles::FONT_BODY, "text_light", widths[3]));
       rl->addWidget(
@@ -137,8 +137,8 @@ void KitchoraApp::_show_review() {
                                review_pct_color(pct), widths[5]);
       pct_label->setObjectName(QStringLiteral("pct_mp"));
       rl->addWidget(pct_label);
-      rl->addWidget(cell(qs(fmt_int(p.unidades_vendidas)), AppStyles::FONT_BODY, "text_light",
-                         widths[6]));
+      rl->addWidget(
+          cell(qs(fmt_int(p.unidades_vendidas)), AppStyles::FONT_BODY, "text_light", widths[6]));
       rl->addStretch(1);
       menu->body()->addWidget(row);
     }
@@ -147,12 +147,12 @@ void KitchoraApp::_show_review() {
   v->addWidget(menu);
 
   auto* actions = new QHBoxLayout();
-  auto* edit = new StyledButton(nullptr, QStringLiteral("← Editar datos"),
-                                [this] { _show_data_input(QStringLiteral("manual")); },
-                                "secondary", 160);
+  auto* edit = new StyledButton(
+      nullptr, QStringLiteral("← Editar datos"),
+      [this] { _show_data_input(QStringLiteral("manual")); }, "secondary", 160);
   edit->setObjectName(QStringLiteral("review_edit"));
-  auto* launch = new StyledButton(nullptr, QStringLiteral("🚀 Lanzar Análisis →"),
-                                  [this] { _run_analysis(); }, "gold", 200);
+  auto* launch = new StyledButton(
+      nullptr, QStringLiteral("🚀 Lanzar Análisis →"), [this] { _run_analysis(); }, "gold", 200);
   launch->setObjectName(QStringLiteral("review_launch"));
   actions->addWidget(edit);
   actions->addStretch(1);

@@ -24,30 +24,29 @@ void KitchoraApp::_show_save_load() {
 
   auto* save = new Card(nullptr, QStringLiteral("Guardar sesión actual"));
   const bool has_dishes = !datos.platos.empty();
-  auto* status = make_label(
-      has_dishes ? QStringLiteral("✅ %1 platos cargados — %2")
-                       .arg(datos.platos.size())
-                       .arg(qs(datos.nombre_restaurante))
-                 : QStringLiteral("⚠️ No hay datos cargados"),
-      AppStyles::FONT_BODY, has_dishes ? "success" : "warning");
+  auto* status = make_label(has_dishes ? QStringLiteral("✅ %1 platos cargados — %2")
+                                             .arg(datos.platos.size())
+                                             .arg(qs(datos.nombre_restaurante))
+                                       : QStringLiteral("⚠️ No hay datos cargados"),
+                            AppStyles::FONT_BODY, has_dishes ? "success" : "warning");
   status->setObjectName(QStringLiteral("SaveStatus"));
   save->body()->addWidget(status);
   save->body()->addSpacing(6);
-  auto* save_button = new StyledButton(nullptr, QStringLiteral("💾 Guardar como..."),
-                                       [this] { _do_save(); }, has_dishes ? "gold" : "secondary",
-                                       200);
+  auto* save_button = new StyledButton(
+      nullptr, QStringLiteral("💾 Guardar como..."), [this] { _do_save(); },
+      has_dishes ? "gold" : "secondary", 200);
   save_button->setObjectName(QStringLiteral("save_session"));
   save->body()->addWidget(save_button);
   save->body()->addSpacing(4);
   v->addWidget(save);
 
   auto* load = new Card(nullptr, QStringLiteral("Cargar sesión guardada"));
-  load->body()->addWidget(make_label(
-      QStringLiteral("Carga un archivo .json con datos de un análisis anterior."),
-      AppStyles::FONT_BODY, "text_light"));
+  load->body()->addWidget(
+      make_label(QStringLiteral("Carga un archivo .json con datos de un análisis anterior."),
+                 AppStyles::FONT_BODY, "text_light"));
   load->body()->addSpacing(6);
-  auto* load_button = new StyledButton(nullptr, QStringLiteral("📂 Abrir archivo..."),
-                                       [this] { _do_load(); }, "primary", 200);
+  auto* load_button = new StyledButton(
+      nullptr, QStringLiteral("📂 Abrir archivo..."), [this] { _do_load(); }, "primary", 200);
   load_button->setObjectName(QStringLiteral("load_session"));
   load->body()->addWidget(load_button);
   load->body()->addSpacing(4);

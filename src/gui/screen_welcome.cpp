@@ -42,28 +42,31 @@ void KitchoraApp::_show_welcome() {
 
   auto* options = new QHBoxLayout();
   options->setSpacing(10);
-  options->addWidget(entry_card(QStringLiteral("📄 Opción A: Subir Documentos"),
-                                QStringLiteral("Sube menús, facturas o resúmenes\n"
-                                               "de TPV en PDF y la IA extraerá\n"
-                                               "todos los datos automáticamente."),
-                                QStringLiteral("Subir PDFs →"),
-                                [this] { _show_data_input(QStringLiteral("pdf")); },
-                                QStringLiteral("welcome_pdf")),
-                     1);
-  options->addWidget(entry_card(QStringLiteral("✏️ Opción B: Rellenar Plantilla"),
-                                QStringLiteral("Introduce los datos manualmente\n"
-                                               "en un formulario guiado.\n"
-                                               "Ideal si no tienes TPV."),
-                                QStringLiteral("Rellenar datos →"),
-                                [this] { _show_data_input(QStringLiteral("manual")); },
-                                QStringLiteral("welcome_manual")),
-                     1);
+  options->addWidget(
+      entry_card(
+          QStringLiteral("📄 Opción A: Subir Documentos"),
+          QStringLiteral("Sube menús, facturas o resúmenes\n"
+                         "de TPV en PDF y la IA extraerá\n"
+                         "todos los datos automáticamente."),
+          QStringLiteral("Subir PDFs →"), [this] { _show_data_input(QStringLiteral("pdf")); },
+          QStringLiteral("welcome_pdf")),
+      1);
+  options->addWidget(
+      entry_card(
+          QStringLiteral("✏️ Opción B: Rellenar Plantilla"),
+          QStringLiteral("Introduce los datos manualmente\n"
+                         "en un formulario guiado.\n"
+                         "Ideal si no tienes TPV."),
+          QStringLiteral("Rellenar datos →"),
+          [this] { _show_data_input(QStringLiteral("manual")); }, QStringLiteral("welcome_manual")),
+      1);
   v->addLayout(options);
 
   // A quieter third way in, for a first look without one's own figures.
   auto* demo_row = new QHBoxLayout();
-  auto* demo = new StyledButton(nullptr, QStringLiteral("🍽️ Probar con un restaurante de ejemplo"),
-                                [this] { _load_demo(); }, "secondary", 340);
+  auto* demo = new StyledButton(
+      nullptr, QStringLiteral("🍽️ Probar con un restaurante de ejemplo"),
+      [this] { _load_demo(); }, "secondary", 340);
   demo->setObjectName(QStringLiteral("welcome_demo"));
   demo_row->addWidget(demo);
   demo_row->addStretch(1);
@@ -93,8 +96,8 @@ void KitchoraApp::_show_welcome() {
   };
   auto add_column = [&](const char* const* lines, int count, int column) {
     for (int i = 0; i < count; ++i) {
-      auto* l = make_label(QStringLiteral("✅ %1").arg(qs(lines[i])), AppStyles::FONT_BODY,
-                           "text_light");
+      auto* l =
+          make_label(QStringLiteral("✅ %1").arg(qs(lines[i])), AppStyles::FONT_BODY, "text_light");
       l->setContentsMargins(0, 3, 0, 3);
       grid->addWidget(l, i, column, Qt::AlignLeft | Qt::AlignTop);
     }

@@ -96,26 +96,26 @@ void apply_theme(QApplication& app) {
   QFont body = make_font(AppStyles::FONT_BODY);
   app.setFont(body);
 
-  app.setStyleSheet(QStringLiteral(
-                        "QToolTip { color: %1; background-color: %2; border: 1px solid %3; "
-                        "padding: 4px; }"
-                        "QScrollArea { background: %4; border: none; }"
-                        "QScrollBar:vertical { background: %4; width: 12px; margin: 0; }"
-                        "QScrollBar::handle:vertical { background: %3; border-radius: 6px; "
-                        "min-height: 30px; }"
-                        "QScrollBar::handle:vertical:hover { background: %5; }"
-                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { "
-                        "height: 0; }"
-                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
-                        "background: none; }"
-                        "QScrollBar:horizontal { background: %4; height: 12px; margin: 0; }"
-                        "QScrollBar::handle:horizontal { background: %3; border-radius: 6px; "
-                        "min-width: 30px; }"
-                        "QScrollBar::handle:horizontal:hover { background: %5; }"
-                        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { "
-                        "width: 0; }")
-                        .arg(hex("text_white"), hex("card_bg"), hex("card_border"),
-                             hex("bg_dark"), hex("bg_light")));
+  app.setStyleSheet(
+      QStringLiteral("QToolTip { color: %1; background-color: %2; border: 1px solid %3; "
+                     "padding: 4px; }"
+                     "QScrollArea { background: %4; border: none; }"
+                     "QScrollBar:vertical { background: %4; width: 12px; margin: 0; }"
+                     "QScrollBar::handle:vertical { background: %3; border-radius: 6px; "
+                     "min-height: 30px; }"
+                     "QScrollBar::handle:vertical:hover { background: %5; }"
+                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { "
+                     "height: 0; }"
+                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { "
+                     "background: none; }"
+                     "QScrollBar:horizontal { background: %4; height: 12px; margin: 0; }"
+                     "QScrollBar::handle:horizontal { background: %3; border-radius: 6px; "
+                     "min-width: 30px; }"
+                     "QScrollBar::handle:horizontal:hover { background: %5; }"
+                     "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { "
+                     "width: 0; }")
+          .arg(hex("text_white"), hex("card_bg"), hex("card_border"), hex("bg_dark"),
+               hex("bg_light")));
 }
 
 }  // namespace fondalia::gui

@@ -17,10 +17,14 @@ inline QString qs(std::string_view s) {
 inline QString qs(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-inline QString qs(const char* s) { return QString::fromUtf8(s); }
+inline QString qs(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 // The QVBoxLayout of a content widget made by the window.
-inline QVBoxLayout* vbox(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
+inline QVBoxLayout* vbox(QWidget* w) {
+  return static_cast<QVBoxLayout*>(w->layout());
+}
 
 // A left-aligned label that wraps at `wrap` pixels.
 inline QLabel* wrapped_label(const QString& text, const FontSpec& font, std::string_view color,

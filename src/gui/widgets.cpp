@@ -10,10 +10,11 @@ namespace fondalia::gui {
 Card::Card(QWidget* parent, const QString& title) : QFrame(parent) {
   setProperty("panel", QStringLiteral("card"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
-                               "border-radius: %3px; }")
-                    .arg(hex("card_bg"), hex("card_border"))
-                    .arg(AppStyles::CARD_CORNER));
+  setStyleSheet(
+      QStringLiteral("QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
+                     "border-radius: %3px; }")
+          .arg(hex("card_bg"), hex("card_border"))
+          .arg(AppStyles::CARD_CORNER));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -59,8 +60,7 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
   setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; "
                                "border-radius: 8px; color: %3; padding: 0 8px; }"
                                "QLineEdit:focus { border: 1px solid %4; }")
-                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"),
-                         hex("bg_light")));
+                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light")));
   QPalette p = palette();
   p.setColor(QPalette::PlaceholderText, qcolor("text_muted"));
   setPalette(p);
@@ -80,8 +80,7 @@ ButtonColors colors_for(const QString& style) {
   if (style == QLatin1String("gold")) return {"gold", hex("gold"), hex("gold_light")};
   if (style == QLatin1String("success"))
     return {"success", hex("success"), QStringLiteral("#27ae60")};
-  if (style == QLatin1String("danger"))
-    return {"danger", hex("danger"), QStringLiteral("#c0392b")};
+  if (style == QLatin1String("danger")) return {"danger", hex("danger"), QStringLiteral("#c0392b")};
   return {"primary", hex("accent"), hex("accent_hover")};
 }
 
@@ -105,9 +104,8 @@ StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<v
                                "QPushButton:pressed { background-color: %3; }")
                     .arg(c.face, fg, c.hover)
                     .arg(AppStyles::BUTTON_CORNER));
-  if (command) QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] {
-    cmd();
-  });
+  if (command)
+    QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] { cmd(); });
 }
 
 }  // namespace fondalia::gui

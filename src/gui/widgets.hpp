@@ -28,8 +28,8 @@ class Card : public QFrame {
 // A key figure: a small muted label over a large value (already formatted) and its unit.
 class MetricCard : public QFrame {
  public:
-  MetricCard(QWidget* parent, const QString& label, const QString& value,
-             const QString& unit = {}, const QString& color_hex = {});
+  MetricCard(QWidget* parent, const QString& label, const QString& value, const QString& unit = {},
+             const QString& color_hex = {});
   QLabel* label() const { return label_; }
   QLabel* value_label() const { return value_; }
 
@@ -41,8 +41,7 @@ class MetricCard : public QFrame {
 // One-line entry, 38 pixels high, in the input colours.
 class StyledEntry : public QLineEdit {
  public:
-  explicit StyledEntry(QWidget* parent = nullptr, const QString& placeholder = {},
-                       int width = 200);
+  explicit StyledEntry(QWidget* parent = nullptr, const QString& placeholder = {}, int width = 200);
 };
 
 // Button in one of the five styles ("primary", "secondary", "gold", "success", "danger");

@@ -1,0 +1,264 @@
+// Review screen, analysis run, analysis screen and its medium/long-term panel.
+#include "gui/theme.hpp"
+#include "gui/widgets.hpp"
+#include "gui_fixture.hpp"
+
+namespace fondalia::gui::testing {
+namespace {
+
+QString metric_value(QWidget* screen, const char* name) {
+  auto* card = screen->findChild<MetricCard*>(QString::fromUtf8(name));
+  return card ? card->value_label()->text() : QStringLiteral("<ausente>");
+}
+QString metric_color(QWidget* screen, const char* name) {
+  auto* card = screen->findChild<MetricCard*>(QString::fromUtf8(name));
+  return card ? card->value_label()->property("fg").toString() : QString();
+}
+
+TEST_F(GuiTest, ReviewColoursTheRawMaterialShare) {
+  struct Case {
+    double precio, coste;
+    const char* shown;
+    const char* color;
+  };
+  const Case cases[] = {{20, 6, "30.0%", "success"}, {20, 8, "40.0%", "success"},
+                        {20, 9, "45.0%", "warning"}, {20, 10, "50.0%", "warning"},
+                        {20, 11, "55.0%", "danger"}, {0, 3, "0.0%", "success"}};
+  for (const Case& c : cases)
+    app->datos.platos.emplace_back("Plato", c.precio, c.coste, 10);
+  app->_show_review();
+  settle();
+  const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow"));
+  ASSERT_EQ(rows.size(), static_cast<qsizetype>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    auto* pct = rows[static_cast<qsizetype>(i)]->findChild<QLabel*>(QStringLiteral("pct_mp"));
+    ASSERT_NE(pct, nullptr);
+    EXPECT_EQ(pct->text(), QString::fromUtf8(cases[i].shown));
+    EXPECT_EQ(pct->property("fg").toString(), hex(cases[i].color)) << cases[i].shown;
+  }
+  // Margins are green whatever their sign; the price-0 dish has margin -3.00.
+  EXPECT_NE(label_with_text(QStringLiteral("-3.00")), nullptr);
+  EXPECT_EQ(label_with_text(QStringLiteral("-3.00"))->property("fg").toString(), hex("success"));
+  EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (6 platos)")), nullptr);
+}
+
+TEST_F(GuiTest, ReviewCostLinesAreGroupedToTheCent) {
+  app->datos.alquiler = 1234.5;
+  app->datos.coste_mp_total = 1234567.891 - 1234.5;
+  app->_show_review();
+  settle();
+  EXPECT_NE(label_with_text(QStringLiteral("Alquiler: 1,234.50€")), nullptr);
+  QLabel* total = label_with_text(QStringLiteral("TOTAL COSTES: 1,234,567.89€"));
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->property("fg").toString(), hex("accent"));
+  EXPECT_EQ(label_with_text(QStringLiteral("Total fijos: 1,234.50€"))->property("fg").toString(),
+            hex("gold"));
+}
+
+TEST_F(GuiTest, EmptyMenuReviewAndRunWarn) {
+  app->datos.platos.emplace_back("X", 10, 3, 5);
+  app->_run_analysis();
+  settle();
+  const AnalisisFinanciero* before = app->analisis.get();
+  ASSERT_NE(before, nullptr);
+  app->datos.platos.clear();
+  app->_show_review();
+  settle();
+  EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (0 platos)")), nullptr);
+  QLabel* line =
+      label_with_text(QStringLiteral("No hay platos cargados. Vuelve a la sección de datos."));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->property("fg").toString(), hex("warning"));
+  dialogs->messages.clear();
+  click(QStringLiteral("review_launch"));
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
+  EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Introduce datos antes de analizar."));
+  EXPECT_EQ(app->analisis.get(), before);
+  EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
+}
+
+TEST_F(GuiTest, AnalysisWithoutRunRedirectsToTheForm) {
+  app->nav_buttons.at(QStringLiteral("analisis"))->click();
+  settle();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin análisis"));
+  EXPECT_EQ(dialogs->messages[0].text,
+            QStringLiteral("Primero introduce datos y lanza el análisis."));
+  EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+  EXPECT_EQ(app->_data_mode, QStringLiteral("manual"));
+}
+
+// Revenue 1000 from one dish (price 10, 100 units); the costs decide the rest.
+void one_dish_month(DatosRestaurante& d, double fijos, double variables) {
+  d = DatosRestaurante();
+  d.nombre_restaurante = "Prueba";
+  d.platos.emplace_back("Menú", 10, 4, 100);
+  d.alquiler = fijos;
+  d.coste_mp_total = variables;
+}
+
+TEST_F(GuiTest, AnalysisKeyFiguresFollowTheirThresholds) {
+  struct Case {
+    const char* name;
+    double fijos, variables;
+    const char* beneficio;
+    const char* beneficio_color;
+    const char* margen;
+    const char* margen_color;
+    const char* seguridad;
+    const char* seguridad_color;
+  };
+  const Case cases[] = {
+      // Profit 100: net margin exactly 10.0 % is not above 10.
+      {"margen 10", 500, 400, "100€", "success", "10.0%", "warning", "16.7%", "warning"},
+      // Safety margin exactly 20 %: break-even at 80 of 100 dishes.
+      {"seguridad 20", 800, 0, "200€", "success", "20.0%", "success", "20.0%", "warning"},
+      {"beneficio 0", 600, 400, "0€", "danger", "0.0%", "warning", "0.0%", "warning"},
+      {"holgado", 100, 300, "600€", "success", "60.0%", "success", "85.7%", "success"},
+  };
+  for (const Case& c : cases) {
+    one_dish_month(app->datos, c.fijos, c.variables);
+    app->_run_analysis();
+    settle();
+    EXPECT_EQ(metric_value(screen(), "metric_ingresos"), QStringLiteral("1,000€")) << c.name;
+    EXPECT_EQ(metric_value(screen(), "metric_beneficio"), QString::fromUtf8(c.beneficio)) << c.name;
+    EXPECT_EQ(metric_color(screen(), "metric_beneficio"), hex(c.beneficio_color)) << c.name;
+    EXPECT_EQ(metric_value(screen(), "metric_margen"), QString::fromUtf8(c.margen)) << c.name;
+    EXPECT_EQ(metric_color(screen(), "metric_margen"), hex(c.margen_color)) << c.name;
+    EXPECT_EQ(metric_value(screen(), "pm_seguridad"), QString::fromUtf8(c.seguridad)) << c.name;
+    EXPECT_EQ(metric_color(screen(), "pm_seguridad"), hex(c.seguridad_color)) << c.name;
+    // Cash flow adds nothing back here (no depreciation): same colour rule as profit.
+    EXPECT_EQ(metric_color(screen(), "metric_cashflow"), hex(c.beneficio_color)) << c.name;
+  }
+}
+
+TEST_F(GuiTest, BreakEvenAndMenuEngineeringErrorsShowTheirText) {
+  one_dish_month(app->datos, 500, 2000);  // variable cost above revenue
+  app->_run_analysis();
+  settle();
+  auto* err = named<QLabel>(QStringLiteral("BreakEvenError"));
+  ASSERT_NE(err, nullptr);
+  EXPECT_EQ(err->text(), QStringLiteral("Margen de contribución negativo"));
+  EXPECT_EQ(err->property("fg").toString(), hex("warning"));
+  EXPECT_EQ(named<MetricCard>(QStringLiteral("pm_estado")), nullptr);
+
+  // No sales at all: the menu-engineering card keeps only its title.
+  app->datos.platos[0].unidades_vendidas = 0;
+  app->_show_analysis();
+  settle();
+  EXPECT_TRUE(screen()->findChildren<QWidget*>(QStringLiteral("MenuRow")).isEmpty());
+  EXPECT_EQ(named<QWidget>(QStringLiteral("tile_estrella")), nullptr);
+  EXPECT_EQ(named<QWidget>(QStringLiteral("RecommendationsCard")), nullptr);
+  EXPECT_EQ(named<QLabel>(QStringLiteral("BreakEvenError"))->text(),
+            QStringLiteral("No hay datos de ventas"));
+}
+
+TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
+  DatosRestaurante& d = app->datos;
+  d.platos = {Plato("A", 20, 6, 100), Plato("B", 15, 6, 60), Plato("C", 25, 7, 20),
+              Plato("Un nombre de treinta letras xx", 10, 6, 20)};
+  d.asientos = 50;
+  d.alquiler = 800;
+  d.coste_mp_total = 900;
+  d.clientes_mes = 5000;
+  app->_run_analysis();
+  settle();
+  const char* keys[] = {"estrella", "vaca", "puzzle", "perro"};
+  for (const char* k : keys)
+    EXPECT_NE(named<QWidget>(QStringLiteral("tile_") + QString::fromUtf8(k)), nullptr) << k;
+  EXPECT_NE(label_with_text(QStringLiteral("1 platos")), nullptr);
+  const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("MenuRow"));
+  ASSERT_EQ(rows.size(), 4);
+  // Whole name in the table, category label and action in the category colour.
+  EXPECT_NE(label_with_text(QStringLiteral("Un nombre de treinta letras xx")), nullptr);
+  QLabel* cow = label_with_text(QStringLiteral("Subir precio o reducir coste"));
+  ASSERT_NE(cow, nullptr);
+  EXPECT_EQ(cow->property("fg").toString(), QStringLiteral("#f39c12"));
+  auto* rec = named<QWidget>(QStringLiteral("RecommendationsCard"));
+  ASSERT_NE(rec, nullptr);
+  QStringList texts;
+  for (QLabel* l : rec->findChildren<QLabel*>())
+    texts << l->text();
+  EXPECT_TRUE(texts.contains(
+      QStringLiteral("🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~15.79€.")));
+  // Both export rows, one above and one below the panel.
+  EXPECT_NE(named<QWidget>(QStringLiteral("ExportRow1")), nullptr);
+  EXPECT_NE(named<QWidget>(QStringLiteral("ExportRow2")), nullptr);
+#ifdef FONDALIA_HAVE_CHARTS
+  EXPECT_NE(named<QWidget>(QStringLiteral("MenuMap")), nullptr);
+  EXPECT_NE(named<QWidget>(QStringLiteral("CostPie")), nullptr);
+  EXPECT_NE(named<QWidget>(QStringLiteral("ProjectionChart")), nullptr);
+#endif
+}
+
+TEST_F(GuiTest, CostPieIsLeftOutWhenThereAreNoCosts) {
+  one_dish_month(app->datos, 0, 0);
+  app->_run_analysis();
+  settle();
+#ifdef FONDALIA_HAVE_CHARTS
+  EXPECT_EQ(named<QWidget>(QStringLiteral("CostPie")), nullptr);
+  EXPECT_NE(named<QWidget>(QStringLiteral("CostPieEmpty")), nullptr);
+  EXPECT_NE(named<QWidget>(QStringLiteral("CostBars")), nullptr);
+#endif
+  EXPECT_EQ(named<QWidget>(QStringLiteral("AlertsCard")) != nullptr, true);  // occupancy alert
+}
+
+TEST_F(GuiTest, LongTermPaybackAndHealthLine) {
+  struct Case {
+    const char* name;
+    double fijos, variables;
+    const char* payback;
+    const char* payback_color;
+    const char* beneficio_color;
+  };
+  const Case cases[] = {
+      // Payback = fixed × 24 ÷ monthly profit.
+      {"36.4 meses", 364, 396, "36 meses", "warning", "success"},
+      {"36 meses", 300, 500, "36 meses", "success", "success"},
+      {"sin beneficio", 700, 400, "N/A", "warning", "danger"},
+  };
+  for (const Case& c : cases) {
+    one_dish_month(app->datos, c.fijos, c.variables);
+    app->_run_analysis();
+    settle();
+    EXPECT_EQ(metric_value(screen(), "lp_payback"), QString::fromUtf8(c.payback)) << c.name;
+    EXPECT_EQ(metric_color(screen(), "lp_payback"), hex(c.payback_color)) << c.name;
+    EXPECT_EQ(metric_color(screen(), "lp_beneficio"), hex(c.beneficio_color)) << c.name;
+  }
+  // The last case runs at a loss: the verdict is CRÍTICO in the danger colour.
+  auto* estado = named<QLabel>(QStringLiteral("SaludEstado"));
+  ASSERT_NE(estado, nullptr);
+  EXPECT_EQ(estado->text(), QStringLiteral("🏥 Salud financiera: CRÍTICO"));
+  EXPECT_EQ(estado->property("fg").toString(), hex("danger"));
+}
+
+TEST_F(GuiTest, ScenarioMarginsAboveFifteenAreGreen) {
+  one_dish_month(app->datos, 100, 300);
+  app->_run_analysis();
+  settle();
+  const auto sims = screen()->findChildren<QLabel*>(QStringLiteral("simulacion"));
+  ASSERT_EQ(sims.size(), 3);
+  for (QLabel* s : sims) {
+    const QString pct = s->text().section(QStringLiteral("Nuevo margen: "), 1).chopped(1);
+    const double v = pct.toDouble();
+    EXPECT_EQ(s->property("fg").toString(), hex(v > 15 ? "success" : "warning"))
+        << s->text().toStdString();
+  }
+}
+
+TEST_F(GuiTest, RunningTwiceBuildsAFreshAnalysisOverTheSameRecord) {
+  app->datos.platos.emplace_back("X", 10, 3, 5);
+  app->_run_analysis();
+  const AnalisisFinanciero* first = app->analisis.get();
+  EXPECT_EQ(&first->datos(), &app->datos);
+  app->_run_analysis();
+  EXPECT_NE(app->analisis.get(), nullptr);
+  EXPECT_EQ(&app->analisis->datos(), &app->datos);
+  EXPECT_EQ(app->current_nav(), QStringLiteral("analisis"));
+}
+
+}  // namespace
+}  // namespace fondalia::gui::testing

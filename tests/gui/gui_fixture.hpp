@@ -1,0 +1,129 @@
+// Shared pieces of the GUI tests: a scripted dialog service that records every message
+// and answers file dialogs from a queue, and helpers to find widgets by text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+#include "gui/kitchora_app.hpp"
+
+namespace fondalia::gui::testing {
+
+struct ShownMessage {
+  MessageKind kind;
+  QString title;
+  QString text;
+};
+
+struct FileAsk {
+  QString title;
+  QString proposed_name;
+  QList<FileFilter> filters;
+  QString default_suffix;
+};
+
+class FakeDialogs : public DialogService {
+ public:
+  std::vector<ShownMessage> messages;
+  std::vector<FileAsk> asks;
+  // Answers for the next file dialogs, in order; an empty queue cancels.
+  std::deque<std::optional<QString>> answers;
+
+  void message(MessageKind kind, const QString& title, const QString& text) override {
+    messages.push_back({kind, title, text});
+  }
+  std::optional<QString> save_file(const QString& title, const QString& proposed_name,
+                                   const QList<FileFilter>& filters,
+                                   const QString& default_suffix) override {
+    asks.push_back({title, proposed_name, filters, default_suffix});
+    return next();
+  }
+  std::optional<QString> open_file(const QString& title,
+                                   const QList<FileFilter>& filters) override {
+    asks.push_back({title, QString(), filters, QString()});
+    return next();
+  }
+
+ private:
+  std::optional<QString> next() {
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+inline void settle() {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT)); }
+  void TearDown() override {
+    app.reset();
+    settle();
+  }
+  void make_app(const QString& base_dir) {
+    app.reset();
+    dialogs = std::make_shared<FakeDialogs>();
+    AppOptions options;
+    options.base_dir = base_dir;
+    options.dialogs = dialogs;
+    options.today = [] { return QDate(2026, 3, 15); };
+    app = std::make_unique<KitchoraApp>(options);
+    settle();
+  }
+
+  QWidget* screen() const { return app->main_area; }
+
+  // Every label text on the current screen.
+  QStringList label_texts() const {
+    QStringList out;
+    for (QLabel* l : screen()->findChildren<QLabel*>())
+      out << l->text();
+    return out;
+  }
+  QLabel* label_with_text(const QString& text) const {
+    for (QLabel* l : screen()->findChildren<QLabel*>())
+      if (l->text() == text) return l;
+    return nullptr;
+  }
+  template <class W = QWidget>
+  W* named(const QString& name) const {
+    return screen()->findChild<W*>(name);
+  }
+  void click(const QString& object_name) {
+    auto* button = named<QPushButton>(object_name);
+    ASSERT_NE(button, nullptr) << object_name.toStdString();
+    button->click();
+    settle();
+  }
+  void type(const QString& key, const QString& text) {
+    auto it = app->manual_entries.find(key);
+    ASSERT_NE(it, app->manual_entries.end()) << key.toStdString();
+    it->second->setText(text);
+  }
+  void type_row(std::size_t i, const QString& nombre, const QString& precio, const QString& coste,
+                const QString& unidades) {
+    ASSERT_LT(i, app->platos_rows.size());
+    const PlatoRow& r = app->platos_rows[i];
+    r.nombre->setText(nombre);
+    r.precio->setText(precio);
+    r.coste_mp->setText(coste);
+    r.unidades->setText(unidades);
+  }
+
+  std::shared_ptr<FakeDialogs> dialogs;
+  std::unique_ptr<KitchoraApp> app;
+};
+
+}  // namespace fondalia::gui::testing

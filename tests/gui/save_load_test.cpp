@@ -1,0 +1,201 @@
+// Session files through the save/load screen, the demo restaurant, and the export actions.
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/data_persistence.hpp"
+#include "gui/widgets.hpp"
+#include "gui_fixture.hpp"
+
+namespace fondalia::gui::testing {
+namespace {
+
+class SaveLoadTest : public GuiTest {
+ protected:
+  QTemporaryDir tmp;
+  QString path(const char* name) const {
+    return tmp.path() + QLatin1Char('/') + QString::fromUtf8(name);
+  }
+  void write(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  void fill_two_dishes() {
+    app->datos.nombre_restaurante = "Casa Lola";
+    app->datos.alquiler = 1500;
+    app->datos.clientes_mes = 900;
+    app->datos.platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante"), Plato("Rabo", 18, 6.4, 80)};
+  }
+};
+
+TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
+  fill_two_dishes();
+  app->_show_save_load();
+  settle();
+  auto* status = named<QLabel>(QStringLiteral("SaveStatus"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), QStringLiteral("✅ 2 platos cargados — Casa Lola"));
+  EXPECT_EQ(named<StyledButton>(QStringLiteral("save_session"))->style_name(),
+            QStringLiteral("gold"));
+
+  const QString file = path("casa.json");
+  dialogs->answers.push_back(file);
+  click(QStringLiteral("save_session"));
+  ASSERT_EQ(dialogs->asks.size(), 1u);
+  EXPECT_EQ(dialogs->asks[0].title, QStringLiteral("Guardar sesión"));
+  EXPECT_EQ(dialogs->asks[0].proposed_name, QStringLiteral("Casa Lola_20260315.json"));
+  EXPECT_EQ(dialogs->asks[0].default_suffix, QStringLiteral(".json"));
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Guardado"));
+  EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Sesión guardada en:\n") + file);
+
+  // A fresh window loads it back and is ready to export at once.
+  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  app->_show_save_load();
+  settle();
+  EXPECT_EQ(named<QLabel>(QStringLiteral("SaveStatus"))->text(),
+            QStringLiteral("⚠️ No hay datos cargados"));
+  dialogs->answers.push_back(file);
+  click(QStringLiteral("load_session"));
+  ASSERT_EQ(dialogs->asks.size(), 1u);
+  EXPECT_EQ(dialogs->asks[0].title, QStringLiteral("Cargar sesión"));
+  ASSERT_EQ(dialogs->asks[0].filters.size(), 2);
+  EXPECT_EQ(dialogs->asks[0].filters[1].pattern, QStringLiteral("*.*"));
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Cargado"));
+  EXPECT_EQ(dialogs->messages[0].text,
+            QStringLiteral("Sesión cargada: Casa Lola\n2 platos recuperados."));
+  EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
+  ASSERT_NE(app->analisis, nullptr);
+  EXPECT_EQ(&app->analisis->datos(), &app->datos);
+  EXPECT_EQ(app->datos.alquiler, 1500.0);
+  ASSERT_EQ(app->datos.platos.size(), 2u);
+  EXPECT_EQ(app->datos.platos[0].categoria, "entrante");
+  EXPECT_EQ(screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow")).size(), 2);
+}
+
+TEST_F(SaveLoadTest, SaveGuardsAndCancel) {
+  // Without dishes: a warning and no dialog.
+  app->_do_save();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
+  EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("No hay datos para guardar."));
+  EXPECT_TRUE(dialogs->asks.empty());
+
+  // No name: "sesion" in the proposal; cancelling writes and says nothing.
+  app->datos.platos.emplace_back("X", 1, 1, 1);
+  app->_do_save();
+  ASSERT_EQ(dialogs->asks.size(), 1u);
+  EXPECT_EQ(dialogs->asks[0].proposed_name, QStringLiteral("sesion_20260315.json"));
+  EXPECT_EQ(dialogs->messages.size(), 1u);
+
+  // A folder that does not exist: the error, and nothing left behind.
+  dialogs->answers.push_back(path("no/existe/s.json"));
+  app->_do_save();
+  ASSERT_EQ(dialogs->messages.size(), 2u);
+  EXPECT_EQ(dialogs->messages[1].kind, MessageKind::error);
+  EXPECT_EQ(dialogs->messages[1].title, QStringLiteral("Error"));
+  EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("No se pudo guardar."));
+}
+
+TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
+  fill_two_dishes();
+  struct Case {
+    const char* name;
+    QByteArray content;  // empty name: no file at all
+    bool with_reason;
+  };
+  const Case cases[] = {
+      {"missing.json", {}, false},
+      {"not_json.json", "{ esto no es json", false},
+      {"empty_object.json", "{}", false},
+      {"bad_dish.json",
+       R"({"restaurante": {"nombre": "Otro"}, "platos": [{"nombre": "Sin precio"}]})", true},
+      {"bad_block.json", R"({"restaurante": "texto", "platos": []})", true},
+  };
+  for (const Case& c : cases) {
+    dialogs->messages.clear();
+    const QString file = path(c.name);
+    if (!c.content.isEmpty()) write(file, c.content);
+    dialogs->answers.push_back(file);
+    app->_do_load();
+    ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error) << c.name;
+    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Error")) << c.name;
+    const QString& text = dialogs->messages[0].text;
+    if (c.with_reason) {
+      EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo cargar el archivo.\n"))) << c.name;
+      EXPECT_GT(text.size(), 32) << c.name;
+    } else {
+      EXPECT_EQ(text, QStringLiteral("No se pudo cargar el archivo.")) << c.name;
+    }
+    EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lola") << c.name;
+    EXPECT_EQ(app->datos.platos.size(), 2u) << c.name;
+    EXPECT_EQ(app->analisis, nullptr) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, LoadingAnEmptyMenuCountsZero) {
+  const QString file = path("vacio.json");
+  write(file, R"({"restaurante": {"nombre": "Vacío"}, "platos": []})");
+  dialogs->answers.push_back(file);
+  app->_do_load();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].text,
+            QStringLiteral("Sesión cargada: Vacío\n0 platos recuperados."));
+  EXPECT_NE(
+      label_with_text(QStringLiteral("No hay platos cargados. Vuelve a la sección de datos.")),
+      nullptr);
+}
+
+TEST_F(SaveLoadTest, DemoRestaurantOpensTheReview) {
+  click(QStringLiteral("welcome_demo"));
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
+  EXPECT_EQ(app->datos.nombre_restaurante, "Taberna El Olivo");
+  EXPECT_EQ(app->datos.platos.size(), 18u);
+  EXPECT_NE(app->analisis, nullptr);
+  EXPECT_EQ(screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow")).size(), 18);
+}
+
+TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
+  for (auto action : {&KitchoraApp::_export_pdf, &KitchoraApp::_export_excel}) {
+    dialogs->messages.clear();
+    (app.get()->*action)();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
+    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
+    EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Ejecuta el análisis primero."));
+    EXPECT_TRUE(dialogs->asks.empty());
+  }
+}
+
+TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
+  fill_two_dishes();
+  app->_run_analysis();
+  settle();
+  const auto pdf_buttons = screen()->findChildren<QPushButton*>(QStringLiteral("export_pdf"));
+  const auto xlsx_buttons = screen()->findChildren<QPushButton*>(QStringLiteral("export_excel"));
+  ASSERT_EQ(pdf_buttons.size(), 2);
+  ASSERT_EQ(xlsx_buttons.size(), 2);
+  for (QPushButton* b : pdf_buttons + xlsx_buttons) {
+    dialogs->messages.clear();
+    dialogs->asks.clear();
+    b->click();  // the dialog is cancelled
+    settle();
+#ifdef FONDALIA_HAVE_REPORTS
+    ASSERT_EQ(dialogs->asks.size(), 1u);
+    EXPECT_TRUE(dialogs->messages.empty());
+#else
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
+    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("No se pudo exportar el ")));
+#endif
+  }
+  EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+}
+
+}  // namespace
+}  // namespace fondalia::gui::testing

@@ -1,0 +1,156 @@
+// The window's shell: title, sidebar, logo rules, highlight, shared widgets.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "gui/theme.hpp"
+#include "gui/widgets.hpp"
+#include "gui_fixture.hpp"
+
+namespace fondalia::gui::testing {
+namespace {
+
+TEST_F(GuiTest, TitleVersionAndNineNavigationItemsInOrder) {
+  EXPECT_EQ(app->windowTitle(), QStringLiteral("Fondalia v1.1.0"));
+  auto* version = app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarVersion"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->text(), QStringLiteral("v1.1.0"));
+  EXPECT_EQ(app->sidebar->minimumWidth(), 240);
+  EXPECT_EQ(app->sidebar->maximumWidth(), 240);
+  const QStringList expected = {
+      "🏠  Inicio",           "📥  Datos",           "🔍  Revisión",  "📊  Análisis",
+      "🤖  IA Predictiva", "📅  Registro Diario", "💬  Asistente", "💾  Guardar/Cargar",
+      "ℹ️  Acerca de"};
+  ASSERT_EQ(app->nav_buttons.size(), 9u);
+  int i = 0;
+  for (const NavItem& item : NAV_ITEMS)
+    EXPECT_EQ(app->nav_buttons.at(QString::fromUtf8(item.key))->text(), expected[i++]);
+  // The welcome screen is shown at start.
+  EXPECT_EQ(app->current_nav(), QStringLiteral("inicio"));
+}
+
+TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
+  struct Step {
+    const char* key;
+    const char* selected;  // null: none selected
+  };
+  const Step steps[] = {{"analisis", "analisis"}, {"datos", "datos"}, {"nada", nullptr}};
+  for (const Step& s : steps) {
+    app->_highlight_nav(QString::fromUtf8(s.key));
+    for (const auto& [key, button] : app->nav_buttons) {
+      const bool want = s.selected && key == QString::fromUtf8(s.selected);
+      EXPECT_EQ(button->property("selected").toBool(), want) << s.key << " " << key.toStdString();
+      EXPECT_EQ(button->styleSheet().contains(hex("bg_light") + QStringLiteral("; color")), want);
+    }
+  }
+}
+
+void write_png(const QString& path) {
+  QImage image(360, 120, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(path));
+}
+
+TEST_F(GuiTest, LogoLookupRules) {
+  struct Case {
+    const char* name;
+    bool assets_good, assets_broken, root_good;
+    bool expect_logo;
+  };
+  const Case cases[] = {
+      {"ninguno", false, false, false, false},
+      {"en assets", true, false, false, true},
+      {"solo en la raiz", false, false, true, true},
+      {"assets ilegible, raiz buena", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("assets"));
+    if (c.assets_good) write_png(dir.path() + QStringLiteral("/assets/logo.png"));
+    if (c.assets_broken) {
+      QFile f(dir.path() + QStringLiteral("/assets/logo.png"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("not a picture");
+    }
+    if (c.root_good) write_png(dir.path() + QStringLiteral("/logo.png"));
+    make_app(dir.path());
+    EXPECT_EQ(app->logo_image.has_value(), c.expect_logo) << c.name;
+    auto* title = app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarTitle"));
+    if (c.expect_logo) {
+      EXPECT_EQ(title, nullptr) << c.name;
+      EXPECT_NE(app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarLogo")), nullptr);
+    } else {
+      ASSERT_NE(title, nullptr) << c.name;
+      EXPECT_EQ(title->text(), QStringLiteral("🍽️ Fondalia"));
+    }
+    // The about screen starts with the logo only when one was loaded.
+    app->_show_about();
+    EXPECT_EQ(named<QLabel>(QStringLiteral("AboutLogo")) != nullptr, c.expect_logo) << c.name;
+  }
+}
+
+TEST(Widgets, ButtonStylesAndFallback) {
+  struct Case {
+    const char* style;
+    const char* resolved;
+    const char* face;
+    const char* fg;
+  };
+  const Case cases[] = {
+      {"primary", "primary", "#e94560", "#ffffff"},
+      {"secondary", "secondary", "#0f3460", "#ffffff"},
+      {"gold", "gold", "#d4a574", "#1a1a2e"},
+      {"success", "success", "#2ecc71", "#ffffff"},
+      {"danger", "danger", "#e74c3c", "#ffffff"},
+      {"fucsia", "primary", "#e94560", "#ffffff"},
+  };
+  for (const Case& c : cases) {
+    StyledButton b(nullptr, QStringLiteral("x"), nullptr, QString::fromUtf8(c.style), 150);
+    EXPECT_EQ(b.style_name(), QString::fromUtf8(c.resolved)) << c.style;
+    EXPECT_EQ(b.property("face").toString(), QString::fromUtf8(c.face)) << c.style;
+    EXPECT_EQ(b.property("fg").toString(), QString::fromUtf8(c.fg)) << c.style;
+    EXPECT_EQ(b.width(), 150);
+    EXPECT_EQ(b.height(), 40);
+  }
+}
+
+TEST(Widgets, MetricCardJoinsValueAndUnit) {
+  MetricCard with_unit(nullptr, QStringLiteral("Ingresos/mes"), QStringLiteral("1,234"),
+                       QStringLiteral("€"));
+  EXPECT_EQ(with_unit.value_label()->text(), QStringLiteral("1,234€"));
+  EXPECT_EQ(with_unit.value_label()->property("fg").toString(), hex("text_white"));
+  MetricCard bare(nullptr, QStringLiteral("PM"), QStringLiteral("1,234"), QString(), hex("accent"));
+  EXPECT_EQ(bare.value_label()->text(), QStringLiteral("1,234"));
+  EXPECT_EQ(bare.value_label()->property("fg").toString(), hex("accent"));
+}
+
+TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
+  click(QStringLiteral("welcome_pdf"));
+  EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+  EXPECT_EQ(app->_data_mode, QStringLiteral("pdf"));
+  EXPECT_TRUE(app->manual_entries.empty());
+  EXPECT_EQ(named<StyledButton>(QStringLiteral("mode_pdf"))->style_name(),
+            QStringLiteral("primary"));
+  app->_show_welcome();
+  settle();
+  click(QStringLiteral("welcome_manual"));
+  EXPECT_EQ(app->_data_mode, QStringLiteral("manual"));
+  EXPECT_EQ(app->manual_entries.size(), 21u);
+  EXPECT_EQ(app->platos_rows.size(), 3u);
+  EXPECT_EQ(named<StyledButton>(QStringLiteral("mode_manual"))->style_name(),
+            QStringLiteral("primary"));
+}
+
+TEST_F(GuiTest, ComingSoonScreensHighlightTheirItem) {
+  for (const char* key : {"ia", "registro", "chatbot"}) {
+    app->nav_buttons.at(QString::fromUtf8(key))->click();
+    settle();
+    EXPECT_EQ(app->current_nav(), QString::fromUtf8(key));
+    EXPECT_NE(named<QWidget>(QStringLiteral("ComingSoonCard")), nullptr) << key;
+  }
+  EXPECT_TRUE(dialogs->messages.empty());
+}
+
+}  // namespace
+}  // namespace fondalia::gui::testing
