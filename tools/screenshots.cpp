@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
   const QString dir = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(dir);
   apply_theme(qapp);
-  KitchoraApp app({find_base_dir(), std::make_shared<ConsoleDialogs>(), nullptr});
+  AppOptions options;
+  options.base_dir = find_base_dir();
+  options.dialogs = std::make_shared<ConsoleDialogs>();
+  options.check_updates = false;
+  KitchoraApp app(options);
   app.show();
   settle();
 

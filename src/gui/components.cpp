@@ -14,7 +14,7 @@ Components::Components() {
 Components::~Components() = default;
 
 void Components::after_analysis_run(DatosRestaurante& datos, AnalisisFinanciero& analisis) {
-  (void)analisis;
+  const PredictionSource* engine = nullptr;
 #ifdef FONDALIA_HAVE_ML
   if (ai_engine) {
     // Training is the one slow step of the run; its outcome is looked at by the
@@ -23,10 +23,11 @@ void Components::after_analysis_run(DatosRestaurante& datos, AnalisisFinanciero&
     ai_engine->set_datos(&datos);
     ai_engine->train_models();
     QApplication::restoreOverrideCursor();
+    engine = ai_engine.get();
   }
-#else
-  (void)datos;
 #endif
+  // A new assistant each run, with an empty conversation.
+  chatbot = std::make_unique<RestaurantChatbot>(&datos, &analisis, engine);
 }
 
 void Components::after_session_load(DatosRestaurante& datos) {

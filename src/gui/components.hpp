@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/analysis_engine.hpp"
+#include "core/chatbot.hpp"
 #include "core/restaurant_data.hpp"
 
 #ifdef FONDALIA_HAVE_ML
@@ -24,6 +25,9 @@ struct Components {
   // The predictive engine, created without data.
   std::unique_ptr<KitchoraEngine> ai_engine;
 #endif
+
+  // The current assistant: none until the first analysis run.
+  std::unique_ptr<RestaurantChatbot> chatbot;
 
   // The analysis run: hands the record to the engine and trains it, then builds a fresh
   // assistant over the record, the analysis and the engine.

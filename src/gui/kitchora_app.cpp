@@ -16,6 +16,10 @@
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
 
+#ifdef FONDALIA_HAVE_UPDATE
+#include "update/update_banner.hpp"
+#endif
+
 #ifndef FONDALIA_SOURCE_ROOT
 #define FONDALIA_SOURCE_ROOT "."
 #endif
@@ -72,6 +76,16 @@ KitchoraApp::KitchoraApp(AppOptions options)
   }
   build_layout();
   _show_welcome();
+#ifdef FONDALIA_HAVE_UPDATE
+  if (options.check_updates) {
+    check_for_updates_later(this, [this](const Json& reply) {
+      show_update_banner(main_area, reply,
+                         [](QWidget* parent, const QString& text, std::function<void()> command) {
+                           return new StyledButton(parent, text, std::move(command), "gold", 100);
+                         });
+    });
+  }
+#endif
 }
 
 KitchoraApp::~KitchoraApp() {

@@ -60,6 +60,9 @@ struct AppOptions {
   std::shared_ptr<DialogService> dialogs;
   // Today's date, for proposed file names. Null gives the local calendar date.
   std::function<QDate()> today;
+  // Ask the update service for a newer version 3 s after start (when the build has the
+  // update client).
+  bool check_updates = true;
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,

@@ -254,7 +254,15 @@ TEST_F(GuiTest, RunningTwiceBuildsAFreshAnalysisOverTheSameRecord) {
   app->_run_analysis();
   const AnalisisFinanciero* first = app->analisis.get();
   EXPECT_EQ(&first->datos(), &app->datos);
+  ASSERT_NE(app->components.chatbot, nullptr);
+  const RestaurantChatbot* first_bot = app->components.chatbot.get();
+  EXPECT_FALSE(first_bot->chat("¿cuál es mi punto muerto?").empty());
+#ifdef FONDALIA_HAVE_ML
+  EXPECT_EQ(app->components.ai_engine->datos(), &app->datos);
+#endif
   app->_run_analysis();
+  ASSERT_NE(app->components.chatbot, nullptr);
+  EXPECT_NE(app->components.chatbot.get(), first_bot);
   EXPECT_NE(app->analisis.get(), nullptr);
   EXPECT_EQ(&app->analisis->datos(), &app->datos);
   EXPECT_EQ(app->current_nav(), QStringLiteral("analisis"));

@@ -79,6 +79,7 @@ class GuiTest : public ::testing::Test {
     options.base_dir = base_dir;
     options.dialogs = dialogs;
     options.today = [] { return QDate(2026, 3, 15); };
+    options.check_updates = false;
     app = std::make_unique<KitchoraApp>(options);
     settle();
   }
