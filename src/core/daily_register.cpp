@@ -124,7 +124,9 @@ std::string RegisterLoadIssue::aviso() const {
     s += " y no se ha podido apartar; no se escribirá encima";
   }
   if (entradas_recuperadas > 0) {
-    s += " y se han recuperado " + std::to_string(entradas_recuperadas) + " días.";
+    s += entradas_recuperadas == 1
+             ? " y se ha recuperado 1 día."
+             : " y se han recuperado " + std::to_string(entradas_recuperadas) + " días.";
   } else {
     s += " y el registro empieza vacío.";
   }

@@ -669,6 +669,9 @@ TEST_F(Register, DamagedFileIsKeptAsideAndNeverOverwritten) {
     EXPECT_EQ(reg->registros().size(), c.recovered) << c.what;
     EXPECT_EQ(issue.entradas_recuperadas, c.recovered);
     EXPECT_NE(issue.aviso().find(aside.string()), std::string::npos) << issue.aviso();
+    const std::string ending =
+        c.recovered == 0 ? "y el registro empieza vacío." : "y se ha recuperado 1 día.";
+    EXPECT_EQ(issue.aviso().substr(issue.aviso().size() - ending.size()), ending);
 
     ASSERT_TRUE(reg->add_entry("2026-05-13", revenue_day(50)).ok());
     EXPECT_EQ(slurp(aside), c.content) << c.what;  // still there, untouched
