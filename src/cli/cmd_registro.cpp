@@ -9,6 +9,7 @@
 
 #include "cli/commands.hpp"
 #include "core/daily_register.hpp"
+#include "core/daily_register_form.hpp"
 #include "core/format.hpp"
 #include "core/text.hpp"
 
@@ -78,22 +79,6 @@ Parsed parse_args(const Args& args) {
   return p;
 }
 
-// Whole numbers and amounts read like the register screen's fields: an empty value counts
-// 0; surrounding spaces, a sign and (for amounts) an exponent are accepted.
-std::optional<long long> whole_number(const std::string& text) {
-  if (text.empty()) return 0;
-  long long v = 0;
-  if (!parse_integer(trim(text), v)) return std::nullopt;
-  return v;
-}
-
-std::optional<double> amount(const std::string& text) {
-  if (text.empty()) return 0.0;
-  double v = 0;
-  if (!parse_real(trim(text), v)) return std::nullopt;
-  return v;
-}
-
 std::optional<std::chrono::year_month_day> iso_date(const std::string& text) {
   int y = 0;
   unsigned m = 0, d = 0;
@@ -116,14 +101,14 @@ int cmd_anotar(const Parsed& p, DailyRegisterOptions options) {
   // The numbers are read first: a value that is not a number stores nothing.
   DatosDia d;
   for (const char* name : {"--comida", "--cena"}) {
-    const auto v = whole_number(opt(name));
+    const auto v = read_form_integer(opt(name));
     if (!v)
       return fail_usage("El valor de " + std::string(name) + " debe ser un número entero: «" +
                         opt(name) + "».");
     (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = *v;
   }
   for (const char* name : {"--ingresos", "--mp", "--personal"}) {
-    const auto v = amount(opt(name));
+    const auto v = read_form_amount(opt(name));
     if (!v)
       return fail_usage("El valor de " + std::string(name) +
                         " debe ser un número (con punto decimal, sin infinitos): «" + opt(name) +

@@ -15,6 +15,7 @@
 
 #include "core/clock.hpp"
 #include "core/daily_register.hpp"
+#include "core/daily_register_form.hpp"
 #include "core/file_io.hpp"
 
 namespace fondalia {
@@ -827,6 +828,54 @@ TEST_F(Register, KilledDuringSavesLosesNoStoredDay) {
     EXPECT_GE(static_cast<long long>(reg->registros().size()), reported);
     EXPECT_LE(static_cast<long long>(reg->registros().size()), reported + 1);
   }
+}
+
+}  // namespace
+}  // namespace fondalia
+
+namespace fondalia {
+namespace {
+
+TEST(RegisterForm, NumberFieldsReadAsTheFormReadsThem) {
+  struct Case {
+    const char* text;
+    std::optional<long long> entero;
+    std::optional<double> importe;
+  } cases[] = {
+      {"", 0, 0.0},  // an empty field counts 0
+      {"12", 12, 12.0},
+      {" 12 ", 12, 12.0},
+      {"\t+3\n", 3, 3.0},
+      {"-2", -2, -2.0},
+      {"12.5", std::nullopt, 12.5},
+      {"1e3", std::nullopt, 1000.0},
+      {"-.5", std::nullopt, -0.5},
+      {"12,5", std::nullopt, std::nullopt},
+      {"   ", std::nullopt, std::nullopt},  // only spaces is not empty
+      {"abc", std::nullopt, std::nullopt},
+      {"1 000", std::nullopt, std::nullopt},
+      {"+-5", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {"12€", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},  // amounts the file could not hold
+      {"nan", std::nullopt, std::nullopt},
+      {"1e999", std::nullopt, std::nullopt},
+      {"99999999999999999999", std::nullopt, 1e20},
+  };
+  for (const Case& c : cases) {
+    std::string error_entero, error_importe;
+    EXPECT_EQ(read_form_integer(c.text, &error_entero), c.entero) << '"' << c.text << '"';
+    EXPECT_EQ(read_form_amount(c.text, &error_importe), c.importe) << '"' << c.text << '"';
+    EXPECT_EQ(error_entero.empty(), c.entero.has_value()) << error_entero;
+    EXPECT_EQ(error_importe.empty(), c.importe.has_value()) << error_importe;
+  }
+  std::string error;
+  read_form_integer("12,5", &error);
+  EXPECT_EQ(error, "«12,5» no es un número entero");
+  read_form_amount("12,5", &error);
+  EXPECT_EQ(error, "«12,5» no es un número (use el punto para los decimales)");
+  read_form_amount("inf", &error);
+  EXPECT_EQ(error, "«inf» no es un importe finito");
 }
 
 }  // namespace
