@@ -327,7 +327,59 @@ def demo_menu():
     c.save()
 
 
+def bench_documents():
+    """A 10-page menu and a 50-page till report for bench/bench_pdf."""
+    os.makedirs(os.path.join(HERE, "bench"), exist_ok=True)
+    c = canvas.Canvas(os.path.join(HERE, "bench", "carta_10_paginas.pdf"), pagesize=A4,
+                      invariant=1, pageCompression=1)
+    words = ["Croquetas", "Pulpo", "Merluza", "Arroz", "Solomillo", "Tarta", "Ensalada",
+             "Lubina", "Cordero", "Flan"]
+    extras = ["de la casa", "a la brasa", "con verduras", "al horno", "de temporada"]
+    for page in range(10):
+        c.setFont("Helvetica-Bold", 18)
+        c.drawString(60, 790, "Carta · página %d" % (page + 1))
+        y = 750
+        for i in range(30):
+            name = "%s %s %d" % (words[(i + page) % 10], extras[i % 5], page * 30 + i)
+            name = name.rsplit(" ", 1)[0] + " " + "abcdefghij"[i % 10] * 2
+            c.setFont("Helvetica", 10)
+            c.drawString(60, y, name)
+            c.drawRightString(520, y, "%d,%02d €" % (5 + (i * 7 + page) % 30, (i * 25) % 100))
+            y -= 22
+        c.showPage()
+    c.save()
+
+    width = 80 * mm
+    c = canvas.Canvas(os.path.join(HERE, "bench", "tpv_50_paginas.pdf"),
+                      pagesize=(width, 200 * mm), invariant=1, pageCompression=1)
+    for page in range(50):
+        y = 200 * mm - 30
+        c.setFont("Courier-Bold", 8)
+        c.drawString(10, y, "INFORME Z  Nº %04d" % page)
+        y -= 12
+        for label, value in [("Total ventas:", "1.%03d,56" % page), ("Nº de tickets:", "34"),
+                             ("Efectivo", "334,56"), ("Tarjeta", "850,00")]:
+            c.setFont("Courier", 8)
+            c.drawString(10, y, label)
+            c.drawRightString(width - 10, y, value)
+            y -= 12
+        c.setFont("Courier-Bold", 8)
+        c.drawString(10, y, "Artículo")
+        c.drawRightString(150, y, "Uds")
+        c.drawRightString(width - 10, y, "Importe")
+        y -= 12
+        for i in range(30):
+            c.setFont("Courier", 8)
+            c.drawString(10, y, "%s %s" % (words[i % 10], extras[i % 5]))
+            c.drawRightString(150, y, str(1 + i % 9))
+            c.drawRightString(width - 10, y, "%d,%02d" % (10 + i, (i * 13) % 100))
+            y -= 12
+        c.showPage()
+    c.save()
+
+
 if __name__ == "__main__":
+    bench_documents()
     menu_table()
     menu_text()
     menu_two_columns()
