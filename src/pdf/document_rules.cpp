@@ -503,7 +503,7 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
   // never the "por ración" of a cost line.
   static const QRegularExpression raciones_rx = make_rx(
       QStringLiteral(
-          R"((?<!por\h)(?<!coste\h)(?:raci[oó]n(?:es)?|porci[oó]n(?:es)?|rendimiento|n[º°]\h*(?:de\h*)?raciones))"
+          R"((?<!por\h)(?<!coste\h)(?:raci[oó]n(?:es)?|porci[oó]n(?:es)?|rendimiento|comensales|pax|n[º°]\h*(?:de\h*)?raciones))"
           R"(\h*[:.=-]?\h*(\d+)(?![.,]\d)|(?<![\d.,])(\d+)\h*(?:raciones|porciones|pax|personas|comensales)\b)"),
       true);
   if (const auto m = raciones_rx.match(original); m.hasMatch()) {

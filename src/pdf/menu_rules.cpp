@@ -98,7 +98,7 @@ ColumnMap infer_columns(const Table& table) {
       const std::string s = trimmed(cell_text(r, static_cast<int>(c)));
       if (s.empty()) continue;
       ++filled;
-      if (is_decimal_amount_cell(s))
+      if (is_decimal_amount_cell(s) || (is_amount_cell(s) && s.find("€") != std::string::npos))
         ++amounts;
       else if (is_count_cell(s))
         ++counts;

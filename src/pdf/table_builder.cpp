@@ -6,7 +6,7 @@
 //     dots are dropped.
 //  3. A table is a run of consecutive lines with two or more segments; a line with one
 //     segment (a section heading, a wrapped description) stays inside the run when a
-//     line with several segments follows it. A large vertical gap ends the run.
+//     line with several segments follows within four lines. A large vertical gap ends the run.
 //  4. Columns are the bands where the segments of the run's multi-segment lines overlap
 //     horizontally (left-, right- or centre-aligned cells all overlap their column).
 //  5. A page set in two columns ("name price    name price") would otherwise give one
@@ -81,9 +81,21 @@ void segment(Line& line) {
   std::sort(line.words.begin(), line.words.end(),
             [](const PageWord& a, const PageWord& b) { return a.x0 < b.x0; });
   const double gap_limit = std::max(4.0, 0.9 * line.height());
+  // Spaced leaders (". . . . .") arrive as one word per point: two or more lone leader
+  // characters in a row are a leader too.
+  const auto lone_leader = [&](std::size_t i) {
+    if (i >= line.words.size()) return false;
+    const QString t = QString::fromStdString(line.words[i].text);
+    return t.size() == 1 && is_leader_char(t[0]);
+  };
   bool cut_next = true;
   double prev_x1 = 0;
-  for (const PageWord& w : line.words) {
+  for (std::size_t i = 0; i < line.words.size(); ++i) {
+    const PageWord& w = line.words[i];
+    if (lone_leader(i) && ((i > 0 && lone_leader(i - 1)) || lone_leader(i + 1))) {
+      cut_next = true;
+      continue;
+    }
     const WordParts parts = strip_leaders(QString::fromStdString(w.text));
     if (parts.text.isEmpty()) {
       cut_next = cut_next || parts.leader_after;
@@ -293,7 +305,7 @@ std::vector<Table> build_tables(const std::vector<PageWord>& words) {
     if (l.segs.size() >= 2) {
       block.push_back(&l);
       pending_single = 0;
-    } else if (!block.empty() && pending_single < 2 && !l.segs.empty()) {
+    } else if (!block.empty() && pending_single < 4 && !l.segs.empty()) {
       block.push_back(&l);
       ++pending_single;
     } else {

@@ -70,6 +70,21 @@ TEST(PDFExtractor, MenuAsTextWithLeaders) {
                                                          {"Torrija con helado", 6.0}}));
 }
 
+TEST(PDFExtractor, MenuWithDescriptionsAndWholeEuros) {
+  const ExtractionResult r = ok(PDFExtractor().extract(fixture("menu_descripciones.pdf")));
+  EXPECT_EQ(r.tipo_documento, "menu");
+  ASSERT_TRUE(r.platos);
+  EXPECT_EQ(dishes(*r.platos),
+            (std::vector<std::pair<std::string, double>>{{"Croquetas de jamón ibérico", 9.0},
+                                                         {"Ensalada de burrata", 12.0},
+                                                         {"Chuletón de vaca (1 kg)", 48.0},
+                                                         {"Lubina a la sal", 21.5},
+                                                         {"Tarta de Queso al horno", 6.5},
+                                                         {"Coulant de chocolate", 6.0},
+                                                         {"Menú del día", 14.5}}));
+  EXPECT_EQ(r.platos->back().categoria, "menu");
+}
+
 TEST(PDFExtractor, TwoPagesInTwoColumns) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("menu_dos_columnas.pdf")));
   EXPECT_EQ(r.tipo_documento, "menu");

@@ -50,6 +50,20 @@ TEST(BuildTables, DotLeadersCutAndDisappear) {
             (std::vector<std::vector<std::string>>{{"Paella", "14,50"}, {"Fideuá", "13,00"}}));
 }
 
+TEST(BuildTables, SpacedLeadersAndDescriptionLines) {
+  std::vector<PageWord> w;
+  line(w, 100, {{"Paella", 50}, {".", 100}, {".", 108}, {".", 116}, {"14,50", 200}});
+  line(w, 112, {{"Arroz", 50}, {"de", 86}, {"la", 104}, {"huerta", 122}});  // description
+  line(w, 124, {{"con", 50}, {"verduras", 74}});                            // description
+  line(w, 136, {{"Fideuá", 50}, {".", 100}, {".", 108}, {"13,00", 200}});
+  const auto tables = build_tables(w);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(cells(tables[0]), (std::vector<std::vector<std::string>>{{"Paella", "14,50"},
+                                                                     {"Arroz de la huerta", "·"},
+                                                                     {"con verduras", "·"},
+                                                                     {"Fideuá", "13,00"}}));
+}
+
 TEST(BuildTables, SideBySideColumnsBecomeTwoTables) {
   std::vector<PageWord> w;
   line(w, 100, {{"Bravas", 50}, {"5,50", 200}, {"Chopitos", 300}, {"8,50", 450}});

@@ -117,6 +117,45 @@ def menu_text():
     c.save()
 
 
+def menu_descriptions():
+    """Names in bold, a description under most of them, whole-euro prices far right."""
+    c = new("menu_descripciones.pdf")
+    c.setFont("Helvetica-Bold", 20)
+    c.drawString(60, 790, "El Rincón de Marta")
+    y = 750
+    items = [
+        ("ENTRANTES", None, None),
+        ("Croquetas de jamón ibérico", "9 €", "Ocho unidades, bechamel suave"),
+        ("Ensalada de burrata", "12 €", "Tomate rosa, albahaca y pesto de pistacho"),
+        ("PRINCIPALES", None, None),
+        ("Chuletón de vaca (1 kg)", "48 €", "Con patatas fritas y pimientos asados"),
+        ("Lubina a la sal", "21,50 €", None),
+        ("POSTRES", None, None),
+        ("Tarta de Queso al horno", "6,50 €", "Con frutos rojos"),
+        ("Coulant de chocolate", "6 €", None),
+        ("Menú del día", "14,50 €", "Primero, segundo, postre, pan y bebida"),
+    ]
+    for name, price, desc in items:
+        if price is None:
+            y -= 6
+            c.setFont("Helvetica-Bold", 13)
+            c.drawString(60, y, name)
+            y -= 20
+            continue
+        c.setFont("Helvetica-Bold", 11)
+        c.drawString(60, y, name)
+        c.setFont("Helvetica", 11)
+        c.drawRightString(530, y, price)
+        y -= 14
+        if desc:
+            c.setFont("Helvetica-Oblique", 9)
+            c.drawString(60, y, desc)
+            y -= 16
+        else:
+            y -= 4
+    c.save()
+
+
 def menu_two_columns():
     """Two pages; each page has two columns of dishes, prices far right, no euro sign."""
     c = new("menu_dos_columnas.pdf")
@@ -382,6 +421,7 @@ if __name__ == "__main__":
     bench_documents()
     menu_table()
     menu_text()
+    menu_descriptions()
     menu_two_columns()
     till_report()
     invoice()
