@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "pdf/menu_rules.hpp"
@@ -445,6 +446,41 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
       if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
       const double amount = line_amount(row, lc);
       if (amount > 0) f.items.push_back({name, amount});
+    }
+  }
+  // Several VAT rates: the first base and VAT lines belong to one rate. When the sums of
+  // all the base lines and all the VAT lines are what makes the total add up, the sums
+  // are the invoice's figures.
+  if (f.total > 0) {
+    const auto sum_all = [&](const QRegularExpression& rx) {
+      double sum = 0;
+      int n = 0;
+      auto it = rx.globalMatch(lower);
+      while (it.hasNext()) {
+        sum += parse_price(ss(it.next().captured(1)));
+        ++n;
+      }
+      return std::pair<double, int>(sum, n);
+    };
+    const auto adds_up = [&](double base, double iva) {
+      return std::abs(base + iva - f.total) < 0.015;
+    };
+    const auto [bases, n_bases] = sum_all(base_rx.front());
+    const auto [ivas, n_ivas] = sum_all(iva_rx.front());
+    static const QRegularExpression iva_total_rx = labelled_amount(
+        QStringLiteral(R"((?:total\s*(?:de\s*)?(?:i\.?v\.?a\b\.?|cuotas?)|cuota\s*total))"));
+    const auto printed = iva_total_rx.match(lower);
+    const double iva_total = printed.hasMatch() ? parse_price(ss(printed.captured(1))) : 0.0;
+    if (!adds_up(f.base_imponible, f.iva) && iva_total > 0 &&
+        adds_up(f.base_imponible, iva_total)) {
+      f.iva = iva_total;
+    } else if (!adds_up(f.base_imponible, f.iva) && n_ivas > 1) {
+      if (adds_up(f.base_imponible, ivas)) {
+        f.iva = ivas;
+      } else if (n_bases > 1 && adds_up(bases, ivas)) {
+        f.base_imponible = bases;
+        f.iva = ivas;
+      }
     }
   }
   return f;

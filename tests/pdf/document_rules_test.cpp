@@ -111,6 +111,14 @@ TEST(ExtractInvoice, HeaderFields) {
        "B39123456", "3-11-25", 1234.56, 123.46, 1358.02},
       {"NIF-IVA ESB12345678\nFecha de emisión 12.03.2025\nSubtotal: 100,00 €\nTotal: 110,00 €",
        "B12345678", "12.03.2025", 0, 0, 110.0},
+      // Two VAT rates: the sums are taken when they make the total add up.
+      {"Base imponible 10%: 100,00\nIVA 10%: 10,00\nBase imponible 21%: 50,00\n"
+       "IVA 21%: 10,50\nTotal factura: 170,50",
+       "", "", 150.0, 20.5, 170.5},
+      // A printed VAT total next to the rate lines is not counted twice.
+      {"Base imponible: 150,00\nIVA 10%: 10,00\nIVA 21%: 10,50\nTotal IVA: 20,50\n"
+       "Total factura: 170,50",
+       "", "", 150.0, 20.5, 170.5},
       // The word "especificaciones" holds "cif" but no identifier follows it.
       {"Especificaciones del pedido\ncif 12345678Z", "12345678Z", "", 0, 0, 0},
       {"Sin datos", "", "", 0, 0, 0},

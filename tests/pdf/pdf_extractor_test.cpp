@@ -130,7 +130,7 @@ TEST(PDFExtractor, SupplierInvoice) {
   EXPECT_EQ(f.nif, "B39123456");
   EXPECT_EQ(f.fecha, "03/11/2025");
   EXPECT_EQ(f.base_imponible, 275.4);
-  EXPECT_EQ(f.iva, 20.04);
+  EXPECT_DOUBLE_EQ(f.iva, 35.79);  // two VAT rates, 20,04 and 15,75, that add up to the total
   EXPECT_EQ(f.total, 311.19);
   ASSERT_EQ(f.items.size(), 4u);
   EXPECT_EQ(f.items[0].item, "Aceite de oliva virgen extra 5 l");
