@@ -16,8 +16,8 @@ using namespace pdf_detail;
 namespace {
 
 // Between a label and its value: colons, white space (line breaks too), dot leaders, an
-// equals sign or a euro sign.
-const QString kSep = QStringLiteral(R"([:\s.·…_=€]*)");
+// equals sign, a euro sign, or the currency in brackets ("Total factura (EUR):").
+const QString kSep = QStringLiteral(R"([:\s.·…_=€]*(?:\((?:€|eur|euros)\)[:\s.·…_=€]*)?)");
 
 QString amount_group() {
   return QStringLiteral("(") + amount_pattern() + QStringLiteral(")");

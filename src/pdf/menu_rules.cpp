@@ -25,7 +25,7 @@ bool contains_any(const std::string& text, Keys keywords) {
 const Keys kNameKeys = {"plato", "nombre", "descripci", "artículo", "producto", "concepto"};
 const Keys kPriceKeys = {"pvp", "precio", "venta", "p.v", "importe", "€"};
 const Keys kCostKeys = {"coste", "costo", "mp", "compra"};
-const Keys kUnitKeys = {"ud", "cant", "unidad", "vendid", "qty", "cantidad"};
+const Keys kUnitKeys = {"ud", "cant", "unidad", "vendid", "qty", "cantidad", "unid"};
 
 bool has_digit(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -125,7 +125,7 @@ int header_cells(const TableRow& row) {
   static const QRegularExpression column_word = make_rx(
       QStringLiteral(
           R"(^\s*€|\(€\)|\b(?:plato|nombre|descripci|artículo|producto|concepto|pvp|precio|venta)"
-          R"(|p\.v|importe|coste|costo|mp|compra|uds?\b|cant|unidad|vendid|qty))"),
+          R"(|p\.v|importe|coste|costo|mp|compra|uds?\b|cant|unid|vendid|qty))"),
       true);
   int n = 0;
   for (const Cell& c : row) {

@@ -109,6 +109,8 @@ TEST(ExtractInvoice, HeaderFields) {
       {"C.I.F.: B-39123456\nFecha factura: 3-11-25\nBase imponible 1.234,56 €\n"
        "IVA (10 %) 123,46 €\nTOTAL A PAGAR 1.358,02 €",
        "B39123456", "3-11-25", 1234.56, 123.46, 1358.02},
+      {"CIF B12345678\nBase imponible (EUR): 50,00\nTOTAL FACTURA (EUR): 60,50", "B12345678", "",
+       50.0, 0, 60.5},
       {"NIF-IVA ESB12345678\nFecha de emisión 12.03.2025\nSubtotal: 100,00 €\nTotal: 110,00 €",
        "B12345678", "12.03.2025", 0, 0, 110.0},
       // Two VAT rates: the sums are taken when they make the total add up.

@@ -31,6 +31,7 @@ TEST(DetectColumns, HeaderKeywords) {
       // No name keyword: the first header without digits and longer than one letter.
       {{"1", "x", "entrantes", "pvp"}, 2, 3, std::nullopt, std::nullopt},
       {{"1", "2"}, 0, std::nullopt, std::nullopt, std::nullopt},
+      {{"artículo", "unid.", "importe"}, 0, 2, std::nullopt, 1},
       // A price and a cost in one header become the cost when a plain price exists.
       {{"plato", "pvp", "coste (€)"}, 0, 1, 2, std::nullopt},
   };
