@@ -176,6 +176,10 @@ const std::vector<TextPattern>& text_patterns() {
     // 6: name and a price without decimals or with one ("18 €", "3,5 €"), "€" required.
     v.push_back(
         {make_rx(name + QStringLiteral(R"(\h+((?<![\d.,])\d{1,3}(?:[.,]\d{1,2})?)\h*€)")), false});
+    // 7: a line that is only a name and a price with two decimals ("Croquetas 8,50").
+    v.push_back({make_rx(QStringLiteral("(?m)") + name + QStringLiteral(R"(\h+)") + price +
+                         QStringLiteral(R"(\h*$)")),
+                 false});
     return v;
   }();
   return patterns;

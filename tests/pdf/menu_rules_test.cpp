@@ -125,6 +125,8 @@ TEST(ParseMenuText, LinePatterns) {
       // Prices without decimals need the euro sign.
       {"Chuletón de buey 45 €", {"Chuletón de buey"}, {45.0}},
       {"Mesa 12 personas", {}, {}},
+      // A line holding only a name and a price.
+      {"Croquetas caseras 8,50\nPulpo a la gallega 18,50 (ración)", {"Croquetas caseras"}, {8.5}},
       // Olives are not a tax line.
       {"Olivas aliñadas 3,50 €", {"Olivas aliñadas"}, {3.5}},
   };
