@@ -288,8 +288,13 @@ std::vector<PlatoExtraido> parse_menu_table(const Table& whole) {
   }
   static const QRegularExpression price_at_end = make_rx(QStringLiteral(R"(\s*[\d,.]+\s*€?\s*$)"));
 
+  // A name too long for its cell wraps: its first line comes as a row of its own without
+  // a price, the rest starts in lower case on the row that holds the price.
+  std::string pending_name;
   for (std::size_t r = first_is_data ? 0 : 1; r < table.size(); ++r) {
     const TableRow& row = table[r];
+    std::string carried;
+    carried.swap(pending_name);
     if (std::none_of(row.begin(), row.end(), [](const Cell& c) { return c && !c->empty(); }))
       continue;
     const int width = static_cast<int>(row.size());
@@ -301,6 +306,13 @@ std::vector<PlatoExtraido> parse_menu_table(const Table& whole) {
     double precio = map.precio ? parse_price(cell_text(row, *map.precio)) : 0.0;
     const double coste = map.coste ? parse_price(cell_text(row, *map.coste)) : 0.0;
     const long long unidades = map.unidades ? parse_int(cell_text(row, *map.unidades)) : 0;
+    const QString q_nombre = qs(nombre);
+    if (precio == 0.0 && coste == 0.0 && unidades == 0) {
+      // Kept for the next row unless it reads as a heading (all capitals).
+      if (q_nombre != q_nombre.toUpper()) pending_name = nombre;
+    } else if (!carried.empty() && q_nombre.front().isLower()) {
+      nombre = carried + " " + nombre;
+    }
     if (precio == 0.0) {
       const double in_name = find_price_in_text(nombre);
       if (in_name != 0.0) {

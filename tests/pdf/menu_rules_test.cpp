@@ -78,6 +78,19 @@ TEST(ParseMenuTable, PriceInsideTheName) {
   EXPECT_EQ(dishes[1].precio, 8.5);
 }
 
+TEST(ParseMenuTable, WrappedNames) {
+  const Table t = {{"Plato", "PVP"},
+                   {"Arroz meloso de carabineros y", std::nullopt},
+                   {"almejas", "24,00"},
+                   {"ENTRANTES", std::nullopt},
+                   {"croquetas", "8,50"},
+                   {"Gazpacho", "6,00"},
+                   {"con picatostes", std::nullopt}};
+  EXPECT_EQ(
+      names(parse_menu_table(t)),
+      (std::vector<std::string>{"Arroz meloso de carabineros y almejas", "croquetas", "Gazpacho"}));
+}
+
 TEST(ParseMenuTable, ShapesWithoutAHeader) {
   // A table rebuilt from a page often starts with a dish, or with a title line.
   const Table starts_with_dish = {
