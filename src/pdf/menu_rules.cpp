@@ -90,8 +90,8 @@ ColumnMap infer_columns(const Table& table) {
   std::size_t width = 0;
   for (const auto& r : table)
     width = std::max(width, r.size());
-  ColumnMap map;
-  std::optional<int> nombre;
+  enum class Kind { none, words, amounts, counts };
+  std::vector<Kind> kinds(width, Kind::none);
   for (std::size_t c = 0; c < width; ++c) {
     int filled = 0, words = 0, amounts = 0, counts = 0;
     for (const auto& r : table) {
@@ -106,16 +106,25 @@ ColumnMap infer_columns(const Table& table) {
         ++words;
     }
     if (filled == 0) continue;
-    const int col = static_cast<int>(c);
-    if (!nombre) {
-      if (words * 2 >= filled) nombre = col;
-    } else if (!map.precio && amounts * 2 >= filled) {
-      map.precio = col;
-    } else if (!map.unidades && counts * 2 >= filled) {
-      map.unidades = col;
-    }
+    if (words * 2 >= filled)
+      kinds[c] = Kind::words;
+    else if (amounts * 2 >= filled)
+      kinds[c] = Kind::amounts;
+    else if (counts * 2 >= filled)
+      kinds[c] = Kind::counts;
   }
-  map.nombre = nombre.value_or(0);
+  const auto first = [&](Kind k, std::size_t from) -> std::optional<int> {
+    for (std::size_t c = from; c < width; ++c)
+      if (kinds[c] == k) return static_cast<int>(c);
+    return std::nullopt;
+  };
+  ColumnMap map;
+  map.nombre = first(Kind::words, 0).value_or(0);
+  // The price after the name when there is one there ("Croquetas | 8,50"), else anywhere.
+  map.precio = first(Kind::amounts, static_cast<std::size_t>(map.nombre) + 1);
+  if (!map.precio) map.precio = first(Kind::amounts, 0);
+  // Units may stand before the name too ("12 | Croquetas | 102,00").
+  map.unidades = first(Kind::counts, 0);
   return map;
 }
 

@@ -111,6 +111,12 @@ TEST(ParseMenuTable, ShapesWithoutAHeader) {
   ASSERT_EQ(sold.size(), 2u);
   EXPECT_EQ(sold[0].unidades, 12);
   EXPECT_EQ(sold[0].precio, 102.0);
+  const Table units_first = {{"12", "Croquetas", "102,00"}, {"3", "Flan", "15,00"}};
+  const auto counted = parse_menu_table(units_first);
+  ASSERT_EQ(counted.size(), 2u);
+  EXPECT_EQ(counted[0].nombre, "Croquetas");
+  EXPECT_EQ(counted[0].unidades, 12);
+  EXPECT_EQ(counted[1].precio, 15.0);
   EXPECT_TRUE(parse_menu_table({{"Plato", "PVP"}}).empty());
 }
 
