@@ -16,8 +16,9 @@ using namespace pdf_detail;
 namespace {
 
 // Between a label and its value: colons, white space (line breaks too), dot leaders, an
-// equals sign, a euro sign, or the currency in brackets ("Total factura (EUR):").
-const QString kSep = QStringLiteral(R"([:\s.·…_=€]*(?:\((?:€|eur|euros)\)[:\s.·…_=€]*)?)");
+// equals sign, a euro sign, and one short remark in brackets ("Total factura (EUR):",
+// "Total ventas (IVA incl.):").
+const QString kSep = QStringLiteral(R"([:\s.·…_=€]*(?:\([^()\n]{0,24}\)[:\s.·…_=€]*)?)");
 
 QString amount_group() {
   return QStringLiteral("(") + amount_pattern() + QStringLiteral(")");

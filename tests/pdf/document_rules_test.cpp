@@ -61,6 +61,7 @@ TEST(ExtractTpv, TotalsAndCounts) {
       // The count never comes from an amount on the line above.
       {"Total ventas: 850,00\nTicket medio: 25,00", 850.0, 0, 25.0},
       {"Media por comensal: 18,50", 0, 0, 18.5},
+      {"Total ventas (IVA incl.): 1.234,56\nTickets emitidos: 40", 1234.56, 40, 1234.56 / 40},
       {"Nada que leer", 0, 0, 0},
   };
   for (const Case& c : cases) {
