@@ -1,4 +1,5 @@
 // Review screen and the analysis run it launches.
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,7 +123,10 @@ void KitchoraApp::_show_review() {
       auto* rl = new QHBoxLayout(row);
       rl->setContentsMargins(8, 2, 8, 2);
       rl->setSpacing(6);
+      // Long names are shortened with an ellipsis; the whole name is in the tooltip.
       QLabel* name = cell(qs(p.nombre), AppStyles::FONT_BODY, "text_white", widths[0]);
+      name->setText(
+          QFontMetrics(name->font()).elidedText(qs(p.nombre), Qt::ElideRight, widths[0] - 4));
       name->setToolTip(qs(p.nombre));
       rl->addWidget(name);
       rl->addWidget(cell(qs(p.categoria), AppStyles::FONT_BODY, "text_muted", widths[1]));

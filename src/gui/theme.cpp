@@ -34,7 +34,12 @@ QFont make_font(const FontSpec& spec) {
 
 void set_label_color(QLabel* label, const QString& color_hex) {
   label->setProperty("fg", color_hex);
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color_hex));
+  // A palette colour rather than a per-label style sheet: screens hold hundreds of labels
+  // and each style sheet costs a style of its own.
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, QColor(color_hex));
+  p.setColor(QPalette::Text, QColor(color_hex));
+  label->setPalette(p);
 }
 
 QLabel* make_label(const QString& text, const FontSpec& font, const QString& color_hex,

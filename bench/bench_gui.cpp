@@ -1,0 +1,122 @@
+// Desktop window timings: cold start to the welcome screen, the analysis screen's build
+// for the demo restaurant (widgets, three live charts, layout and first paint), and the
+// resident memory across repeated visits. Run by hand; figures go in the issue notes.
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_gui
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "gui/kitchora_app.hpp"
+#include "gui/theme.hpp"
+
+using fondalia::gui::AppOptions;
+using fondalia::gui::KitchoraApp;
+
+namespace {
+
+// Dialogs never block in a benchmark: messages are dropped, file dialogs cancelled.
+class SilentDialogs : public fondalia::gui::DialogService {
+ public:
+  void message(fondalia::gui::MessageKind, const QString&, const QString&) override {}
+  std::optional<QString> save_file(const QString&, const QString&,
+                                   const QList<fondalia::gui::FileFilter>&,
+                                   const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> open_file(const QString&,
+                                   const QList<fondalia::gui::FileFilter>&) override {
+    return std::nullopt;
+  }
+};
+
+AppOptions options() {
+  AppOptions o;
+  o.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+  o.dialogs = std::make_shared<SilentDialogs>();
+  o.check_updates = false;
+  return o;
+}
+
+void settle() {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+long rss_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+void BM_WindowToWelcome(benchmark::State& state) {
+  for (auto _ : state) {
+    KitchoraApp app(options());
+    app.show();
+    settle();
+    benchmark::DoNotOptimize(app.main_area);
+  }
+}
+BENCHMARK(BM_WindowToWelcome)->Unit(benchmark::kMillisecond);
+
+void BM_AnalysisScreenDemo(benchmark::State& state) {
+  KitchoraApp app(options());
+  app.show();
+  app._load_demo();
+  settle();
+  for (auto _ : state) {
+    app._show_analysis();
+    settle();  // layout and first paint of the three charts
+    state.PauseTiming();
+    app._show_welcome();
+    settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AnalysisScreenDemo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  fondalia::gui::apply_theme(qapp);
+  {
+    KitchoraApp app(options());
+    app.show();
+    settle();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("Arranque en frío hasta la pantalla de bienvenida: %.1f ms\n", ms);
+
+    app._load_demo();
+    settle();
+    app._show_analysis();
+    settle();
+    app._show_welcome();
+    settle();
+    // Memory must stay flat: each visit releases the previous screen and its charts.
+    std::printf("Memoria residente tras 1 visita al análisis: %ld KiB\n", rss_kib());
+    for (int round = 1; round <= 3; ++round) {
+      for (int i = 0; i < 50; ++i) {
+        app._show_analysis();
+        settle();
+      }
+      app._show_welcome();
+      settle();
+      std::printf("  tras %d visitas más: %ld KiB\n", round * 50, rss_kib());
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
