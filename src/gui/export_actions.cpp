@@ -25,14 +25,16 @@ void KitchoraApp::export_report(bool pdf) {
                       QStringLiteral("Ejecuta el análisis primero."));
     return;
   }
-  const QString failure = pdf ? QStringLiteral(
-                                    "No se pudo exportar el PDF.\nVerifica que %1 "
-                                    "está instalado.")
-                                    .arg(QStringLiteral("QPdfWriter (Qt 6)"))
-                              : QStringLiteral(
-                                    "No se pudo exportar el Excel.\nVerifica que %1 "
-                                    "está instalado.")
-                                    .arg(QStringLiteral("libxlsxwriter"));
+#ifdef FONDALIA_HAVE_REPORTS
+  const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
+#else
+  const QString writer =
+      pdf ? QStringLiteral("Qt 6 (QPdfWriter)") : QStringLiteral("libxlsxwriter");
+#endif
+  const QString failure =
+      (pdf ? QStringLiteral("No se pudo exportar el PDF.\nVerifica que %1 está instalado.")
+           : QStringLiteral("No se pudo exportar el Excel.\nVerifica que %1 está instalado."))
+          .arg(writer);
 #ifndef FONDALIA_HAVE_REPORTS
   // This build has no report writer: say so before asking for a file.
   std::cerr << "Exportación no disponible: el módulo de informes no está en esta versión\n";

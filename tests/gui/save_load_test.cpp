@@ -195,6 +195,43 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
 #endif
   }
   EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+
+#ifdef FONDALIA_HAVE_REPORTS
+  struct Case {
+    void (KitchoraApp::*action)();
+    const char* file;
+    const char* proposed;
+    const char* done;
+  };
+  const Case cases[] = {
+      {&KitchoraApp::_export_pdf, "informe.pdf", "Informe_Casa Lola_20260315.pdf",
+       "Informe PDF guardado en:\n"},
+      {&KitchoraApp::_export_excel, "informe.xlsx", "Informe_Casa Lola_20260315.xlsx",
+       "Informe Excel guardado en:\n"},
+  };
+  for (const Case& c : cases) {
+    dialogs->messages.clear();
+    dialogs->asks.clear();
+    dialogs->answers.push_back(path(c.file));
+    (app.get()->*c.action)();
+    ASSERT_EQ(dialogs->asks.size(), 1u) << c.file;
+    EXPECT_EQ(dialogs->asks[0].proposed_name, QString::fromUtf8(c.proposed));
+    ASSERT_EQ(dialogs->messages.size(), 1u) << c.file;
+    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Exportado"));
+    EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.done) + path(c.file));
+    EXPECT_GT(QFileInfo(path(c.file)).size(), 0) << c.file;
+  }
+  // A folder that does not exist: the error names the writer, and no file appears.
+  dialogs->messages.clear();
+  dialogs->answers.push_back(path("no/existe/informe.xlsx"));
+  app->_export_excel();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
+  EXPECT_EQ(dialogs->messages[0].text,
+            QStringLiteral("No se pudo exportar el Excel.\nVerifica que libxlsxwriter está "
+                           "instalado."));
+#endif
 }
 
 }  // namespace
