@@ -25,14 +25,14 @@ QLabel* cell(const QString& text, const FontSpec& font, std::string_view color, 
   return l;
 }
 
-}  // namespace
-
 // The colour of a dish's raw-material share on the review screen.
 const char* review_pct_color(double pct_coste_mp) {
   if (pct_coste_mp <= 40) return "success";
   if (pct_coste_mp <= 50) return "warning";
   return "danger";
 }
+
+}  // namespace
 
 void KitchoraApp::_show_review() {
   _clear_main();
