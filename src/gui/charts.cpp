@@ -128,13 +128,12 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
                             {"Personal", s.personal, "#d4a574"},
                             {"Otros fijos", s.otros_fijos, "#3498db"},
                             {"Otros variables", s.otros_variables, "#2ecc71"}};
-    // Two concentric series: the coloured one names the slices outside; a clear one on
-    // top writes each share inside, three quarters out from the centre.
+    // The slices carry their names outside; each share is written at three quarters of
+    // the radius along the middle of its slice.
+    constexpr double kPieSize = 0.62;
     auto* names = new QPieSeries();
-    auto* shares = new QPieSeries();
-    names->setPieSize(0.62);
-    shares->setPieSize(0.62 * 1.5);
-    shares->setHoleSize(0.0);
+    names->setPieSize(kPieSize);
+    std::vector<std::pair<QGraphicsSimpleTextItem*, QPieSlice*>> shares;
     for (const Slice& sl : slices) {
       QPieSlice* slice = names->append(qs(sl.label), sl.value);
       slice->setBrush(QColor(qs(sl.color)));
@@ -144,18 +143,27 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
       slice->setLabelVisible(sl.value > 0);
       slice->setLabelArmLengthFactor(0.08);
       slice->setLabelPosition(QPieSlice::LabelOutside);
-      QPieSlice* share =
-          shares->append(qs(fmt_fixed(sl.value / total * 100, 1)) + QStringLiteral("%"), sl.value);
-      share->setBrush(Qt::transparent);
-      share->setPen(Qt::NoPen);
-      share->setLabelColor(Qt::white);
-      share->setLabelFont(chart_font(9, true));
-      share->setLabelVisible(sl.value / total >= 0.02);
-      share->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+      if (sl.value <= 0) continue;
+      auto* share = new QGraphicsSimpleTextItem(
+          qs(fmt_fixed(sl.value / total * 100, 1)) + QStringLiteral("%"), pie_chart);
+      share->setFont(chart_font(9, true));
+      share->setBrush(Qt::white);
+      share->setZValue(10);
+      shares.emplace_back(share, slice);
     }
-    shares->setPieSize(0.62);
     pie_chart->addSeries(names);
-    pie_chart->addSeries(shares);
+    auto place = [pie_chart, shares](const QRectF&) {
+      const QRectF area = pie_chart->plotArea();
+      const double radius = kPieSize * std::min(area.width(), area.height()) / 2 * 0.75;
+      for (const auto& [item, slice] : shares) {
+        // Angles run clockwise from twelve o'clock.
+        const double mid = (slice->startAngle() + slice->angleSpan() / 2) * M_PI / 180;
+        const QRectF box = item->boundingRect();
+        item->setPos(area.center().x() + radius * std::sin(mid) - box.width() / 2,
+                     area.center().y() - radius * std::cos(mid) - box.height() / 2);
+      }
+    };
+    QObject::connect(pie_chart, &QChart::plotAreaChanged, pie_chart, place);
     pie_chart->legend()->hide();
   } else {
     style_chart(pie_chart, QString(), 11);
