@@ -1,0 +1,85 @@
+// Writes the PDF report and/or the Excel workbook of a session, as the export buttons do.
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <memory>
+#include <string>
+
+#include "cli/commands.hpp"
+#include "core/analysis_engine.hpp"
+#include "reports/report_exporter.hpp"
+
+namespace fondalia::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: fondalia-cli exportar SESION.json [--pdf INFORME.pdf] [--xlsx INFORME.xlsx] "
+    "[--logo LOGO.png]";
+
+// The PDF writer needs a graphical application for fonts and painting; without a display
+// it runs on the off-screen platform.
+std::unique_ptr<QGuiApplication> start_gui() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fondalia-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int cmd_exportar(const Args& args) {
+  std::string session, pdf, xlsx, logo;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string* target = a == "--pdf"    ? &pdf
+                          : a == "--xlsx" ? &xlsx
+                          : a == "--logo" ? &logo
+                                          : nullptr;
+    if (target) {
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return fail_usage("Falta el valor de la opción " + a + ". " + kUsage);
+      *target = args[++i];
+    } else if (a.rfind("--", 0) == 0) {
+      return fail_usage("Opción desconocida: «" + a + "». " + kUsage);
+    } else if (session.empty()) {
+      session = a;
+    } else {
+      return fail_usage(kUsage);
+    }
+  }
+  if (session.empty() || (pdf.empty() && xlsx.empty())) return fail_usage(kUsage);
+
+  DatosRestaurante datos;
+  std::string error;
+  if (!load_session_file(session, datos, error)) return fail_input(error);
+  const AnalisisFinanciero analisis(datos);
+  ReportExporter exporter(datos, analisis);
+  exporter.set_console(nullptr);  // the failure goes out as this command's one error line
+
+  std::string written;
+  if (!pdf.empty()) {
+    const auto gui = start_gui();
+    if (!exporter.export_pdf(pdf, logo))
+      return fail_input("No se pudo exportar el PDF: " + exporter.last_error());
+    written += "Informe PDF guardado en: " + pdf + "\n";
+  }
+  if (!xlsx.empty()) {
+    if (!exporter.export_excel(xlsx))
+      return fail_input("No se pudo exportar el Excel: " + exporter.last_error());
+    written += "Informe Excel guardado en: " + xlsx + "\n";
+  }
+  written.pop_back();
+  print_text(written);
+  return kExitOk;
+}
+
+FONDALIA_CLI_COMMAND("exportar", cmd_exportar,
+                     "  exportar SESION.json [--pdf F] [--xlsx F] [--logo L]\n"
+                     "                          Escribe el informe PDF y/o el libro Excel.",
+                     80);
+
+}  // namespace fondalia::cli

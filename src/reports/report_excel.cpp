@@ -1,0 +1,212 @@
+// The Excel workbook: four sheets of plain numbers (no number formats, formulas or charts),
+// so that the owner can go on working with the figures in a spreadsheet.
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "reports/report_exporter.hpp"
+#include "reports/report_internal.hpp"
+#include "reports/report_text.hpp"
+
+namespace fondalia::report {
+
+namespace {
+
+constexpr lxw_color_t kNavy = 0x1A1A2E;
+constexpr lxw_color_t kGrid = 0xCCCCCC;
+
+struct Empty {};
+using Cell = std::variant<Empty, std::string, double>;
+
+struct Styles {
+  lxw_format* header;
+  lxw_format* body_left;
+  lxw_format* body_center;
+  lxw_format* title_first;  // the first sheet's title
+  lxw_format* title;        // the other sheets' titles
+};
+
+Styles make_styles(lxw_workbook* wb) {
+  Styles s{};
+  s.header = workbook_add_format(wb);
+  format_set_font_name(s.header, "Calibri");
+  format_set_bold(s.header);
+  format_set_font_size(s.header, 12);
+  format_set_font_color(s.header, 0xFFFFFF);
+  format_set_pattern(s.header, LXW_PATTERN_SOLID);
+  format_set_bg_color(s.header, kNavy);
+  format_set_align(s.header, LXW_ALIGN_CENTER);
+  format_set_align(s.header, LXW_ALIGN_VERTICAL_CENTER);
+  format_set_border(s.header, LXW_BORDER_THIN);
+  format_set_border_color(s.header, kGrid);
+
+  s.body_left = workbook_add_format(wb);
+  format_set_align(s.body_left, LXW_ALIGN_LEFT);
+  format_set_border(s.body_left, LXW_BORDER_THIN);
+  format_set_border_color(s.body_left, kGrid);
+
+  s.body_center = workbook_add_format(wb);
+  format_set_align(s.body_center, LXW_ALIGN_CENTER);
+  format_set_border(s.body_center, LXW_BORDER_THIN);
+  format_set_border_color(s.body_center, kGrid);
+
+  for (auto [fmt, size] : {std::pair{&s.title_first, 16.0}, std::pair{&s.title, 14.0}}) {
+    *fmt = workbook_add_format(wb);
+    format_set_font_name(*fmt, "Calibri");
+    format_set_bold(*fmt);
+    format_set_font_size(*fmt, size);
+    format_set_font_color(*fmt, kNavy);
+  }
+  return s;
+}
+
+// Writes one cell; empty cells and values that are not finite numbers stay empty but keep
+// the style of their rectangle.
+void put(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* fmt) {
+  if (const auto* text = std::get_if<std::string>(&cell); text && !text->empty()) {
+    worksheet_write_string(ws, row, col, text->c_str(), fmt);
+  } else if (const auto* number = std::get_if<double>(&cell); number && std::isfinite(*number)) {
+    worksheet_write_number(ws, row, col, *number, fmt);
+  } else if (fmt) {
+    worksheet_write_blank(ws, row, col, fmt);
+  }
+}
+
+void header_row(lxw_worksheet* ws, const Styles& st, lxw_row_t row,
+                const std::vector<std::string>& titles) {
+  for (std::size_t c = 0; c < titles.size(); ++c)
+    put(ws, row, static_cast<lxw_col_t>(c), titles[c], st.header);
+}
+
+// A body row: column A left-aligned, the others centred.
+void body_row(lxw_worksheet* ws, const Styles& st, lxw_row_t row, const std::vector<Cell>& cells) {
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    put(ws, row, static_cast<lxw_col_t>(c), cells[c], c == 0 ? st.body_left : st.body_center);
+}
+
+void title(lxw_worksheet* ws, lxw_col_t last_col, const std::string& text, lxw_format* fmt) {
+  worksheet_merge_range(ws, 0, 0, 0, last_col, text.c_str(), fmt);
+}
+
+Cell num(double v) {
+  return v;
+}
+Cell num(long long v) {
+  return static_cast<double>(v);
+}
+Cell text(std::string v) {
+  return v;
+}
+
+}  // namespace
+
+std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
+                           const std::string& fecha, const std::string& path) {
+  const EstructuraCostes c = analisis.analisis_costes();
+  const CortoPlazo s = analisis.analisis_corto_plazo();
+  const Result<MenuEngineering> m = analisis.menu_engineering();
+  const LargoPlazo l = analisis.analisis_largo_plazo();
+  const std::string& nombre = d.nombre_restaurante;
+  const std::string brand(REPORT_BRAND);
+
+  lxw_workbook* wb = workbook_new(path.c_str());
+  if (!wb) return "no se pudo crear el libro de Excel";
+  const Styles st = make_styles(wb);
+
+  // Resumen.
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Resumen");
+  title(ws, 3, brand + " — Informe Financiero", st.title_first);
+  put(ws, 1, 0, nombre, nullptr);
+  put(ws, 2, 0, "Fecha: " + fecha, nullptr);
+  header_row(ws, st, 4, {"Indicador", "Valor", "Referencia", "Estado"});
+  const std::vector<std::vector<Cell>> resumen = {
+      {text("Ingresos mensuales"), num(c.ingresos), text("—"), text("—")},
+      {text("Costes totales"), num(c.costes_totales), text("—"), text("—")},
+      {text("Beneficio neto"), num(c.beneficio_neto), text("—"),
+       text(c.beneficio_neto > 0 ? "OK" : "ALERTA")},
+      {text("Margen neto %"), num(c.margen_neto_pct), text(">10%"),
+       text(c.margen_neto_pct > 10 ? "OK" : "BAJO")},
+      {text("% Materia prima"), num(c.pct_materia_prima), text("38%"),
+       text(c.ref_mp_ok ? "OK" : "ALTO")},
+      {text("% Personal"), num(c.pct_personal), text("30%"),
+       text(c.ref_personal_ok ? "OK" : "ALTO")},
+      {text("Ticket medio"), num(s.ticket_medio), text("—"), text("—")},
+      {text("Cash flow mensual"), num(s.cash_flow_mensual), text(">0"),
+       text(s.cash_flow_mensual > 0 ? "OK" : "NEGATIVO")},
+  };
+  for (std::size_t i = 0; i < resumen.size(); ++i)
+    body_row(ws, st, static_cast<lxw_row_t>(5 + i), resumen[i]);
+  worksheet_set_column(ws, 0, 3, 25, nullptr);
+
+  // Menu Engineering.
+  ws = workbook_add_worksheet(wb, "Menu Engineering");
+  title(ws, 6, "Menu Engineering — " + nombre, st.title);
+  header_row(ws, st, 2,
+             {"Plato", "Categoría", "PV (€)", "Coste MP (€)", "Margen (€)", "Uds vendidas",
+              "IP (%)", "IM", "Beneficio total"});
+  if (const auto* me = std::get_if<MenuEngineering>(&m)) {
+    lxw_row_t row = 3;
+    for (const PlatoClasificado& p : me->clasificacion) {
+      body_row(ws, st, row++,
+               {text(p.plato), text(std::string(p.categoria_info().label)), num(p.precio),
+                num(p.coste_mp), num(p.margen_bruto), num(p.unidades),
+                num(round_to(p.indice_popularidad, 1)), num(round_to(p.indice_margen, 2)),
+                num(p.beneficio_total)});
+    }
+  }
+  worksheet_set_column(ws, 0, 8, 16, nullptr);
+
+  // Costes Detallados.
+  ws = workbook_add_worksheet(wb, "Costes Detallados");
+  title(ws, 2, "Estructura de Costes — " + nombre, st.title);
+  header_row(ws, st, 2, {"Concepto", "Importe (€)", "% sobre ingresos"});
+  const Cell e = Empty{};
+  const std::vector<std::vector<Cell>> costes = {
+      {text("COSTES FIJOS"), e, e},
+      {text("Alquiler"), num(d.alquiler), e},
+      {text("Salarios fijos"), num(d.salarios_fijos), e},
+      {text("Seguridad Social"), num(d.seguridad_social), e},
+      {text("Seguros"), num(d.seguros), e},
+      {text("Suministros fijos"), num(d.suministros_fijos), e},
+      {text("Amortizaciones"), num(d.amortizaciones), e},
+      {text("Total fijos"), num(d.costes_fijos_total()), num(c.pct_costes_fijos)},
+      {e, e, e},
+      {text("COSTES VARIABLES"), e, e},
+      {text("Materia prima"), num(d.coste_mp_total), num(c.pct_materia_prima)},
+      {text("Salarios variables"), num(d.salarios_variables), e},
+      {text("Suministros variables"), num(d.suministros_variables), e},
+      {text("Total variables"), num(d.costes_variables_total()), num(c.pct_costes_variables)},
+      {e, e, e},
+      {text("TOTAL COSTES"), num(c.costes_totales), num(c.pct_costes_totales)},
+      {text("INGRESOS"), num(c.ingresos), num(100.0)},
+      {text("BENEFICIO NETO"), num(c.beneficio_neto), num(c.margen_neto_pct)},
+  };
+  for (std::size_t i = 0; i < costes.size(); ++i)
+    body_row(ws, st, static_cast<lxw_row_t>(3 + i), costes[i]);
+  worksheet_set_column(ws, 0, 2, 25, nullptr);
+
+  // Proyección.
+  ws = workbook_add_worksheet(wb, "Proyección");
+  title(ws, 3, "Proyección a Largo Plazo — " + nombre, st.title);
+  header_row(ws, st, 2, {"Año", "Ingresos (€)", "Costes (€)", "Beneficio (€)", "Margen (%)"});
+  lxw_row_t row = 3;
+  for (const ProyeccionAnual& y : l.proyeccion_3_años) {
+    body_row(ws, st, row++,
+             {text("Año " + std::to_string(y.año)), num(y.ingresos), num(y.costes),
+              num(y.beneficio), num(round_to(y.margen, 1))});
+  }
+  worksheet_set_column(ws, 0, 4, 18, nullptr);
+
+  const lxw_error err = workbook_close(wb);
+  if (err != LXW_NO_ERROR) {
+    if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE)
+      return "no se pudo crear el archivo";
+    return std::string("no se pudo escribir el libro (") + lxw_strerror(err) + ")";
+  }
+  return {};
+}
+
+}  // namespace fondalia::report

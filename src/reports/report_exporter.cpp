@@ -1,0 +1,105 @@
+#include "reports/report_exporter.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <iostream>
+
+#include "core/config.hpp"
+#include "core/file_io.hpp"
+#include "reports/report_internal.hpp"
+
+namespace fondalia {
+
+std::string report_credits() {
+  return std::string(AUTHOR_1) + " y " + std::string(AUTHOR_2) + " · " + std::string(YEAR);
+}
+
+ReportExporter::ReportExporter(const DatosRestaurante& datos_restaurante,
+                               const AnalisisFinanciero& analisis)
+    : datos_(datos_restaurante),
+      analisis_(analisis),
+      console_(&std::cerr),
+      now_([] { return std::chrono::system_clock::now(); }) {}
+
+bool ReportExporter::fail(std::string_view prefix, const std::string& detail) {
+  last_error_ = detail;
+  if (console_) *console_ << prefix << detail << std::endl;
+  return false;
+}
+
+std::string ReportExporter::fecha_hoy() const {
+  const std::time_t t = std::chrono::system_clock::to_time_t(now_());
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900);
+  return buf;
+}
+
+bool ReportExporter::export_pdf(const std::string& filepath, const std::string& logo_path) {
+  static constexpr std::string_view kPrefix = "Error exportando PDF: ";
+  last_error_.clear();
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return fail(kPrefix, "el escritor de PDF necesita una aplicación gráfica (QGuiApplication)");
+  try {
+    QByteArray bytes;
+    const std::string error = report::render_pdf(datos_, analisis_, fecha_hoy(), logo_path, bytes);
+    if (!error.empty()) return fail(kPrefix, error);
+    const FileResult written =
+        write_file_atomic(filepath, std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok()) return fail(kPrefix, written.error);
+  } catch (const std::exception& e) {
+    return fail(kPrefix, e.what());
+  }
+  return true;
+}
+
+bool ReportExporter::export_excel(const std::string& filepath) {
+  static constexpr std::string_view kPrefix = "Error exportando Excel: ";
+  last_error_.clear();
+  // The workbook is written beside the target under a temporary name and renamed over it
+  // only once complete.
+  std::string tmp = filepath + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return fail(kPrefix, describe_errno(errno) + ": " + filepath);
+  ::close(fd);
+  auto discard = [&](const std::string& detail) {
+    ::unlink(tmp.c_str());
+    return fail(kPrefix, detail);
+  };
+  try {
+    const std::string error = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
+    if (!error.empty()) return discard(error + ": " + filepath);
+  } catch (const std::exception& e) {
+    return discard(e.what());
+  }
+  const int sync_fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (sync_fd >= 0) {
+    ::fsync(sync_fd);
+    ::close(sync_fd);
+  }
+  // Keep the permissions of a file being replaced; a new one gets 0666 less the umask.
+  struct stat st {};
+  if (::stat(filepath.c_str(), &st) == 0) {
+    ::chmod(tmp.c_str(), st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(tmp.c_str(), 0666 & ~mask);
+  }
+  if (::rename(tmp.c_str(), filepath.c_str()) != 0)
+    return discard(describe_errno(errno) + ": " + filepath);
+  return true;
+}
+
+}  // namespace fondalia

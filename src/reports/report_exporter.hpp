@@ -1,0 +1,67 @@
+// ReportExporter: writes the month's diagnosis as a PDF report and as an Excel workbook.
+// It borrows the caller's data record and analysis (never copies them) and recomputes every
+// analysis it needs on each export.
+//
+// The PDF needs a running QGuiApplication (fonts and painting); without one export_pdf
+// returns false. Both exports write to a temporary file beside the target and rename it
+// into place only once complete, so a failed export never leaves a half-written file
+// where the user asked for the report.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "core/analysis_engine.hpp"
+#include "core/restaurant_data.hpp"
+
+namespace fondalia {
+
+// The product name printed on the report's title page, closing line and workbook title.
+inline constexpr std::string_view REPORT_BRAND = "Kitchora Pro";
+
+// Names of the writer components, for the "Verifica que {componente} está instalado."
+// message of the export actions.
+inline constexpr std::string_view PDF_WRITER_COMPONENT = "Qt 6 (QPdfWriter)";
+inline constexpr std::string_view EXCEL_WRITER_COMPONENT = "libxlsxwriter";
+
+// The credits text of the title page and the closing line.
+std::string report_credits();
+
+class ReportExporter {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  ReportExporter(const DatosRestaurante& datos_restaurante, const AnalisisFinanciero& analisis);
+
+  // Writes the PDF report to `filepath`, replacing an existing file. `logo_path` empty or
+  // naming a file that cannot be read: the title page goes without logo. False on failure,
+  // with "Error exportando PDF: {detalle}" on the console.
+  bool export_pdf(const std::string& filepath, const std::string& logo_path = {});
+
+  // Writes the four-sheet workbook to `filepath`, replacing an existing file. False on
+  // failure, with "Error exportando Excel: {detalle}" on the console.
+  bool export_excel(const std::string& filepath);
+
+  // The detail of the last failure (empty after a success).
+  const std::string& last_error() const { return last_error_; }
+
+  // Where failure lines go (standard error by default); nullptr silences them.
+  void set_console(std::ostream* console) { console_ = console; }
+  // The clock that dates the reports (the system clock by default).
+  void set_clock(Clock now) { now_ = std::move(now); }
+
+ private:
+  bool fail(std::string_view prefix, const std::string& detail);
+  std::string fecha_hoy() const;  // dd/mm/aaaa, local date
+
+  const DatosRestaurante& datos_;
+  const AnalisisFinanciero& analisis_;
+  std::ostream* console_;
+  Clock now_;
+  std::string last_error_;
+};
+
+}  // namespace fondalia

@@ -1,0 +1,599 @@
+// The PDF report: a QTextDocument built block by block (texts go in as plain text, so
+// data such as "Bar & Grill" print exactly as typed), paginated on A4 and painted into a
+// QPdfWriter. One document unit is one point; fonts are set in those units.
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/config.hpp"
+#include "core/format.hpp"
+#include "core/text.hpp"
+#include "reports/report_charts.hpp"
+#include "reports/report_exporter.hpp"
+#include "reports/report_internal.hpp"
+#include "reports/report_text.hpp"
+
+namespace fondalia::report {
+
+namespace {
+
+constexpr double kPointsPerCm = 72.0 / 2.54;
+double cm(double v) {
+  return v * kPointsPerCm;
+}
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// DejaVu Sans stands in for Helvetica: it has the accented letters, "✓", "✗" and the other
+// symbols the report prints, and the PDF writer embeds it.
+QString report_font_family() {
+  static QString family;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static constexpr std::array<const char*, 3> kDirs = {
+        "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
+    for (const char* dir : kDirs) {
+      const QString regular = QString(dir) + "DejaVuSans.ttf";
+      if (!QFile::exists(regular)) continue;
+      const int id = QFontDatabase::addApplicationFont(regular);
+      QFontDatabase::addApplicationFont(QString(dir) + "DejaVuSans-Bold.ttf");
+      const QStringList families = QFontDatabase::applicationFontFamilies(id);
+      if (!families.isEmpty()) {
+        family = families.front();
+        return;
+      }
+    }
+    family = "DejaVu Sans";  // installed system-wide, or the platform's nearest match
+  });
+  return family;
+}
+
+struct ParaStyle {
+  int size;
+  double before, after;
+  const char* color;
+  bool bold;
+  Qt::Alignment align;
+  double leading;
+};
+
+const ParaStyle kTitleCustom{24, 0, 20, "#1a1a2e", true, Qt::AlignHCenter, 12};
+const ParaStyle kSubtitleCustom{14, 0, 12, "#6b7b8d", false, Qt::AlignHCenter, 12};
+const ParaStyle kSectionTitle{16, 20, 10, "#e94560", true, Qt::AlignLeft, 12};
+const ParaStyle kBodyCustom{11, 0, 8, "#333333", false, Qt::AlignLeft, 14};
+const ParaStyle kFooter{8, 0, 0, "#999999", false, Qt::AlignHCenter, 12};
+
+struct Run {
+  std::string text;
+  bool bold = false;
+};
+
+struct TableLook {
+  std::vector<double> widths_cm;
+  int font_size;
+  std::vector<Qt::Alignment> align;  // per column, header included
+  double padding;                    // above and below the text of a cell
+  bool middle;                       // vertically centred cells
+  bool zebra;                        // body rows alternate white and #f5f5f5
+};
+
+const TableLook kSummaryTable{{7, 5, 3}, 10,   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter},
+                              6,         true, true};
+const TableLook kCostTable{{7, 4, 4}, 10,   {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight},
+                           5,         true, false};
+// The category column holds the label without its emoji, so part of its width goes to the
+// dish names, which DejaVu Sans sets wider than Helvetica would.
+const TableLook kMenuTable{{5.3, 2.2, 2, 2.5, 1.5, 1.5, 1.5},
+                           9,
+                           {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                            Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter},
+                           4,
+                           false,
+                           true};
+const TableLook kTwoColumnTable{{8, 6}, 11, {Qt::AlignLeft, Qt::AlignRight}, 6, false, true};
+const TableLook kSimulationTable{
+    {6, 4.5, 3.5}, 10, {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight}, 6, false, true};
+
+struct RowLook {
+  const char* background = nullptr;  // none: the table's own (white or zebra)
+  bool bold_first = false;
+  bool bold_all = false;
+};
+
+struct Row {
+  std::vector<std::string> cells;
+  RowLook look{};
+};
+
+class ReportDocument {
+ public:
+  ReportDocument() : family_(report_font_family()), charts_(new ChartObject(family_, &doc_)) {
+    doc_.setUseDesignMetrics(true);
+    doc_.setDocumentMargin(0);
+    QFont base = font(kBodyCustom.size, false);
+    doc_.setDefaultFont(base);
+    doc_.documentLayout()->registerHandler(ChartObject::kObjectType, charts_);
+    cursor_ = QTextCursor(&doc_);
+    // Only the report's own font counts: a glyph found in a fallback font could be a colour
+    // emoji, which has no place in a printed report.
+    const QRawFont raw = QRawFont::fromFont(base);
+    has_glyph_ = [raw](char32_t cp) { return raw.supportsCharacter(static_cast<uint>(cp)); };
+  }
+
+  QTextDocument& document() { return doc_; }
+  const QString& family() const { return family_; }
+
+  // Text as the report's font can print it.
+  std::string clean(std::string_view text) const { return printable(text, has_glyph_); }
+
+  void paragraph(const ParaStyle& st, const std::vector<Run>& runs) {
+    QTextBlockFormat bf;
+    bf.setTopMargin(st.before);
+    bf.setBottomMargin(st.after);
+    bf.setAlignment(st.align);
+    bf.setLineHeight(std::max(st.leading, st.size * 1.2), QTextBlockFormat::FixedHeight);
+    begin_block(bf);
+    for (const Run& r : runs) {
+      QTextCharFormat cf;
+      cf.setFont(font(st.size, st.bold || r.bold));
+      cf.setForeground(QColor(st.color));
+      cursor_.insertText(q(clean(r.text)), cf);
+    }
+  }
+  void paragraph(const ParaStyle& st, const std::string& text) { paragraph(st, {{text, false}}); }
+
+  void spacer(double height) {
+    QTextBlockFormat bf;
+    bf.setLineHeight(height, QTextBlockFormat::FixedHeight);
+    begin_block(bf);
+    QTextCharFormat cf;
+    cf.setFont(font(1, false));
+    cursor_.setCharFormat(cf);
+  }
+
+  void page_break() { break_pending_ = true; }
+
+  void image(const QImage& img, double width, double height) {
+    QTextBlockFormat bf;
+    bf.setAlignment(Qt::AlignHCenter);
+    begin_block(bf);
+    doc_.addResource(QTextDocument::ImageResource, QUrl("report://logo"), QVariant(img));
+    QTextImageFormat f;
+    f.setName("report://logo");
+    f.setWidth(width);
+    f.setHeight(height);
+    cursor_.insertImage(f);
+  }
+
+  void chart(Chart chart, double height) {
+    QTextBlockFormat bf;
+    bf.setAlignment(Qt::AlignHCenter);
+    bf.setTopMargin(16);
+    bf.setBottomMargin(8);
+    begin_block(bf);
+    const double width = doc_.pageSize().width() > 0 ? doc_.pageSize().width() - 2 : cm(17);
+    cursor_.insertText(QString(QChar::ObjectReplacementCharacter),
+                       charts_->add(std::move(chart), width, height));
+  }
+
+  void table(const TableLook& look, const std::vector<std::string>& header,
+             const std::vector<Row>& rows) {
+    const int n_cols = static_cast<int>(look.widths_cm.size());
+    QTextTableFormat tf;
+    tf.setBorder(0.5);
+    tf.setBorderBrush(QColor("#cccccc"));
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(0);
+    tf.setMargin(0);
+    tf.setAlignment(Qt::AlignHCenter);
+    tf.setHeaderRowCount(0);  // a table that runs over a page does not repeat its header
+    QList<QTextLength> widths;
+    for (double w : look.widths_cm)
+      widths.append(QTextLength(QTextLength::FixedLength, cm(w)));
+    tf.setColumnWidthConstraints(widths);
+    if (break_pending_) {
+      tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      break_pending_ = false;
+    }
+    if (!fresh_block_) cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextTable* t = cursor_.insertTable(static_cast<int>(rows.size()) + 1, n_cols, tf);
+
+    auto fill = [&](int r, int c, const std::string& text, bool bold, const QColor& fg,
+                    const QColor& bg) {
+      QTextTableCell cell = t->cellAt(r, c);
+      QTextTableCellFormat cf;
+      cf.setTopPadding(look.padding);
+      cf.setBottomPadding(look.padding);
+      cf.setLeftPadding(6);
+      cf.setRightPadding(6);
+      cf.setBackground(bg);
+      cf.setBorder(0.5);
+      cf.setBorderBrush(QColor("#cccccc"));
+      cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      if (look.middle) cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+      cell.setFormat(cf);
+      QTextCursor cc = cell.firstCursorPosition();
+      QTextBlockFormat bf;
+      bf.setAlignment(look.align[static_cast<std::size_t>(c)]);
+      cc.setBlockFormat(bf);
+      QTextCharFormat tcf;
+      tcf.setFont(font(look.font_size, bold));
+      tcf.setForeground(fg);
+      cc.insertText(q(clean(text)), tcf);
+    };
+    for (int c = 0; c < n_cols; ++c)
+      fill(0, c, header[static_cast<std::size_t>(c)], true, Qt::white, QColor("#1a1a2e"));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const Row& row = rows[r];
+      QColor bg = (look.zebra && r % 2 == 1) ? QColor("#f5f5f5") : QColor(Qt::white);
+      if (row.look.background) bg = QColor(row.look.background);
+      for (int c = 0; c < n_cols; ++c) {
+        const bool bold = row.look.bold_all || (c == 0 && row.look.bold_first);
+        const std::string& text =
+            static_cast<std::size_t>(c) < row.cells.size() ? row.cells[c] : std::string();
+        fill(static_cast<int>(r) + 1, c, text, bold, QColor("#333333"), bg);
+      }
+    }
+    cursor_.movePosition(QTextCursor::End);
+    fresh_block_ = true;  // the empty block that always follows a table
+  }
+
+ private:
+  QFont font(int size, bool bold) const {
+    QFont f(family_);
+    f.setPixelSize(size);
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+  }
+
+  void begin_block(QTextBlockFormat bf) {
+    if (break_pending_) {
+      bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      break_pending_ = false;
+    }
+    if (fresh_block_) {
+      cursor_.setBlockFormat(bf);
+      fresh_block_ = false;
+    } else {
+      cursor_.insertBlock(bf);
+    }
+  }
+
+  QTextDocument doc_;
+  QString family_;
+  ChartObject* charts_;  // owned by doc_
+  QTextCursor cursor_;
+  std::function<bool(char32_t)> has_glyph_;
+  bool fresh_block_ = true;  // the cursor sits in an empty block nothing has used yet
+  bool break_pending_ = false;
+};
+
+const char* kZebraNone = nullptr;
+
+std::string mark(bool ok, const char* bad) {
+  return ok ? "✓" : bad;
+}
+
+void bullet_list(ReportDocument& doc, const char* heading, const std::vector<std::string>& items,
+                 bool category_emoji) {
+  if (items.empty()) return;
+  doc.paragraph(kBodyCustom, {{heading, true}});
+  for (const std::string& item : items)
+    doc.paragraph(kBodyCustom, "• " + (category_emoji ? replace_category_emoji(item) : item));
+}
+
+void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::string& fecha,
+                const std::string& logo_path) {
+  doc.spacer(cm(3));
+  if (!logo_path.empty()) {
+    const QImage logo(q(logo_path));
+    if (!logo.isNull()) {
+      doc.image(logo, cm(6), cm(2));
+      doc.spacer(cm(1));
+    }
+  }
+  doc.paragraph(kTitleCustom, std::string(REPORT_BRAND));
+  doc.paragraph(kSubtitleCustom, "Informe de Análisis Financiero");
+  doc.spacer(cm(1));
+  doc.paragraph(kSubtitleCustom, {{d.nombre_restaurante, true}});
+  doc.paragraph(kSubtitleCustom, "Fecha: " + fecha);
+  doc.spacer(cm(2));
+  doc.paragraph(kSubtitleCustom, report_credits());
+  doc.page_break();
+}
+
+void index_page(ReportDocument& doc) {
+  doc.paragraph(kSectionTitle, "Índice");
+  for (const char* entry : {"1. Resumen Ejecutivo", "2. Estructura de Costes",
+                            "3. Punto Muerto / Umbral de Rentabilidad", "4. Menu Engineering",
+                            "5. Análisis a Corto Plazo", "6. Análisis a Medio Plazo",
+                            "7. Análisis a Largo Plazo", "8. Plan de Acción"})
+    doc.paragraph(kBodyCustom, entry);
+  doc.page_break();
+}
+
+void executive_summary(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c,
+                       const CortoPlazo& s) {
+  doc.paragraph(kSectionTitle, "1. Resumen Ejecutivo");
+  doc.paragraph(kBodyCustom, {{"El restaurante ", false},
+                              {d.nombre_restaurante, true},
+                              {" (" + d.tipo_restaurante +
+                                   ") presenta los siguientes indicadores financieros principales:",
+                               false}});
+  doc.table(
+      kSummaryTable, {"Indicador", "Valor", "Estado"},
+      {
+          {{"Ingresos mensuales", amount(c.ingresos), "—"}},
+          {{"Costes totales", amount(c.costes_totales), "—"}},
+          {{"Beneficio neto", amount(c.beneficio_neto), mark(c.beneficio_neto > 0, "✗")}},
+          {{"Margen neto", pct(c.margen_neto_pct), mark(c.margen_neto_pct > 10, "!")}},
+          {{"Ticket medio", dec2(s.ticket_medio) + "€", "—"}},
+          {{"Cash flow mensual", amount(s.cash_flow_mensual), mark(s.cash_flow_mensual > 0, "✗")}},
+          {{"% Materia prima", pct(c.pct_materia_prima), mark(c.ref_mp_ok, "!")}},
+          {{"% Personal", pct(c.pct_personal), mark(c.ref_personal_ok, "!")}},
+      });
+  doc.spacer(cm(0.5));
+  bullet_list(doc, "Alertas:", c.alertas, false);
+  doc.page_break();
+}
+
+void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c) {
+  doc.paragraph(kSectionTitle, "2. Estructura de Costes");
+  const RowLook group{"#e8e8e8", true, false};
+  const RowLook total{kZebraNone, true, false};
+  const RowLook grand{"#d4a574", false, true};
+  doc.table(
+      kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"},
+      {
+          {{"COSTES FIJOS", "", ""}, group},
+          {{"Alquiler", amount_plain(d.alquiler), ""}},
+          {{"Salarios fijos", amount_plain(d.salarios_fijos), ""}},
+          {{"Seguridad Social", amount_plain(d.seguridad_social), ""}},
+          {{"Seguros", amount_plain(d.seguros), ""}},
+          {{"Suministros fijos", amount_plain(d.suministros_fijos), ""}},
+          {{"Amortizaciones", amount_plain(d.amortizaciones), ""}},
+          {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total},
+          {{"COSTES VARIABLES", "", ""}, group},
+          {{"Materia prima", amount_plain(d.coste_mp_total), pct(c.pct_materia_prima)}},
+          {{"Salarios variables", amount_plain(d.salarios_variables), ""}},
+          {{"Suministros variables", amount_plain(d.suministros_variables), ""}},
+          {{"Total variables", amount_plain(d.costes_variables_total()),
+            pct(c.pct_costes_variables)},
+           total},
+          {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand},
+      });
+  // The same four groups as the analysis screen's cost pie.
+  const PieChart pie{
+      "Distribución de Costes",
+      {{"Materia Prima", d.coste_mp_total, QColor("#e94560")},
+       {"Personal", d.salarios_fijos + d.seguridad_social + d.salarios_variables,
+        QColor("#d4a574")},
+       {"Otros fijos",
+        d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones + d.otros_fijos,
+        QColor("#3498db")},
+       {"Otros variables", d.suministros_variables + d.otros_variables, QColor("#2ecc71")}}};
+  double total_costs = 0;
+  for (const auto& slice : pie.slices)
+    total_costs += std::max(0.0, slice.value);
+  if (total_costs > 0) doc.chart(pie, cm(6.5));
+  doc.page_break();
+}
+
+void break_even(ReportDocument& doc, const Result<PuntoMuerto>& pm) {
+  doc.paragraph(kSectionTitle, "3. Punto Muerto / Umbral de Rentabilidad");
+  if (const auto* e = std::get_if<ErrorRecord>(&pm)) {
+    doc.paragraph(kBodyCustom, e->error);
+  } else {
+    const PuntoMuerto& p = std::get<PuntoMuerto>(pm);
+    doc.table(
+        kTwoColumnTable, {"Indicador", "Valor"},
+        {
+            {{"Punto muerto (platos)", fmt_fixed(p.punto_muerto_unidades, 0, true)}},
+            {{"Punto muerto (euros)", amount(p.punto_muerto_euros)}},
+            {{"Precio medio por plato", amount(p.precio_medio)}},
+            {{"Coste variable medio por plato", amount(p.coste_variable_medio)}},
+            {{"Margen de contribución por plato", amount(p.margen_contribucion)}},
+            {{"Platos vendidos en el mes", fmt_int(p.platos_actuales, true)}},
+            {{"Margen de seguridad", pct(p.margen_seguridad_pct)}},
+            {{"Estado", p.superado ? "✓ Superado" : "✗ No alcanzado"}},
+            {{"Platos que faltan para cubrir costes", fmt_int(p.platos_para_rentabilidad, true)}},
+        });
+  }
+  doc.page_break();
+}
+
+void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
+  doc.paragraph(kSectionTitle, "4. Menu Engineering");
+  if (const auto* me = std::get_if<MenuEngineering>(&m)) {
+    doc.paragraph(kBodyCustom, "Análisis de " + std::to_string(me->clasificacion.size()) +
+                                   " platos. Margen medio: " + dec2(me->margen_medio) +
+                                   "€. Umbral de popularidad: " + fmt_fixed(me->ip_umbral, 1) +
+                                   "%.");
+    std::vector<Row> rows;
+    for (const PlatoClasificado& p : me->clasificacion) {
+      rows.push_back(
+          {{first_code_points(p.plato, 25), label_without_emoji(p.categoria_info().label),
+            dec2(p.precio), dec2(p.margen_bruto), fmt_int(p.unidades),
+            fmt_fixed(p.indice_popularidad, 1), fmt_fixed(p.indice_margen, 2)}});
+    }
+    doc.table(kMenuTable, {"Plato", "Categoría", "PV(€)", "Margen(€)", "Uds", "IP(%)", "IM"}, rows);
+    if (!me->clasificacion.empty()) {
+      ScatterChart map;
+      map.title = "Mapa de Menu Engineering";
+      map.x_title = "Índice de Popularidad (%)";
+      map.y_title = "Margen Bruto (€)";
+      for (const PlatoClasificado& p : me->clasificacion) {
+        const MenuCategory& cat = p.categoria_info();
+        map.points.push_back({q(doc.clean(first_code_points(p.plato, 15))), p.indice_popularidad,
+                              p.margen_bruto, static_cast<double>(p.unidades),
+                              QColor(q(std::string(cat.color)))});
+      }
+      map.x_ref = me->ip_umbral;
+      map.y_ref = me->margen_medio;
+      map.x_ref_label = q("IP umbral: " + fmt_fixed(me->ip_umbral, 1) + "%");
+      map.y_ref_label = q("Margen medio: " + dec2(me->margen_medio) + "€");
+      map.x_ref_color = QColor("#e94560");
+      map.y_ref_color = QColor("#d4a574");
+      map.quadrants = {{"ESTRELLA", 0.75, 0.85, QColor("#2ecc71")},
+                       {"VACA", 0.75, 0.15, QColor("#f39c12")},
+                       {"PUZZLE", 0.25, 0.85, QColor("#3498db")},
+                       {"PERRO", 0.25, 0.15, QColor("#e74c3c")}};
+      doc.chart(std::move(map), cm(8.5));
+    }
+    doc.spacer(cm(0.5));
+    bullet_list(doc, "Recomendaciones:", me->recomendaciones, true);
+  }
+  doc.page_break();
+}
+
+void short_term(ReportDocument& doc, const CortoPlazo& s) {
+  doc.paragraph(kSectionTitle, "5. Análisis a Corto Plazo");
+  const bool dias_finitos = s.stock.dias_stock < 1e300;
+  doc.table(
+      kTwoColumnTable, {"Indicador", "Valor"},
+      {
+          {{"Ingreso diario", amount(s.ingreso_diario)}},
+          {{"Coste diario", amount(s.coste_diario)}},
+          {{"Beneficio diario", amount(s.beneficio_diario)}},
+          {{"Ingreso por servicio", amount(s.ingreso_por_servicio)}},
+          {{"Ticket medio", dec2(s.ticket_medio) + "€"}},
+          {{"Clientes por servicio", fmt_fixed(s.clientes_por_servicio, 1)}},
+          {{"Ocupación media", pct(s.ocupacion_media)}},
+          {{"Cash flow mensual", amount(s.cash_flow_mensual)}},
+          {{"Liquidez", s.liquidez_ok ? "✓ Suficiente" : "✗ Insuficiente"}},
+          {{"Stock medio", amount(s.stock.stock_medio)}},
+          {{"Consumo del periodo", amount(s.stock.consumo_periodo)}},
+          {{"Rotación de stock", fmt_fixed(s.stock.rotacion, 2) + " veces"}},
+          {{"Días de stock", dias_finitos ? fmt_fixed(s.stock.dias_stock, 1) + " días" : "N/A"}},
+          {{"Eficiencia del stock", s.stock.eficiencia}},
+      });
+  doc.spacer(cm(0.5));
+  bullet_list(doc, "Alertas a corto plazo:", s.alertas, false);
+  doc.page_break();
+}
+
+void medium_term(ReportDocument& doc, const MedioPlazo& mp) {
+  doc.paragraph(kSectionTitle, "6. Análisis a Medio Plazo");
+  doc.table(kTwoColumnTable, {"Proyección trimestral", "Valor"},
+            {
+                {{"Ingresos proyectados (trimestre)", amount(mp.ingresos_proyectados_trim)}},
+                {{"Beneficio proyectado (trimestre)", amount(mp.beneficio_proyectado_trim)}},
+            });
+  doc.spacer(cm(0.5));
+  doc.paragraph(kBodyCustom, {{"Simulaciones de mejora:", true}});
+  std::vector<Row> rows;
+  for (const Simulacion& sim : mp.simulaciones) {
+    const bool saving = sim.tipo == Simulacion::Tipo::ahorro;
+    rows.push_back({{sim.nombre, (saving ? "Ahorro " : "Ingresos ") + amount(sim.valor),
+                     pct(sim.nuevo_margen)}});
+  }
+  doc.table(kSimulationTable, {"Simulación", "Impacto mensual", "Nuevo margen"}, rows);
+  doc.spacer(cm(0.5));
+  bullet_list(doc, "Recomendaciones a medio plazo:", mp.recomendaciones, false);
+  doc.page_break();
+}
+
+void long_term(ReportDocument& doc, const LargoPlazo& l) {
+  doc.paragraph(kSectionTitle, "7. Análisis a Largo Plazo");
+  doc.table(kTwoColumnTable, {"Indicador", "Valor"},
+            {
+                {{"Beneficio anual estimado", amount(l.beneficio_anual)}},
+                {{"Rentabilidad económica", pct(l.rentabilidad_economica)}},
+                {{"ROI", pct(l.roi)}},
+                {{"Cash flow anual", amount(l.cash_flow_anual)}},
+                {{"Payback estimado", payback(l.payback_meses)}},
+                {{"Salud financiera", to_upper(l.salud_financiera.estado)}},
+            });
+  if (!l.proyeccion_3_años.empty()) {
+    BarChart bars;
+    bars.title = "Proyección a 3 años";
+    bars.y_title = "Miles €";
+    bars.series = {{"Ingresos", QColor("#3498db")},
+                   {"Costes", QColor("#e94560")},
+                   {"Beneficio", QColor("#2ecc71")}};
+    for (const ProyeccionAnual& y : l.proyeccion_3_años)
+      bars.groups.push_back({q("Año " + std::to_string(y.año)),
+                             {y.ingresos / 1000, y.costes / 1000, y.beneficio / 1000}});
+    doc.chart(std::move(bars), cm(7));
+  }
+  doc.spacer(cm(0.5));
+  doc.paragraph(kSectionTitle, "8. Plan de Acción");
+  for (const std::string& step : l.plan_accion)
+    doc.paragraph(kBodyCustom, step);
+  doc.spacer(cm(2));
+  doc.paragraph(kFooter,
+                "Informe generado por " + std::string(REPORT_BRAND) + " — " + report_credits());
+}
+
+}  // namespace
+
+std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
+                       const std::string& fecha, const std::string& logo_path, QByteArray& bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+  writer.setTitle(q("Informe de Análisis Financiero — " + d.nombre_restaurante));
+  writer.setCreator(q(std::string(REPORT_BRAND)));
+  const QRectF page = writer.pageLayout().paintRect(QPageLayout::Point);
+
+  ReportDocument doc;
+  doc.document().setPageSize(page.size());
+
+  const EstructuraCostes c = analisis.analisis_costes();
+  const CortoPlazo s = analisis.analisis_corto_plazo();
+  title_page(doc, d, fecha, logo_path);
+  index_page(doc);
+  executive_summary(doc, d, c, s);
+  cost_structure(doc, d, c);
+  break_even(doc, analisis.punto_muerto());
+  menu_section(doc, analisis.menu_engineering());
+  short_term(doc, s);
+  medium_term(doc, analisis.analisis_medio_plazo());
+  long_term(doc, analisis.analisis_largo_plazo());
+
+  QPainter painter;
+  if (!painter.begin(&writer)) return "no se pudo iniciar el escritor de PDF";
+  const double scale = writer.resolution() / 72.0;
+  QTextDocument& td = doc.document();
+  const int pages = td.pageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0 && !writer.newPage()) return "no se pudo añadir una página al PDF";
+    painter.save();
+    painter.scale(scale, scale);
+    const QRectF clip(0, i * page.height(), page.width(), page.height());
+    painter.translate(0, -clip.top());
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, QColor("#333333"));
+    td.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+  }
+  if (!painter.end()) return "no se pudo terminar el PDF";
+  return {};
+}
+
+}  // namespace fondalia::report

@@ -1,0 +1,172 @@
+#include "reports/report_text.hpp"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/format.hpp"
+
+namespace fondalia::report {
+
+std::string amount(double v) {
+  return fmt_fixed(v, 2, true) + "€";
+}
+std::string amount_plain(double v) {
+  return fmt_fixed(v, 2, true);
+}
+std::string dec2(double v) {
+  return fmt_fixed(v, 2);
+}
+std::string pct(double v) {
+  return fmt_fixed(v, 1) + "%";
+}
+
+std::string payback(double meses) {
+  if (!(meses < 999)) return "N/A";  // also NaN and +inf
+  return fmt_fixed(meses, 0) + " meses";
+}
+
+double round_to(double v, int decimals) {
+  if (!std::isfinite(v)) return v;
+  return std::strtod(fmt_fixed(v, decimals).c_str(), nullptr);
+}
+
+std::string first_code_points(std::string_view utf8, std::size_t n) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xC0) != 0x80) {  // a lead byte starts a new code point
+      if (count == n) return std::string(utf8.substr(0, i));
+      ++count;
+    }
+  }
+  return std::string(utf8);
+}
+
+std::string escape_markup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos)) {
+    s.replace(pos, from.size(), to);
+    pos += to.size();
+  }
+}
+
+bool is_invisible_modifier(char32_t cp) {
+  return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF);
+}
+
+bool is_pictograph(char32_t cp) {
+  if (cp >= 0x1F000) return true;
+  const QChar::Category cat = QChar::category(cp);
+  return cat == QChar::Symbol_Other || cat == QChar::Symbol_Modifier ||
+         cat == QChar::Other_NotAssigned || cat == QChar::Other_PrivateUse;
+}
+
+char32_t substitute(char32_t cp) {
+  switch (cp) {
+    case U'✅':
+    case U'✔':
+      return U'✓';
+    case U'❌':
+    case U'✘':
+      return U'✗';
+    case U'🚨':
+      return U'‼';
+    case U'🔄':
+      return U'↻';
+    case U'📉':
+      return U'↘';
+    case U'📈':
+      return U'↗';
+    case U'⭐':
+      return U'*';
+    default:
+      return cp;
+  }
+}
+
+}  // namespace
+
+std::string replace_category_emoji(std::string_view text) {
+  std::string s(text);
+  replace_all(s, "⭐", "*");
+  replace_all(s, "🐄", "");
+  replace_all(s, "🧩", "");
+  replace_all(s, "🐕", "");
+  return s;
+}
+
+namespace {
+
+std::string clean(std::string_view text, const std::function<bool(char32_t)>& has_glyph,
+                  bool substitute_symbols) {
+  const QList<uint> in =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+  QList<uint> out;
+  out.reserve(in.size());
+  bool dropped = false;  // a symbol was just deleted: swallow the space that followed it
+  bool dropped_at_start = false;
+  for (uint raw : in) {
+    const char32_t cp =
+        substitute_symbols ? substitute(static_cast<char32_t>(raw)) : static_cast<char32_t>(raw);
+    if (is_invisible_modifier(cp)) continue;
+    if (is_pictograph(cp) && !has_glyph(cp)) {
+      dropped = true;
+      if (out.isEmpty()) dropped_at_start = true;
+      continue;
+    }
+    if (dropped && cp == U' ' && (out.isEmpty() || out.back() == U' ')) continue;
+    dropped = false;
+    out.push_back(static_cast<uint>(cp));
+  }
+  // A deleted symbol at either end leaves no stray space behind it.
+  if (dropped_at_start)
+    while (!out.isEmpty() && QChar::isSpace(out.front()))
+      out.pop_front();
+  if (dropped)
+    while (!out.isEmpty() && QChar::isSpace(out.back()))
+      out.pop_back();
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size())
+      .toStdString();
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, const std::function<bool(char32_t)>& has_glyph) {
+  return clean(text, has_glyph, true);
+}
+
+std::string label_without_emoji(std::string_view label) {
+  return clean(
+      label, [](char32_t) { return false; }, false);
+}
+
+}  // namespace fondalia::report
