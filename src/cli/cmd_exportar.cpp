@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@ constexpr const char* kUsage =
 // The PDF writer needs a graphical application for fonts and painting; without a display
 // it runs on the off-screen platform.
 std::unique_ptr<QGuiApplication> start_gui() {
+  // Qt's own notes (a missing runtime folder and the like) would break the promise of one
+  // error line; real failures reach the user through the exporter's message.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(msg));
+  });
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

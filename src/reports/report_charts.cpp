@@ -237,7 +237,7 @@ void draw_scatter(QPainter& p, const QRectF& area, const ScatterChart& chart,
   draw_axes(p, plot, xt, yt, true, chart.x_title, chart.y_title, family);
 
   p.save();
-  p.setClipRect(plot.rect.adjusted(-1, -1, 1, 1));
+  p.setClipRect(plot.rect.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
   // Quadrant names, faint, behind everything.
   p.setFont(font(family, 9, true));
   for (const auto& qn : chart.quadrants) {

@@ -66,6 +66,8 @@ QString report_font_family() {
   return family;
 }
 
+constexpr int kKeepWithNext = QTextFormat::UserProperty + 100;
+
 struct ParaStyle {
   int size;
   double before, after;
@@ -144,8 +146,10 @@ class ReportDocument {
   // Text as the report's font can print it.
   std::string clean(std::string_view text) const { return printable(text, has_glyph_); }
 
-  void paragraph(const ParaStyle& st, const std::vector<Run>& runs) {
+  // A heading (`keep_with_next`) never stays alone at the foot of a page.
+  void paragraph(const ParaStyle& st, const std::vector<Run>& runs, bool keep_with_next = false) {
     QTextBlockFormat bf;
+    if (keep_with_next) bf.setProperty(kKeepWithNext, true);
     bf.setTopMargin(st.before);
     bf.setBottomMargin(st.after);
     bf.setAlignment(st.align);
@@ -159,17 +163,44 @@ class ReportDocument {
     }
   }
   void paragraph(const ParaStyle& st, const std::string& text) { paragraph(st, {{text, false}}); }
+  void section(const std::string& title) { paragraph(kSectionTitle, {{title, false}}, true); }
+  void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
 
-  void spacer(double height) {
-    QTextBlockFormat bf;
-    bf.setLineHeight(height, QTextBlockFormat::FixedHeight);
-    begin_block(bf);
-    QTextCharFormat cf;
-    cf.setFont(font(1, false));
-    cursor_.setCharFormat(cf);
+  // Moves every heading that the layout left at the foot of a page, apart from what it
+  // introduces, to the top of the next page.
+  void keep_headings_with_next() {
+    const double page_h = doc_.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc_.documentLayout();
+    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+      if (!b.blockFormat().boolProperty(kKeepWithNext) || !b.next().isValid()) continue;
+      const int page = static_cast<int>(layout->blockBoundingRect(b).top() / page_h);
+      const int next_page = static_cast<int>(layout->blockBoundingRect(b.next()).top() / page_h);
+      if (next_page > page) {
+        QTextBlockFormat moved;
+        moved.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).mergeBlockFormat(moved);
+      }
+    }
   }
 
-  void page_break() { break_pending_ = true; }
+  // Empty space before whatever comes next (none at the top of a new page).
+  void spacer(double height) {
+    if (table_before_ != nullptr) {
+      // The layout ignores the top margin of the block that follows a table: the space
+      // becomes the table's bottom margin instead.
+      QTextTableFormat tf = table_before_->format();
+      tf.setBottomMargin(tf.bottomMargin() + height);
+      table_before_->setFormat(tf);
+      return;
+    }
+    space_pending_ += height;
+  }
+
+  void page_break() {
+    table_before_ = nullptr;
+    break_pending_ = true;
+    space_pending_ = 0;
+  }
 
   void image(const QImage& img, double width, double height) {
     QTextBlockFormat bf;
@@ -215,7 +246,10 @@ class ReportDocument {
       tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       break_pending_ = false;
     }
+    tf.setTopMargin(space_pending_);
+    space_pending_ = 0;
     if (!fresh_block_) cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    table_before_ = nullptr;
     QTextTable* t = cursor_.insertTable(static_cast<int>(rows.size()) + 1, n_cols, tf);
 
     auto fill = [&](int r, int c, const std::string& text, bool bold, const QColor& fg,
@@ -256,6 +290,7 @@ class ReportDocument {
     }
     cursor_.movePosition(QTextCursor::End);
     fresh_block_ = true;  // the empty block that always follows a table
+    table_before_ = t;
   }
 
  private:
@@ -268,6 +303,9 @@ class ReportDocument {
   }
 
   void begin_block(QTextBlockFormat bf) {
+    table_before_ = nullptr;
+    bf.setTopMargin(bf.topMargin() + space_pending_);
+    space_pending_ = 0;
     if (break_pending_) {
       bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       break_pending_ = false;
@@ -287,6 +325,8 @@ class ReportDocument {
   std::function<bool(char32_t)> has_glyph_;
   bool fresh_block_ = true;  // the cursor sits in an empty block nothing has used yet
   bool break_pending_ = false;
+  double space_pending_ = 0;
+  QTextTable* table_before_ = nullptr;  // the table just inserted, while nothing follows it
 };
 
 const char* kZebraNone = nullptr;
@@ -298,7 +338,7 @@ std::string mark(bool ok, const char* bad) {
 void bullet_list(ReportDocument& doc, const char* heading, const std::vector<std::string>& items,
                  bool category_emoji) {
   if (items.empty()) return;
-  doc.paragraph(kBodyCustom, {{heading, true}});
+  doc.heading(heading);
   for (const std::string& item : items)
     doc.paragraph(kBodyCustom, "• " + (category_emoji ? replace_category_emoji(item) : item));
 }
@@ -324,7 +364,7 @@ void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::strin
 }
 
 void index_page(ReportDocument& doc) {
-  doc.paragraph(kSectionTitle, "Índice");
+  doc.section("Índice");
   for (const char* entry : {"1. Resumen Ejecutivo", "2. Estructura de Costes",
                             "3. Punto Muerto / Umbral de Rentabilidad", "4. Menu Engineering",
                             "5. Análisis a Corto Plazo", "6. Análisis a Medio Plazo",
@@ -335,7 +375,7 @@ void index_page(ReportDocument& doc) {
 
 void executive_summary(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c,
                        const CortoPlazo& s) {
-  doc.paragraph(kSectionTitle, "1. Resumen Ejecutivo");
+  doc.section("1. Resumen Ejecutivo");
   doc.paragraph(kBodyCustom, {{"El restaurante ", false},
                               {d.nombre_restaurante, true},
                               {" (" + d.tipo_restaurante +
@@ -359,7 +399,7 @@ void executive_summary(ReportDocument& doc, const DatosRestaurante& d, const Est
 }
 
 void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c) {
-  doc.paragraph(kSectionTitle, "2. Estructura de Costes");
+  doc.section("2. Estructura de Costes");
   const RowLook group{"#e8e8e8", true, false};
   const RowLook total{kZebraNone, true, false};
   const RowLook grand{"#d4a574", false, true};
@@ -401,7 +441,7 @@ void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const Estruc
 }
 
 void break_even(ReportDocument& doc, const Result<PuntoMuerto>& pm) {
-  doc.paragraph(kSectionTitle, "3. Punto Muerto / Umbral de Rentabilidad");
+  doc.section("3. Punto Muerto / Umbral de Rentabilidad");
   if (const auto* e = std::get_if<ErrorRecord>(&pm)) {
     doc.paragraph(kBodyCustom, e->error);
   } else {
@@ -424,7 +464,7 @@ void break_even(ReportDocument& doc, const Result<PuntoMuerto>& pm) {
 }
 
 void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
-  doc.paragraph(kSectionTitle, "4. Menu Engineering");
+  doc.section("4. Menu Engineering");
   if (const auto* me = std::get_if<MenuEngineering>(&m)) {
     doc.paragraph(kBodyCustom, "Análisis de " + std::to_string(me->clasificacion.size()) +
                                    " platos. Margen medio: " + dec2(me->margen_medio) +
@@ -438,6 +478,8 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
             fmt_fixed(p.indice_popularidad, 1), fmt_fixed(p.indice_margen, 2)}});
     }
     doc.table(kMenuTable, {"Plato", "Categoría", "PV(€)", "Margen(€)", "Uds", "IP(%)", "IM"}, rows);
+    doc.spacer(cm(0.5));
+    bullet_list(doc, "Recomendaciones:", me->recomendaciones, true);
     if (!me->clasificacion.empty()) {
       ScatterChart map;
       map.title = "Mapa de Menu Engineering";
@@ -459,16 +501,14 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
                        {"VACA", 0.75, 0.15, QColor("#f39c12")},
                        {"PUZZLE", 0.25, 0.85, QColor("#3498db")},
                        {"PERRO", 0.25, 0.15, QColor("#e74c3c")}};
-      doc.chart(std::move(map), cm(8.5));
+      doc.chart(std::move(map), cm(10));
     }
-    doc.spacer(cm(0.5));
-    bullet_list(doc, "Recomendaciones:", me->recomendaciones, true);
   }
   doc.page_break();
 }
 
 void short_term(ReportDocument& doc, const CortoPlazo& s) {
-  doc.paragraph(kSectionTitle, "5. Análisis a Corto Plazo");
+  doc.section("5. Análisis a Corto Plazo");
   const bool dias_finitos = s.stock.dias_stock < 1e300;
   doc.table(
       kTwoColumnTable, {"Indicador", "Valor"},
@@ -494,14 +534,14 @@ void short_term(ReportDocument& doc, const CortoPlazo& s) {
 }
 
 void medium_term(ReportDocument& doc, const MedioPlazo& mp) {
-  doc.paragraph(kSectionTitle, "6. Análisis a Medio Plazo");
+  doc.section("6. Análisis a Medio Plazo");
   doc.table(kTwoColumnTable, {"Proyección trimestral", "Valor"},
             {
                 {{"Ingresos proyectados (trimestre)", amount(mp.ingresos_proyectados_trim)}},
                 {{"Beneficio proyectado (trimestre)", amount(mp.beneficio_proyectado_trim)}},
             });
   doc.spacer(cm(0.5));
-  doc.paragraph(kBodyCustom, {{"Simulaciones de mejora:", true}});
+  doc.heading("Simulaciones de mejora:");
   std::vector<Row> rows;
   for (const Simulacion& sim : mp.simulaciones) {
     const bool saving = sim.tipo == Simulacion::Tipo::ahorro;
@@ -515,7 +555,7 @@ void medium_term(ReportDocument& doc, const MedioPlazo& mp) {
 }
 
 void long_term(ReportDocument& doc, const LargoPlazo& l) {
-  doc.paragraph(kSectionTitle, "7. Análisis a Largo Plazo");
+  doc.section("7. Análisis a Largo Plazo");
   doc.table(kTwoColumnTable, {"Indicador", "Valor"},
             {
                 {{"Beneficio anual estimado", amount(l.beneficio_anual)}},
@@ -538,7 +578,7 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
     doc.chart(std::move(bars), cm(7));
   }
   doc.spacer(cm(0.5));
-  doc.paragraph(kSectionTitle, "8. Plan de Acción");
+  doc.section("8. Plan de Acción");
   for (const std::string& step : l.plan_accion)
     doc.paragraph(kBodyCustom, step);
   doc.spacer(cm(2));
@@ -573,6 +613,8 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   short_term(doc, s);
   medium_term(doc, analisis.analisis_medio_plazo());
   long_term(doc, analisis.analisis_largo_plazo());
+
+  doc.keep_headings_with_next();
 
   QPainter painter;
   if (!painter.begin(&writer)) return "no se pudo iniciar el escritor de PDF";
