@@ -28,6 +28,8 @@ QFont font(const QString& family, int size, bool bold = false) {
   f.setPixelSize(size);  // one document unit is one point
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);
+  // No ligatures: "fi" must stay two letters for search and copy in a PDF reader.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 

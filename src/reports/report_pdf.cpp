@@ -141,6 +141,8 @@ class ReportDocument {
   }
 
   QTextDocument& document() { return doc_; }
+  void begin_edit() { cursor_.beginEditBlock(); }
+  void end_edit() { cursor_.endEditBlock(); }
   const QString& family() const { return family_; }
 
   // Text as the report's font can print it.
@@ -299,6 +301,8 @@ class ReportDocument {
     f.setPixelSize(size);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: "fi" must stay two letters for search and copy in a PDF reader.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
   }
 
@@ -604,6 +608,7 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
 
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
+  doc.begin_edit();  // lay the document out once, when it is complete
   title_page(doc, d, fecha, logo_path);
   index_page(doc);
   executive_summary(doc, d, c, s);
@@ -613,6 +618,7 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   short_term(doc, s);
   medium_term(doc, analisis.analisis_medio_plazo());
   long_term(doc, analisis.analisis_largo_plazo());
+  doc.end_edit();
 
   doc.keep_headings_with_next();
 

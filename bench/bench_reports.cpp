@@ -1,0 +1,75 @@
+// Both report exports of the demo restaurant and of a 200-dish menu, written to a scratch
+// folder. The PDF needs a QGuiApplication, on the off-screen platform without a display.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+#include <string>
+
+#include "core/analysis_engine.hpp"
+#include "core/data_persistence.hpp"
+#include "reports/report_exporter.hpp"
+
+namespace {
+
+fondalia::DatosRestaurante demo() {
+  fondalia::DatosRestaurante d;
+  const auto loaded = fondalia::read_session(FONDALIA_SOURCE_ROOT "/examples/demo_session.json");
+  const std::string error =
+      loaded.document ? fondalia::apply_session(d, *loaded.document) : loaded.error;
+  if (!error.empty()) throw std::runtime_error("no se pudo leer la sesión de ejemplo: " + error);
+  return d;
+}
+
+fondalia::DatosRestaurante menu_of_200() {
+  fondalia::DatosRestaurante d = demo();
+  d.platos.clear();
+  for (int i = 0; i < 200; ++i)
+    d.platos.emplace_back("Plato de la casa número " + std::to_string(i), 8.0 + i % 17, 2.0 + i % 7,
+                          20 + (i * 37) % 300);
+  return d;
+}
+
+template <bool Pdf>
+void export_report(benchmark::State& state, const fondalia::DatosRestaurante& d) {
+  QTemporaryDir dir;
+  const fondalia::AnalisisFinanciero a(d);
+  fondalia::ReportExporter exporter(d, a);
+  const std::string path = dir.filePath(Pdf ? "informe.pdf" : "informe.xlsx").toStdString();
+  for (auto _ : state) {
+    const bool ok = Pdf ? exporter.export_pdf(path) : exporter.export_excel(path);
+    if (!ok) state.SkipWithError(exporter.last_error().c_str());
+  }
+}
+
+void BM_ExportPdf_Demo(benchmark::State& s) {
+  export_report<true>(s, demo());
+}
+void BM_ExportPdf_200(benchmark::State& s) {
+  export_report<true>(s, menu_of_200());
+}
+void BM_ExportExcel_Demo(benchmark::State& s) {
+  export_report<false>(s, demo());
+}
+void BM_ExportExcel_200(benchmark::State& s) {
+  export_report<false>(s, menu_of_200());
+}
+
+BENCHMARK(BM_ExportPdf_Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf_200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportExcel_Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportExcel_200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

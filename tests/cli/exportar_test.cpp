@@ -1,0 +1,112 @@
+// fondalia-cli exportar: writes the reports, one Spanish line on failure, usage errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_cli.hpp"
+
+namespace fondalia {
+namespace {
+
+using fondalia::testing::run_cli;
+namespace fs = std::filesystem;
+
+const std::string kDemo = std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json";
+
+class Exportar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/fondalia-exportar-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+  static std::string head(const std::string& path, std::size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    return bytes.substr(0, static_cast<std::size_t>(in.gcount()));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Exportar, WritesBothReportsOfTheDemoSession) {
+  const std::string pdf = file("informe.pdf"), xlsx = file("informe.xlsx");
+  const auto r =
+      run_cli({"exportar", kDemo, "--pdf", pdf, "--xlsx", xlsx, "--logo", file("sin-logo.png")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Informe PDF guardado en: " + pdf + "\nInforme Excel guardado en: " + xlsx + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(head(pdf, 5), "%PDF-");
+  EXPECT_EQ(head(xlsx, 2), "PK");
+}
+
+TEST_F(Exportar, ExcelAloneNeedsNoPdf) {
+  const std::string xlsx = file("libro.xlsx");
+  const auto r = run_cli({"exportar", "--xlsx", xlsx, kDemo});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Informe Excel guardado en: " + xlsx + "\n");
+  EXPECT_FALSE(fs::exists(file("informe.pdf")));
+}
+
+TEST_F(Exportar, UnwritableTargetIsOneSpanishLineAndExitOne) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--pdf", file("no/existe/informe.pdf")}, "No se pudo exportar el PDF: "},
+      {{"--xlsx", file("no/existe/libro.xlsx")}, "No se pudo exportar el Excel: "},
+      {{"--pdf", file("bien.pdf"), "--xlsx", file("no/existe/libro.xlsx")},
+       "No se pudo exportar el Excel: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"exportar", kDemo};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = run_cli(args);
+    EXPECT_EQ(r.code, 1) << c.message;
+    EXPECT_EQ(r.out, "") << "nothing on stdout when a report failed";
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(Exportar, BadSessionAndWrongUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::string pdf = file("x.pdf");
+  const Case cases[] = {
+      {{"exportar", file("no-existe.json"), "--pdf", pdf}, 1},
+      {{"exportar"}, 2},
+      {{"exportar", kDemo}, 2},  // nothing to write
+      {{"exportar", kDemo, "--logo", file("logo.png")}, 2},
+      {{"exportar", kDemo, "--pdf"}, 2},
+      {{"exportar", kDemo, "--pdf", ""}, 2},
+      {{"exportar", kDemo, "--csv", pdf}, 2},
+      {{"exportar", kDemo, kDemo, "--pdf", pdf}, 2},
+      {{"exportar", "--pdf", pdf}, 2},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_cli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.size() << " " << c.args.back() << "\n" << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+}  // namespace
+}  // namespace fondalia

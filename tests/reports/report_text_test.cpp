@@ -1,0 +1,101 @@
+#include "reports/report_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/config.hpp"
+
+namespace fondalia::report {
+namespace {
+
+// A font like the report's: Latin text and a handful of symbols, no pictographs.
+bool latin_font(char32_t cp) {
+  return cp < 0x2000 || cp == U'✓' || cp == U'✗' || cp == U'⚠' || cp == U'‼' || cp == U'↻' ||
+         cp == U'↘' || cp == U'•' || cp == U'—' || cp == U'€';
+}
+
+TEST(ReportText, PrintableKeepsTextAndReplacesWhatTheFontLacks) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Bar & Grill <Centro>", "Bar & Grill <Centro>"},
+      {" (tradicional) presenta", " (tradicional) presenta"},  // a run's leading space stays
+      {"Jamón ibérico · Año", "Jamón ibérico · Año"},
+      {"✅ ESTRELLAS (2): A, B.", "✓ ESTRELLAS (2): A, B."},
+      {"❌ PERROS (1): D.", "✗ PERROS (1): D."},
+      {"⚠️ Materia prima (44.0%) por encima del 38%.",
+       "⚠ Materia prima (44.0%) por encima del 38%."},
+      {"🚨 CRÍTICO: costes casi igualan ingresos.", "‼ CRÍTICO: costes casi igualan ingresos."},
+      {"🔄 VACA 'B': Margen bajo", "↻ VACA 'B': Margen bajo"},
+      {"📉 Negociar con proveedores", "↘ Negociar con proveedores"},
+      {"📢 PUZZLE 'C': Buen margen", "PUZZLE 'C': Buen margen"},
+      {"• 📢 PUZZLE 'C'", "• PUZZLE 'C'"},
+      {"📊 Margen bajo.", "Margen bajo."},
+      {"Pizza 🍕", "Pizza"},
+      {"Tapa 🍤 del día", "Tapa del día"},
+      {"👍🏽 Bien", "Bien"},  // with a skin-tone modifier
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(printable(c.in, latin_font), c.out) << c.in;
+}
+
+TEST(ReportText, CategoryEmojiOfRecommendations) {
+  EXPECT_EQ(replace_category_emoji("⭐ Estrella y 🐄 Vaca, 🧩 Puzzle, 🐕 Perro"),
+            "* Estrella y  Vaca,  Puzzle,  Perro");
+  EXPECT_EQ(replace_category_emoji("✅ ESTRELLAS (1): A."), "✅ ESTRELLAS (1): A.");
+}
+
+TEST(ReportText, CategoryLabelsLoseTheirEmoji) {
+  const char* expected[] = {"Estrella", "Vaca", "Puzzle", "Perro"};
+  for (std::size_t i = 0; i < MENU_CATEGORIES.size(); ++i)
+    EXPECT_EQ(label_without_emoji(MENU_CATEGORIES[i].label), expected[i]);
+}
+
+TEST(ReportText, FirstCodePointsCountsCharactersNotBytes) {
+  const std::string name = "Solomillo ibérico al Pedro Ximénez";  // accents are 2 bytes
+  EXPECT_EQ(first_code_points(name, 25), "Solomillo ibérico al Pedr");
+  EXPECT_EQ(first_code_points("Ñoño", 25), "Ñoño");
+  EXPECT_EQ(first_code_points("€€€", 2), "€€");
+  EXPECT_EQ(first_code_points("abc", 0), "");
+}
+
+TEST(ReportText, NumberFormats) {
+  EXPECT_EQ(amount(12345.5), "12,345.50€");
+  EXPECT_EQ(amount(-1234.5), "-1,234.50€");
+  EXPECT_EQ(amount(0), "0.00€");
+  EXPECT_EQ(amount_plain(1234567.891), "1,234,567.89");
+  EXPECT_EQ(dec2(12345.5), "12345.50");
+  EXPECT_EQ(pct(10), "10.0%");
+  EXPECT_EQ(pct(33.349999), "33.3%");
+}
+
+TEST(ReportText, PaybackRoundsBelow999AndOtherwiseIsNotApplicable) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double meses;
+    const char* text;
+  };
+  const Case cases[] = {
+      {48, "48 meses"},   {36.4, "36 meses"}, {36.5, "36 meses"},  // half to even
+      {37.5, "38 meses"}, {0, "0 meses"},     {998.6, "999 meses"},  {999, "N/A"},
+      {1500, "N/A"},      {inf, "N/A"},       {std::nan(""), "N/A"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(payback(c.meses), c.text) << c.meses;
+}
+
+TEST(ReportText, RoundToUsesTheExactDoubleWithHalvesToEven) {
+  EXPECT_EQ(round_to(0.125, 2), 0.12);  // an exact tie goes to the even digit
+  EXPECT_EQ(round_to(2.675, 2), 2.67);  // 2.675 is stored just below the half
+  EXPECT_EQ(round_to(33.33333, 1), 33.3);
+  EXPECT_EQ(round_to(-1.25, 1), -1.2);
+  EXPECT_TRUE(std::isinf(round_to(std::numeric_limits<double>::infinity(), 1)));
+}
+
+}  // namespace
+}  // namespace fondalia::report
