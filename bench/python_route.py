@@ -113,12 +113,14 @@ def xlsx(report, path):
 
 
 def median_ms(fn, report, path):
-    times = []
+    """Median wall-clock and CPU milliseconds (the CPU figure is steadier on a busy machine)."""
+    wall, cpu = [], []
     for _ in range(RUNS):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         fn(report, path)
-        times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+        wall.append((time.perf_counter() - start) * 1000)
+        cpu.append((time.process_time() - start_cpu) * 1000)
+    return f"{statistics.median(wall):.1f} ms (CPU {statistics.median(cpu):.1f} ms)"
 
 
 def main():
@@ -136,8 +138,8 @@ def main():
                 json.dump(data, f, ensure_ascii=False)
         report = json.loads(subprocess.run([cli, "informe", session], check=True, capture_output=True).stdout)
         label = f"{dishes} platos" if dishes else "demo"
-        print(f"reportlab PDF ({label}): {median_ms(pdf, report, os.path.join(tmp, 'r.pdf')):.1f} ms")
-        print(f"openpyxl XLSX ({label}): {median_ms(xlsx, report, os.path.join(tmp, 'r.xlsx')):.1f} ms")
+        print(f"reportlab PDF ({label}): {median_ms(pdf, report, os.path.join(tmp, 'r.pdf'))}")
+        print(f"openpyxl XLSX ({label}): {median_ms(xlsx, report, os.path.join(tmp, 'r.xlsx'))}")
 
 
 if __name__ == "__main__":

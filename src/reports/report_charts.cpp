@@ -274,9 +274,12 @@ void draw_scatter(QPainter& p, const QRectF& area, const ScatterChart& chart,
     p.setPen(QPen(Qt::white, 0.5));
     p.drawEllipse(QPointF(plot.px(pt->x), plot.py(pt->y)), radius(*pt), radius(*pt));
   }
+  // Names only while they can be read; a long menu is listed in the table above anyway.
+  constexpr std::size_t kMaxLabelled = 30;
   p.setFont(font(family, 7));
   p.setPen(kText);
   for (const auto& pt : chart.points) {
+    if (chart.points.size() > kMaxLabelled) break;
     const double r = radius(pt);
     p.drawText(QRectF(plot.px(pt.x) - 50, plot.py(pt.y) - r - 11, 100, 10),
                Qt::AlignHCenter | Qt::AlignBottom, pt.label);
