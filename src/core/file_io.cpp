@@ -110,6 +110,15 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
     r.error = describe_errno(err) + ": " + path;
     return r;
   }
+  // Make the rename itself durable: without syncing the folder a power cut could bring
+  // back the old file. A failure here does not undo a save that already took place.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
   return r;
 }
 
