@@ -19,6 +19,34 @@ constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 // Seeds handed down to trees lie in [0, 2^31 − 1).
 constexpr std::int64_t kSeedRange = 0x7FFFFFFF;
 
+// Sum in the pairwise order of the common array libraries: eight running sums over blocks
+// of up to 128 values, halves added recursively above that. The mean of a target is taken
+// this way so that it agrees to the last bit with reference computations.
+double pairwise_sum(const double* a, std::size_t n) {
+  if (n < 8) {
+    double s = -0.0;
+    for (std::size_t i = 0; i < n; ++i)
+      s += a[i];
+    return s;
+  }
+  if (n <= 128) {
+    double r[8];
+    for (int j = 0; j < 8; ++j)
+      r[j] = a[j];
+    std::size_t i = 8;
+    for (; i < n - n % 8; i += 8)
+      for (int j = 0; j < 8; ++j)
+        r[j] += a[i + j];
+    double s = ((r[0] + r[1]) + (r[2] + r[3])) + ((r[4] + r[5]) + (r[6] + r[7]));
+    for (; i < n; ++i)
+      s += a[i];
+    return s;
+  }
+  std::size_t n2 = n / 2;
+  n2 -= n2 % 8;
+  return pairwise_sum(a, n2) + pairwise_sum(a + n2, n - n2);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- scaling
@@ -71,23 +99,7 @@ FeatureMatrix::FeatureMatrix(const Matrix& x)
     }
 }
 
-SortedColumns::SortedColumns(const FeatureMatrix& x) : order(x.cols) {
-  for (int c = 0; c < x.cols; ++c) {
-    auto& o = order[c];
-    o.resize(x.rows);
-    std::iota(o.begin(), o.end(), 0);
-    std::stable_sort(o.begin(), o.end(), [&](int a, int b) { return x.at(a, c) < x.at(b, c); });
-  }
-}
-
 namespace {
-
-struct NodeTask {
-  int node;
-  int depth;
-  int n_constant;  // features known to be constant here
-  int start, end;  // the node's slice of every feature's sorted row list
-};
 
 // 32-bit xorshift step giving values in [0, 2^31).
 std::uint32_t xorshift(std::uint32_t& state) {
@@ -98,22 +110,113 @@ std::uint32_t xorshift(std::uint32_t& state) {
   return state % (0x7FFFFFFFu + 1u);
 }
 
+// In-place sort of values with their rows: introsort with a median-of-three pivot and a
+// three-way partition, falling back to heapsort. The order it leaves among equal values
+// decides the order of the sums below, so it is kept exactly as it is.
+void swap_at(float* v, int* rows, int i, int j) {
+  std::swap(v[i], v[j]);
+  std::swap(rows[i], rows[j]);
+}
+
+float median3(const float* v, int n) {
+  const float a = v[0], b = v[n / 2], c = v[n - 1];
+  if (a < b) {
+    if (b < c) return b;
+    if (a < c) return c;
+    return a;
+  }
+  if (b < c) return a < c ? a : c;
+  return b;
+}
+
+void sift_down(float* v, int* rows, int start, int end) {
+  int root = start;
+  while (true) {
+    const int child = root * 2 + 1;
+    int max_i = root;
+    if (child < end && v[max_i] < v[child]) max_i = child;
+    if (child + 1 < end && v[max_i] < v[child + 1]) max_i = child + 1;
+    if (max_i == root) return;
+    swap_at(v, rows, root, max_i);
+    root = max_i;
+  }
+}
+
+void heapsort(float* v, int* rows, int n) {
+  int start = (n - 2) / 2;
+  while (true) {
+    sift_down(v, rows, start, n);
+    if (start == 0) break;
+    --start;
+  }
+  for (int end = n - 1; end > 0; --end) {
+    swap_at(v, rows, 0, end);
+    sift_down(v, rows, 0, end);
+  }
+}
+
+void introsort(float* v, int* rows, int n, int max_depth) {
+  while (n > 1) {
+    if (max_depth <= 0) {
+      heapsort(v, rows, n);
+      return;
+    }
+    --max_depth;
+    const float pivot = median3(v, n);
+    int i = 0, l = 0, r = n;
+    while (i < r) {
+      if (v[i] < pivot) {
+        swap_at(v, rows, i, l);
+        ++i;
+        ++l;
+      } else if (v[i] > pivot) {
+        --r;
+        swap_at(v, rows, i, r);
+      } else {
+        ++i;
+      }
+    }
+    introsort(v, rows, l, max_depth);
+    v += r;
+    rows += r;
+    n -= r;
+  }
+}
+
+void sort_values(float* v, int* rows, int n) {
+  if (n == 0) return;
+  introsort(v, rows, n, 2 * static_cast<int>(std::log(static_cast<double>(n))));
+}
+
+struct NodeTask {
+  int node;
+  int start, end;  // the node's rows: samples[start, end)
+  int depth;
+  double impurity;
+  int n_constant;  // features known to be constant here
+};
+
 }  // namespace
 
-void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
-                         const std::vector<double>& y, const std::vector<double>& weights,
-                         int max_depth, Criterion criterion, std::uint32_t seed,
-                         std::vector<double>* fitted_values) {
+void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
+                         const std::vector<double>& weights, int max_depth, Criterion criterion,
+                         std::uint32_t seed, std::vector<double>* fitted_values) {
   nodes_.clear();
   const int d = x.cols;
   const bool weighted = !weights.empty();
   auto w = [&](int r) { return weighted ? weights[r] : 1.0; };
-  // Weight and weighted target of every row, looked up in the inner loops.
-  std::vector<double> wv(x.rows), wyv(x.rows);
-  for (int r = 0; r < x.rows; ++r) {
-    wv[r] = w(r);
-    wyv[r] = wv[r] * y[r];
-  }
+
+  // The rows taking part (weight not 0), reordered in place as nodes are split.
+  std::vector<int> samples;
+  samples.reserve(x.rows);
+  for (int r = 0; r < x.rows; ++r)
+    if (w(r) != 0.0) samples.push_back(r);
+  const int n_samples = static_cast<int>(samples.size());
+  double weighted_total = 0;
+  for (int r : samples)
+    weighted_total += w(r);
+  std::vector<float> xf(n_samples);
+
   // Features are drawn without replacement in a random order at every node (a
   // Fisher-Yates walk over `features`); features found constant are kept at the front and
   // skipped below that node.
@@ -121,51 +224,78 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
   std::iota(features.begin(), features.end(), 0);
   std::uint32_t rand_state = seed;
 
-  // Row lists sorted by each feature, rows of weight 0 left out. A node owns the same slice
-  // [start, end) of every list; splitting partitions each slice stably.
-  int n_rows = 0;
-  for (int r = 0; r < x.rows; ++r)
-    n_rows += w(r) != 0.0;
-  std::vector<int> lists(static_cast<std::size_t>(d) * n_rows);
-  auto list = [&](int f) { return lists.data() + static_cast<std::size_t>(f) * n_rows; };
-  for (int f = 0; f < d; ++f) {
-    int* out = list(f);
-    for (int r : sorted.order[f])
-      if (w(r) != 0.0) *out++ = r;
-  }
-  nodes_.reserve(static_cast<std::size_t>(2) << std::min(max_depth, 12));
-  nodes_.push_back(Node{});
-  if (d == 0 || n_rows == 0) return;
+  // Running sums of the node being split. Moving the split position updates the left
+  // sums from whichever end is nearer, as the right sums are the node's minus the left.
+  double sum_total = 0, sq_sum_total = 0, wn = 0;
+  double sum_left = 0, wl = 0;
+  int pos = 0, node_start = 0, node_end = 0;
+  auto reset = [&] {
+    pos = node_start;
+    sum_left = 0;
+    wl = 0;
+  };
+  auto update = [&](int new_pos) {
+    if (new_pos - pos <= node_end - new_pos) {
+      for (int p = pos; p < new_pos; ++p) {
+        const int i = samples[p];
+        sum_left += w(i) * y[i];
+        wl += w(i);
+      }
+    } else {
+      sum_left = sum_total;
+      wl = wn;
+      for (int p = node_end - 1; p >= new_pos; --p) {
+        const int i = samples[p];
+        sum_left -= w(i) * y[i];
+        wl -= w(i);
+      }
+    }
+    pos = new_pos;
+  };
+  auto proxy = [&] {
+    const double wr = wn - wl;
+    const double sum_right = sum_total - sum_left;
+    if (criterion == Criterion::friedman_mse) {
+      const double diff = wr * sum_left - wl * sum_right;
+      return diff * diff / (wl * wr);
+    }
+    return sum_left * sum_left / wl + sum_right * sum_right / wr;
+  };
 
-  std::vector<char> goes_left(x.rows, 0);
-  std::vector<int> spill(n_rows);
+  nodes_.reserve(static_cast<std::size_t>(2) << std::min(max_depth, 12));
   std::vector<NodeTask> stack;
-  stack.push_back(NodeTask{0, 0, 0, 0, n_rows});
+  stack.push_back(NodeTask{0, 0, n_samples, 0, std::numeric_limits<double>::infinity(), 0});
+  nodes_.push_back(Node{});
+  bool first = true;
   while (!stack.empty()) {
     const NodeTask task = stack.back();
     stack.pop_back();
+    node_start = task.start;
+    node_end = task.end;
     const int n = task.end - task.start;
-    const int* rows = list(0) + task.start;
-
-    double wn = 0, sum = 0, sq = 0;
-    for (int i = 0; i < n; ++i) {
-      const int r = rows[i];
-      wn += wv[r];
-      sum += wyv[r];
-      sq += wyv[r] * y[r];
+    sum_total = sq_sum_total = wn = 0;
+    for (int p = task.start; p < task.end; ++p) {
+      const int i = samples[p];
+      const double wy = w(i) * y[i];
+      sum_total += wy;
+      sq_sum_total += wy * y[i];
+      wn += w(i);
     }
-    const double mean = sum / wn;
-    nodes_[task.node].value = mean;
-    const double impurity = sq / wn - mean * mean;
-    bool leaf = task.depth >= max_depth || n < 2 || impurity <= kEpsilon;
+    reset();
+    double impurity = task.impurity;
+    if (first) {
+      impurity = sq_sum_total / wn - (sum_total / wn) * (sum_total / wn);
+      first = false;
+    }
+    const double value = sum_total / wn;
+    nodes_[task.node].value = value;
+    bool leaf = task.depth >= max_depth || n < 2 || impurity <= kEpsilon || n_samples == 0;
 
-    // Exhaustive search: every feature, every boundary between distinct values.
-    int best_feature = -1;
-    int best_pos = -1;
-    int n_total = task.n_constant;
+    int best_feature = -1, best_pos = task.end, n_total = task.n_constant;
+    double best_threshold = 0, impurity_left = 0, impurity_right = 0;
     if (!leaf) {
       double best_proxy = -std::numeric_limits<double>::infinity();
-      double best_threshold = 0;
+      int last_feature = -1;
       const int n_known = task.n_constant;
       int f_i = d, n_visited = 0, n_found = 0, n_drawn = 0;
       while (f_i > n_total && (n_visited < d || n_visited <= n_found + n_drawn)) {
@@ -179,11 +309,12 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
         }
         f_j += n_found;
         const int f = features[f_j];
-        const int* order = list(f) + task.start;
-        const double* col = x.column(f);
-        const double first = col[order[0]];
-        const double last = col[order[n - 1]];
-        if (last <= first + kFeatureThreshold) {  // constant in this node
+        last_feature = f;
+        for (int p = task.start; p < task.end; ++p)
+          xf[p] = x.at(samples[p], f);
+        sort_values(xf.data() + task.start, samples.data() + task.start, n);
+        if (static_cast<double>(xf[task.end - 1]) <=
+            static_cast<double>(xf[task.start]) + kFeatureThreshold) {  // constant here
           std::swap(features[f_j], features[n_total]);
           ++n_found;
           ++n_total;
@@ -191,79 +322,87 @@ void RegressionTree::fit(const FeatureMatrix& x, const SortedColumns& sorted,
         }
         --f_i;
         std::swap(features[f_i], features[f_j]);
-        double wl = 0, sl = 0;
-        double prev = first;
-        for (int p = 1; p < n; ++p) {
-          const int moved = order[p - 1];
-          wl += wv[moved];
-          sl += wyv[moved];
-          const double cur = col[order[p]];
-          const double before = prev;
-          prev = cur;
-          if (cur <= before + kFeatureThreshold) continue;
-          const double wr = wn - wl;
-          const double sr = sum - sl;
-          double proxy;
-          if (criterion == Criterion::friedman_mse) {
-            const double diff = wr * sl - wl * sr;
-            proxy = diff * diff / (wl * wr);
-          } else {
-            proxy = sl * sl / wl + sr * sr / wr;
-          }
-          if (proxy > best_proxy) {
-            best_proxy = proxy;
+        reset();
+        int p = task.start;
+        while (p < task.end) {
+          while (p + 1 < task.end && static_cast<double>(xf[p + 1]) <=
+                                         static_cast<double>(xf[p]) + kFeatureThreshold)
+            ++p;
+          ++p;
+          if (p >= task.end) break;
+          update(p);
+          const double current = proxy();
+          if (current > best_proxy) {
+            best_proxy = current;
             best_feature = f;
             best_pos = p;
-            double t = before / 2.0 + cur / 2.0;
-            if (t == cur || std::isinf(t)) t = before;
+            double t = xf[p - 1] / 2.0 + xf[p] / 2.0;
+            if (t == static_cast<double>(xf[p]) || std::isinf(t)) t = xf[p - 1];
             best_threshold = t;
           }
         }
       }
+      if (best_pos < task.end) {
+        // Rows at or below the threshold to the front, the others to the back (already so
+        // when the last feature sorted was the best one).
+        int partition_end = task.end;
+        int p = last_feature == best_feature ? task.end : task.start;
+        while (p < partition_end) {
+          if (static_cast<double>(x.at(samples[p], best_feature)) <= best_threshold) {
+            ++p;
+          } else {
+            --partition_end;
+            std::swap(samples[p], samples[partition_end]);
+          }
+        }
+        reset();
+        update(best_pos);
+        double sq_left = 0;
+        for (int q = task.start; q < best_pos; ++q) {
+          const int i = samples[q];
+          sq_left += w(i) * y[i] * y[i];
+        }
+        const double wr = wn - wl;
+        const double sum_right = sum_total - sum_left;
+        impurity_left = sq_left / wl - (sum_left / wl) * (sum_left / wl);
+        impurity_right = (sq_sum_total - sq_left) / wr - (sum_right / wr) * (sum_right / wr);
+        double improvement;
+        if (criterion == Criterion::friedman_mse) {
+          const double diff = wr * sum_left - wl * sum_right;
+          improvement = diff * diff / (wl * wr * wn);
+        } else {
+          improvement = (wn / weighted_total) *
+                        (impurity - (wr / wn * impurity_right) - (wl / wn * impurity_left));
+        }
+        if (improvement + kEpsilon < 0) best_pos = task.end;
+      }
       // The known constant features keep their order for the nodes below; newly found ones
       // join them.
-      std::copy(constant_features.begin(), constant_features.begin() + n_known, features.begin());
+      std::copy(constant_features.begin(), constant_features.begin() + n_known,
+                features.begin());
       std::copy(features.begin() + n_known, features.begin() + n_known + n_found,
                 constant_features.begin() + n_known);
-      if (best_feature < 0) {
-        leaf = true;
-      } else {
-        nodes_[task.node].feature = best_feature;
-        nodes_[task.node].threshold = best_threshold;
-      }
+      leaf = best_pos >= task.end;
     }
     if (leaf) {
       if (fitted_values != nullptr)
-        for (int i = 0; i < n; ++i)
-          (*fitted_values)[rows[i]] = mean;
+        for (int p = task.start; p < task.end; ++p)
+          (*fitted_values)[samples[p]] = value;
       continue;
     }
-
-    const int* order = list(best_feature) + task.start;
-    for (int p = 0; p < n; ++p)
-      goes_left[order[p]] = p < best_pos ? 1 : 0;
-    for (int f = 0; f < d; ++f) {
-      int* slice = list(f) + task.start;
-      int left = 0, right = 0;
-      for (int i = 0; i < n; ++i) {
-        const int r = slice[i];
-        if (goes_left[r])
-          slice[left++] = r;
-        else
-          spill[right++] = r;
-      }
-      std::copy(spill.begin(), spill.begin() + right, slice + left);
-    }
     const int left_node = static_cast<int>(nodes_.size());
-    nodes_[task.node].left = left_node;
-    nodes_[task.node].right = left_node + 1;
+    Node& node = nodes_[task.node];
+    node.feature = best_feature;
+    node.threshold = best_threshold;
+    node.left = left_node;
+    node.right = left_node + 1;
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
     // Right first on the stack so that the left subtree is grown first.
-    stack.push_back(
-        NodeTask{left_node + 1, task.depth + 1, n_total, task.start + best_pos, task.end});
-    stack.push_back(
-        NodeTask{left_node, task.depth + 1, n_total, task.start, task.start + best_pos});
+    stack.push_back(NodeTask{left_node + 1, best_pos, task.end, task.depth + 1, impurity_right,
+                             n_total});
+    stack.push_back(NodeTask{left_node, task.start, best_pos, task.depth + 1, impurity_left,
+                             n_total});
   }
 }
 
@@ -283,8 +422,7 @@ void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
   trees_.clear();
   const int n = static_cast<int>(x.rows());
   const FeatureMatrix fx(x);
-  const SortedColumns sorted(fx);
-  init_ = y.sum() / static_cast<double>(n);
+  init_ = pairwise_sum(y.data(), static_cast<std::size_t>(n)) / static_cast<double>(n);
   std::vector<double> raw(n, init_), residual(n), fitted(n);
   trees_.reserve(params_.n_estimators);
   // One stream for the whole ensemble: each stage's tree takes its seed from it in turn.
@@ -295,7 +433,7 @@ void GradientBoostingRegressor::fit(const Matrix& x, const Vector& y) {
     RegressionTree tree;
     const auto tree_seed = static_cast<std::uint32_t>(rng.below(kSeedRange));
     // The fitted value of a row is its leaf's value, exactly what predicting it would give.
-    tree.fit(fx, sorted, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse,
+    tree.fit(fx, residual, {}, params_.max_depth, RegressionTree::Criterion::friedman_mse,
              tree_seed, &fitted);
     for (int r = 0; r < n; ++r)
       raw[r] += params_.learning_rate * fitted[r];
@@ -370,12 +508,11 @@ void RandomForestRegressor::fit(const Matrix& x, const Vector& y) {
   trees_.clear();
   const int n = static_cast<int>(x.rows());
   const FeatureMatrix fx(x);
-  const SortedColumns sorted(fx);
   const std::vector<double> target(y.data(), y.data() + n);
   const auto draws = forest_draws(params_.seed, params_.n_estimators, n);
   trees_.resize(params_.n_estimators);
   for (int t = 0; t < params_.n_estimators; ++t)
-    trees_[t].fit(fx, sorted, target, draws->counts[t], params_.max_depth,
+    trees_[t].fit(fx, target, draws->counts[t], params_.max_depth,
                   RegressionTree::Criterion::squared_error, draws->split_seeds[t]);
   fitted_ = true;
 }

@@ -42,12 +42,6 @@ struct FeatureMatrix {
   float at(int r, int c) const { return values[static_cast<std::size_t>(r) * cols + c]; }
 };
 
-// For every column, the row numbers sorted by that column's value (stable).
-struct SortedColumns {
-  std::vector<std::vector<int>> order;
-  explicit SortedColumns(const FeatureMatrix& x);
-};
-
 // CART regression tree grown depth-first to a maximum depth with exhaustive best splits;
 // a split's threshold lies midway between the two neighbouring distinct values.
 class RegressionTree {
@@ -61,7 +55,7 @@ class RegressionTree {
   // the order in which the features are visited at each node, which decides between
   // splits of exactly equal quality. `fitted_values`, when given (sized to the rows), gets
   // every weighted row's leaf value.
-  void fit(const FeatureMatrix& x, const SortedColumns& sorted, const std::vector<double>& y,
+  void fit(const FeatureMatrix& x, const std::vector<double>& y,
            const std::vector<double>& weights, int max_depth, Criterion criterion,
            std::uint32_t seed, std::vector<double>* fitted_values = nullptr);
   double predict(const float* row) const;
