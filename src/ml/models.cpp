@@ -325,8 +325,8 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
         reset();
         int p = task.start;
         while (p < task.end) {
-          while (p + 1 < task.end && static_cast<double>(xf[p + 1]) <=
-                                         static_cast<double>(xf[p]) + kFeatureThreshold)
+          while (p + 1 < task.end &&
+                 static_cast<double>(xf[p + 1]) <= static_cast<double>(xf[p]) + kFeatureThreshold)
             ++p;
           ++p;
           if (p >= task.end) break;
@@ -378,8 +378,7 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
       }
       // The known constant features keep their order for the nodes below; newly found ones
       // join them.
-      std::copy(constant_features.begin(), constant_features.begin() + n_known,
-                features.begin());
+      std::copy(constant_features.begin(), constant_features.begin() + n_known, features.begin());
       std::copy(features.begin() + n_known, features.begin() + n_known + n_found,
                 constant_features.begin() + n_known);
       leaf = best_pos >= task.end;
@@ -399,10 +398,10 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
     // Right first on the stack so that the left subtree is grown first.
-    stack.push_back(NodeTask{left_node + 1, best_pos, task.end, task.depth + 1, impurity_right,
-                             n_total});
-    stack.push_back(NodeTask{left_node, task.start, best_pos, task.depth + 1, impurity_left,
-                             n_total});
+    stack.push_back(
+        NodeTask{left_node + 1, best_pos, task.end, task.depth + 1, impurity_right, n_total});
+    stack.push_back(
+        NodeTask{left_node, task.start, best_pos, task.depth + 1, impurity_left, n_total});
   }
 }
 
@@ -538,17 +537,30 @@ double dot(const Matrix& a, Eigen::Index i, const Matrix& b, Eigen::Index j) {
   return s;
 }
 
+// Squared norm of a row, summed in two interleaved lanes (even and odd coordinates) as
+// vectorised reference code does; distances computed from it then agree to the last bit.
+double sq_norm(const Matrix& x, Eigen::Index r) {
+  double even = 0, odd = 0;
+  Eigen::Index c = 0;
+  for (; c + 1 < x.cols(); c += 2) {
+    even += x(r, c) * x(r, c);
+    odd += x(r, c + 1) * x(r, c + 1);
+  }
+  if (c < x.cols()) even += x(r, c) * x(r, c);
+  return even + odd;
+}
+
 Vector row_sq_norms(const Matrix& x) {
   Vector out(x.rows());
   for (Eigen::Index r = 0; r < x.rows(); ++r)
-    out(r) = dot(x, r, x, r);
+    out(r) = sq_norm(x, r);
   return out;
 }
 
 // Squared distances from row `i` of `a` to every row of `x`, as ‖a‖² − 2a·x + ‖x‖², not
 // below 0.
 Vector sq_distances(const Matrix& a, Eigen::Index i, const Matrix& x, const Vector& x_norms) {
-  const double an = dot(a, i, a, i);
+  const double an = sq_norm(a, i);
   Vector out(x.rows());
   for (Eigen::Index r = 0; r < x.rows(); ++r)
     out(r) = std::max(0.0, -2.0 * dot(a, i, x, r) + an + x_norms(r));
@@ -562,7 +574,7 @@ Matrix kmeans_plusplus(const Matrix& x, int k, const Vector& x_norms, LegacyRand
   const Eigen::Index first = rng.below(n);
   centers.row(0) = x.row(first);
   Vector closest = sq_distances(x, first, x, x_norms);
-  double pot = closest.sum();
+  double pot = pairwise_sum(closest.data(), static_cast<std::size_t>(n));
   std::vector<double> cumulative(n);
   for (int c = 1; c < k; ++c) {
     std::vector<double> draws(trials);
@@ -579,7 +591,7 @@ Matrix kmeans_plusplus(const Matrix& x, int k, const Vector& x_norms, LegacyRand
           std::lower_bound(cumulative.begin(), cumulative.end(), v) - cumulative.begin();
       id = std::min(id, n - 1);
       Vector dist = sq_distances(x, id, x, x_norms).cwiseMin(closest);
-      const double p = dist.sum();
+      const double p = pairwise_sum(dist.data(), static_cast<std::size_t>(n));
       if (best_id < 0 || p < best_pot) {
         best_id = id;
         best_pot = p;
@@ -591,6 +603,19 @@ Matrix kmeans_plusplus(const Matrix& x, int k, const Vector& x_norms, LegacyRand
     closest = std::move(best_closest);
   }
   return centers;
+}
+
+// Squared distance between two rows, summed four coordinates at a time.
+double sq_distance(const double* a, const double* b, Eigen::Index d) {
+  double result = 0;
+  Eigen::Index i = 0;
+  for (; i + 4 <= d; i += 4)
+    result += ((a[i] - b[i]) * (a[i] - b[i]) + (a[i + 1] - b[i + 1]) * (a[i + 1] - b[i + 1]) +
+               (a[i + 2] - b[i + 2]) * (a[i + 2] - b[i + 2]) +
+               (a[i + 3] - b[i + 3]) * (a[i + 3] - b[i + 3]));
+  for (; i < d; ++i)
+    result += (a[i] - b[i]) * (a[i] - b[i]);
+  return result;
 }
 
 // Nearest centre of every row, by ‖c‖² − 2x·c; the first centre wins a tie.
@@ -615,7 +640,7 @@ std::vector<int> assign(const Matrix& x, const Matrix& centers) {
 double inertia_of(const Matrix& x, const Matrix& centers, const std::vector<int>& labels) {
   double total = 0;
   for (Eigen::Index r = 0; r < x.rows(); ++r)
-    total += (x.row(r) - centers.row(labels[r])).squaredNorm();
+    total += sq_distance(x.row(r).data(), centers.row(labels[r]).data(), x.cols());
   return total;
 }
 
@@ -650,12 +675,18 @@ double lloyd_step(const Matrix& x, const Matrix& centers, Matrix& centers_new,
       weight[empty[e]] = 1.0;
     }
   }
-  double shift = 0;
+  std::vector<double> shift(k);
   for (Eigen::Index j = 0; j < k; ++j) {
-    if (weight[j] > 0) centers_new.row(j) /= weight[j];
-    shift += (centers_new.row(j) - centers.row(j)).squaredNorm();
+    if (weight[j] > 0) {
+      const double alpha = 1.0 / weight[j];
+      for (Eigen::Index c = 0; c < x.cols(); ++c)
+        centers_new(j, c) *= alpha;
+    }
+    const double dist =
+        std::sqrt(sq_distance(centers_new.row(j).data(), centers.row(j).data(), x.cols()));
+    shift[j] = dist * dist;
   }
-  return shift;
+  return pairwise_sum(shift.data(), shift.size());
 }
 
 bool same_clustering(const std::vector<int>& a, const std::vector<int>& b, int k) {
@@ -676,7 +707,10 @@ void KMeans::fit(const Matrix& input) {
   const Eigen::Index n = input.rows();
   const int k = params_.k;
   // Centred copy for accurate distances.
-  const Eigen::RowVectorXd col_mean = input.colwise().mean();
+  Eigen::RowVectorXd col_mean = Eigen::RowVectorXd::Zero(input.cols());
+  for (Eigen::Index r = 0; r < n; ++r)
+    col_mean += input.row(r);
+  col_mean /= static_cast<double>(n);
   Matrix x = input.rowwise() - col_mean;
   const Vector x_norms = row_sq_norms(x);
   double var_sum = 0;

@@ -55,9 +55,9 @@ class RegressionTree {
   // the order in which the features are visited at each node, which decides between
   // splits of exactly equal quality. `fitted_values`, when given (sized to the rows), gets
   // every weighted row's leaf value.
-  void fit(const FeatureMatrix& x, const std::vector<double>& y,
-           const std::vector<double>& weights, int max_depth, Criterion criterion,
-           std::uint32_t seed, std::vector<double>* fitted_values = nullptr);
+  void fit(const FeatureMatrix& x, const std::vector<double>& y, const std::vector<double>& weights,
+           int max_depth, Criterion criterion, std::uint32_t seed,
+           std::vector<double>* fitted_values = nullptr);
   double predict(const float* row) const;
   std::size_t node_count() const { return nodes_.size(); }
 
