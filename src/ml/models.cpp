@@ -113,79 +113,89 @@ std::uint32_t xorshift(std::uint32_t& state) {
 // In-place sort of values with their rows: introsort with a median-of-three pivot and a
 // three-way partition, falling back to heapsort. The order it leaves among equal values
 // decides the order of the sums below, so it is kept exactly as it is.
-void swap_at(float* v, int* rows, int i, int j) {
-  std::swap(v[i], v[j]);
-  std::swap(rows[i], rows[j]);
-}
+struct Keyed {
+  float v;
+  int row;
+};
 
-float median3(const float* v, int n) {
-  const float a = v[0], b = v[n / 2], c = v[n - 1];
-  if (a < b) {
-    if (b < c) return b;
-    if (a < c) return c;
-    return a;
+float median3(const Keyed* a, int n) {
+  const float x = a[0].v, y = a[n / 2].v, z = a[n - 1].v;
+  if (x < y) {
+    if (y < z) return y;
+    if (x < z) return z;
+    return x;
   }
-  if (b < c) return a < c ? a : c;
-  return b;
+  if (y < z) return x < z ? x : z;
+  return y;
 }
 
-void sift_down(float* v, int* rows, int start, int end) {
+void sift_down(Keyed* a, int start, int end) {
   int root = start;
   while (true) {
     const int child = root * 2 + 1;
     int max_i = root;
-    if (child < end && v[max_i] < v[child]) max_i = child;
-    if (child + 1 < end && v[max_i] < v[child + 1]) max_i = child + 1;
+    if (child < end && a[max_i].v < a[child].v) max_i = child;
+    if (child + 1 < end && a[max_i].v < a[child + 1].v) max_i = child + 1;
     if (max_i == root) return;
-    swap_at(v, rows, root, max_i);
+    std::swap(a[root], a[max_i]);
     root = max_i;
   }
 }
 
-void heapsort(float* v, int* rows, int n) {
+void heapsort(Keyed* a, int n) {
   int start = (n - 2) / 2;
   while (true) {
-    sift_down(v, rows, start, n);
+    sift_down(a, start, n);
     if (start == 0) break;
     --start;
   }
   for (int end = n - 1; end > 0; --end) {
-    swap_at(v, rows, 0, end);
-    sift_down(v, rows, 0, end);
+    std::swap(a[0], a[end]);
+    sift_down(a, 0, end);
   }
 }
 
-void introsort(float* v, int* rows, int n, int max_depth) {
+void introsort(Keyed* a, int n, int max_depth) {
   while (n > 1) {
     if (max_depth <= 0) {
-      heapsort(v, rows, n);
+      heapsort(a, n);
       return;
     }
     --max_depth;
-    const float pivot = median3(v, n);
+    const float pivot = median3(a, n);
     int i = 0, l = 0, r = n;
     while (i < r) {
-      if (v[i] < pivot) {
-        swap_at(v, rows, i, l);
+      if (a[i].v < pivot) {
+        std::swap(a[i], a[l]);
         ++i;
         ++l;
-      } else if (v[i] > pivot) {
+      } else if (a[i].v > pivot) {
         --r;
-        swap_at(v, rows, i, r);
+        std::swap(a[i], a[r]);
       } else {
         ++i;
       }
     }
-    introsort(v, rows, l, max_depth);
-    v += r;
-    rows += r;
+    introsort(a, l, max_depth);
+    a += r;
     n -= r;
   }
 }
 
-void sort_values(float* v, int* rows, int n) {
+// Depth limit 2·⌊ln n⌋.
+int depth_limit(int n) {
+  static const std::vector<int> table = [] {
+    std::vector<int> t(257);
+    for (int i = 1; i < 257; ++i)
+      t[i] = 2 * static_cast<int>(std::log(static_cast<double>(i)));
+    return t;
+  }();
+  return n < 257 ? table[n] : 2 * static_cast<int>(std::log(static_cast<double>(n)));
+}
+
+void sort_values(Keyed* a, int n) {
   if (n == 0) return;
-  introsort(v, rows, n, 2 * static_cast<int>(std::log(static_cast<double>(n))));
+  introsort(a, n, depth_limit(n));
 }
 
 struct NodeTask {
@@ -204,7 +214,14 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
   nodes_.clear();
   const int d = x.cols;
   const bool weighted = !weights.empty();
-  auto w = [&](int r) { return weighted ? weights[r] : 1.0; };
+  // Weight and weighted target of every row, looked up in the inner loops.
+  std::vector<double> wv(x.rows, 1.0), wyv(y.begin(), y.begin() + x.rows);
+  if (weighted)
+    for (int r = 0; r < x.rows; ++r) {
+      wv[r] = weights[r];
+      wyv[r] = weights[r] * y[r];
+    }
+  auto w = [&](int r) { return wv[r]; };
 
   // The rows taking part (weight not 0), reordered in place as nodes are split.
   std::vector<int> samples;
@@ -215,7 +232,7 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
   double weighted_total = 0;
   for (int r : samples)
     weighted_total += w(r);
-  std::vector<float> xf(n_samples);
+  std::vector<Keyed> xf(n_samples);
 
   // Features are drawn without replacement in a random order at every node (a
   // Fisher-Yates walk over `features`); features found constant are kept at the front and
@@ -238,16 +255,16 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
     if (new_pos - pos <= node_end - new_pos) {
       for (int p = pos; p < new_pos; ++p) {
         const int i = samples[p];
-        sum_left += w(i) * y[i];
-        wl += w(i);
+        sum_left += wyv[i];
+        wl += wv[i];
       }
     } else {
       sum_left = sum_total;
       wl = wn;
       for (int p = node_end - 1; p >= new_pos; --p) {
         const int i = samples[p];
-        sum_left -= w(i) * y[i];
-        wl -= w(i);
+        sum_left -= wyv[i];
+        wl -= wv[i];
       }
     }
     pos = new_pos;
@@ -276,10 +293,9 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
     sum_total = sq_sum_total = wn = 0;
     for (int p = task.start; p < task.end; ++p) {
       const int i = samples[p];
-      const double wy = w(i) * y[i];
-      sum_total += wy;
-      sq_sum_total += wy * y[i];
-      wn += w(i);
+      sum_total += wyv[i];
+      sq_sum_total += wyv[i] * y[i];
+      wn += wv[i];
     }
     reset();
     double impurity = task.impurity;
@@ -311,10 +327,12 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
         const int f = features[f_j];
         last_feature = f;
         for (int p = task.start; p < task.end; ++p)
-          xf[p] = x.at(samples[p], f);
-        sort_values(xf.data() + task.start, samples.data() + task.start, n);
-        if (static_cast<double>(xf[task.end - 1]) <=
-            static_cast<double>(xf[task.start]) + kFeatureThreshold) {  // constant here
+          xf[p] = Keyed{x.at(samples[p], f), samples[p]};
+        sort_values(xf.data() + task.start, n);
+        for (int p = task.start; p < task.end; ++p)
+          samples[p] = xf[p].row;
+        if (static_cast<double>(xf[task.end - 1].v) <=
+            static_cast<double>(xf[task.start].v) + kFeatureThreshold) {  // constant here
           std::swap(features[f_j], features[n_total]);
           ++n_found;
           ++n_total;
@@ -325,8 +343,8 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
         reset();
         int p = task.start;
         while (p < task.end) {
-          while (p + 1 < task.end &&
-                 static_cast<double>(xf[p + 1]) <= static_cast<double>(xf[p]) + kFeatureThreshold)
+          while (p + 1 < task.end && static_cast<double>(xf[p + 1].v) <=
+                                         static_cast<double>(xf[p].v) + kFeatureThreshold)
             ++p;
           ++p;
           if (p >= task.end) break;
@@ -336,8 +354,8 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
             best_proxy = current;
             best_feature = f;
             best_pos = p;
-            double t = xf[p - 1] / 2.0 + xf[p] / 2.0;
-            if (t == static_cast<double>(xf[p]) || std::isinf(t)) t = xf[p - 1];
+            double t = xf[p - 1].v / 2.0 + xf[p].v / 2.0;
+            if (t == static_cast<double>(xf[p].v) || std::isinf(t)) t = xf[p - 1].v;
             best_threshold = t;
           }
         }
@@ -360,7 +378,7 @@ void RegressionTree::fit(const FeatureMatrix& x, const std::vector<double>& y,
         double sq_left = 0;
         for (int q = task.start; q < best_pos; ++q) {
           const int i = samples[q];
-          sq_left += w(i) * y[i] * y[i];
+          sq_left += wyv[i] * y[i];
         }
         const double wr = wn - wl;
         const double sum_right = sum_total - sum_left;
