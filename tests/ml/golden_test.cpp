@@ -169,7 +169,9 @@ TEST_P(Golden, RidgeMatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Golden,
                          ::testing::Values("demo.json", "tres_platos.json", "cuatro_platos.json",
-                                           "carta_amplia.json"),
+                                           "carta_amplia.json", "casi_empate_tres_platos.json",
+                                           "casi_empate_carta_larga.json",
+                                           "casi_empate_grupos.json", "grupos_doce_platos.json"),
                          [](const auto& info) {
                            std::string s = info.param;
                            return s.substr(0, s.find('.'));

@@ -27,7 +27,11 @@ from sklearn.metrics import mean_absolute_error, r2_score
 from sklearn.preprocessing import StandardScaler
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SESSIONS = ["demo.json", "tres_platos.json", "cuatro_platos.json", "carta_amplia.json"]
+SESSIONS = ["demo.json", "tres_platos.json", "cuatro_platos.json", "carta_amplia.json",
+            # Restaurants where two splits or two starting centres are tied up to rounding:
+            # only the same order of sums and draws gives the same models.
+            "casi_empate_tres_platos.json", "casi_empate_carta_larga.json",
+            "casi_empate_grupos.json", "grupos_doce_platos.json"]
 SEASONAL = [0.85, 0.80, 0.90, 0.95, 1.00, 1.10, 1.15, 1.20, 1.05, 0.95, 0.90, 1.10]
 MONTHS = 36
 AHEAD = 12
