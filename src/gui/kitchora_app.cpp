@@ -136,7 +136,7 @@ void KitchoraApp::build_layout() {
     side->addWidget(logo);
   } else {
     auto* title = make_label(QStringLiteral("🍽️ %1").arg(qs(APP_NAME)),
-                             FontSpec{"Segoe UI", 20, true}, "gold", sidebar);
+                             FontStyle{"Segoe UI", 20, true}, "gold", sidebar);
     title->setObjectName(QStringLiteral("SidebarTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setContentsMargins(0, 20, 0, 2);

@@ -22,7 +22,7 @@ void KitchoraApp::_show_about() {
     logo->setContentsMargins(0, 20, 0, 10);
     v->addWidget(logo, 0, Qt::AlignLeft);
   }
-  auto* name = make_label(qs(APP_NAME), FontSpec{"Segoe UI", 32, true}, "gold");
+  auto* name = make_label(qs(APP_NAME), FontStyle{"Segoe UI", 32, true}, "gold");
   name->setObjectName(QStringLiteral("AboutName"));
   v->addWidget(name);
   auto* subtitle = make_label(qs(APP_SUBTITLE), AppStyles::FONT_SUBTITLE, "text_light");
@@ -32,7 +32,7 @@ void KitchoraApp::_show_about() {
                           AppStyles::FONT_BODY, "text_muted"));
 
   auto* creators = new Card(nullptr, QStringLiteral("👥 Creadores"));
-  const FontSpec person{"Segoe UI", 15, true};
+  const FontStyle person{"Segoe UI", 15, true};
   creators->body()->addWidget(
       make_label(QStringLiteral("👨💻 %1").arg(qs(AUTHOR_1)), person, "text_white"));
   creators->body()->addWidget(make_label(QStringLiteral("    %1").arg(qs(AUTHOR_1_TITLE)),
@@ -47,7 +47,7 @@ void KitchoraApp::_show_about() {
   auto* contact = new Card(nullptr, QStringLiteral("📞 Contacto"));
   contact->body()->addWidget(
       make_label(QStringLiteral("📧 %1\n📱 %2").arg(qs(CONTACT_EMAIL), qs(CONTACT_PHONE)),
-                 FontSpec{"Segoe UI", 14, false}, "text_light"));
+                 FontStyle{"Segoe UI", 14, false}, "text_light"));
   v->addWidget(contact);
 
   auto* tech = new Card(nullptr, QStringLiteral("⚙️ Tecnología"));

@@ -21,7 +21,8 @@ QString whole(double v) {
   return qs(fmt_fixed(v, 0, true));
 }
 
-QLabel* fixed_cell(const QString& text, const FontSpec& font, const QString& color_hex, int width) {
+QLabel* fixed_cell(const QString& text, const FontStyle& font, const QString& color_hex,
+                   int width) {
   QLabel* l = make_label(text, font, color_hex);
   l->setFixedWidth(width);
   return l;
@@ -166,7 +167,7 @@ void KitchoraApp::_show_analysis() {
       auto* tl = new QVBoxLayout(tile);
       tl->setContentsMargins(12, 8, 12, 8);
       tl->setSpacing(2);
-      tl->addWidget(make_label(qs(cat.label), FontSpec{"Segoe UI", 14, true}, qs(cat.color)));
+      tl->addWidget(make_label(qs(cat.label), FontStyle{"Segoe UI", 14, true}, qs(cat.color)));
       tl->addWidget(
           make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY, "text_light"));
       tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
@@ -190,7 +191,7 @@ void KitchoraApp::_show_analysis() {
     hl->setSpacing(6);
     for (int i = 0; i < 8; ++i)
       hl->addWidget(
-          fixed_cell(qs(titles[i]), FontSpec{"Segoe UI", 10, true}, hex("gold"), widths[i]));
+          fixed_cell(qs(titles[i]), FontStyle{"Segoe UI", 10, true}, hex("gold"), widths[i]));
     hl->addStretch(1);
     me_card->body()->addWidget(header);
 

@@ -115,7 +115,7 @@ QString combo_style(const QString& base_dir) {
 }
 
 QLabel* header_title(const QString& text, int width) {
-  auto* l = make_label(text, FontSpec{"Segoe UI", 11, true}, "gold");
+  auto* l = make_label(text, FontStyle{"Segoe UI", 11, true}, "gold");
   l->setFixedWidth(width);
   return l;
 }

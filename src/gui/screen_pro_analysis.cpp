@@ -28,7 +28,7 @@ void KitchoraApp::_show_pro_analysis(QWidget* scroll) {
                  AppStyles::FONT_BODY, "text_light"));
   medium->body()->addSpacing(6);
   medium->body()->addWidget(make_label(QStringLiteral("Simulaciones de mejora:"),
-                                       FontSpec{"Segoe UI", 13, true}, "gold"));
+                                       FontStyle{"Segoe UI", 13, true}, "gold"));
   for (const Simulacion& s : mp.simulaciones) {
     auto* l = make_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
                              .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
@@ -69,7 +69,7 @@ void KitchoraApp::_show_pro_analysis(QWidget* scroll) {
   grid->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"), 1, 0, 1, 4);
   auto* estado = make_label(
       QStringLiteral("🏥 Salud financiera: %1").arg(qs(to_upper(lp.salud_financiera.estado))),
-      FontSpec{"Segoe UI", 14, true}, known ? std::string_view(salud_color) : "text_light");
+      FontStyle{"Segoe UI", 14, true}, known ? std::string_view(salud_color) : "text_light");
   estado->setObjectName(QStringLiteral("SaludEstado"));
   grid->addWidget(estado, 2, 0, 1, 4);
   auto* mensaje =

@@ -19,7 +19,7 @@ QString euros(double v) {
   return qs(fmt_fixed(v, 2, true)) + QStringLiteral("€");
 }
 
-QLabel* cell(const QString& text, const FontSpec& font, std::string_view color, int width) {
+QLabel* cell(const QString& text, const FontStyle& font, std::string_view color, int width) {
   QLabel* l = make_label(text, font, color);
   l->setFixedWidth(width);
   return l;
@@ -114,7 +114,7 @@ void KitchoraApp::_show_review() {
     hl->setContentsMargins(8, 6, 8, 6);
     hl->setSpacing(6);
     for (int i = 0; i < 7; ++i)
-      hl->addWidget(cell(qs(titles[i]), FontSpec{"Segoe UI", 11, true}, "gold", widths[i]));
+      hl->addWidget(cell(qs(titles[i]), FontStyle{"Segoe UI", 11, true}, "gold", widths[i]));
     hl->addStretch(1);
     menu->body()->addWidget(header);
     for (const Plato& p : d.platos) {

@@ -28,7 +28,7 @@ QFont make_font(const char* family, int size, bool bold) {
   return f;
 }
 
-QFont make_font(const FontSpec& spec) {
+QFont make_font(const FontStyle& spec) {
   return make_font(spec.family, spec.size, spec.bold);
 }
 
@@ -42,7 +42,7 @@ void set_label_color(QLabel* label, const QString& color_hex) {
   label->setPalette(p);
 }
 
-QLabel* make_label(const QString& text, const FontSpec& font, const QString& color_hex,
+QLabel* make_label(const QString& text, const FontStyle& font, const QString& color_hex,
                    QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(make_font(font));
@@ -51,12 +51,12 @@ QLabel* make_label(const QString& text, const FontSpec& font, const QString& col
   return label;
 }
 
-QLabel* make_label(const QString& text, const FontSpec& font, std::string_view color_name,
+QLabel* make_label(const QString& text, const FontStyle& font, std::string_view color_name,
                    QWidget* parent) {
   return make_label(text, font, hex(color_name), parent);
 }
 
-QLabel* make_label(const QString& text, const FontSpec& font, const char* color_name,
+QLabel* make_label(const QString& text, const FontStyle& font, const char* color_name,
                    QWidget* parent) {
   return make_label(text, font, hex(std::string_view(color_name)), parent);
 }

@@ -17,36 +17,36 @@ namespace fondalia::gui {
 QString hex(std::string_view color_name);
 QColor qcolor(std::string_view color_name);
 
-struct FontSpec {
+struct FontStyle {
   const char* family;
   int size;  // design size, drawn as pixels
   bool bold;
 };
 
 namespace AppStyles {
-inline constexpr FontSpec FONT_TITLE{"Segoe UI", 28, true};
-inline constexpr FontSpec FONT_SUBTITLE{"Segoe UI", 18, false};
-inline constexpr FontSpec FONT_HEADING{"Segoe UI", 16, true};
-inline constexpr FontSpec FONT_BODY{"Segoe UI", 13, false};
-inline constexpr FontSpec FONT_SMALL{"Segoe UI", 11, false};
-inline constexpr FontSpec FONT_TINY{"Segoe UI", 9, false};
-inline constexpr FontSpec FONT_MONO{"Consolas", 12, false};
+inline constexpr FontStyle FONT_TITLE{"Segoe UI", 28, true};
+inline constexpr FontStyle FONT_SUBTITLE{"Segoe UI", 18, false};
+inline constexpr FontStyle FONT_HEADING{"Segoe UI", 16, true};
+inline constexpr FontStyle FONT_BODY{"Segoe UI", 13, false};
+inline constexpr FontStyle FONT_SMALL{"Segoe UI", 11, false};
+inline constexpr FontStyle FONT_TINY{"Segoe UI", 9, false};
+inline constexpr FontStyle FONT_MONO{"Consolas", 12, false};
 inline constexpr int PADDING = 20;
 inline constexpr int CARD_CORNER = 12;
 inline constexpr int BUTTON_CORNER = 8;
 inline constexpr int BUTTON_HEIGHT = 40;
 }  // namespace AppStyles
 
-QFont make_font(const FontSpec& spec);
+QFont make_font(const FontStyle& spec);
 QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
-QLabel* make_label(const QString& text, const FontSpec& font, const QString& color_hex,
+QLabel* make_label(const QString& text, const FontStyle& font, const QString& color_hex,
                    QWidget* parent = nullptr);
-QLabel* make_label(const QString& text, const FontSpec& font, std::string_view color_name,
+QLabel* make_label(const QString& text, const FontStyle& font, std::string_view color_name,
                    QWidget* parent = nullptr);
-QLabel* make_label(const QString& text, const FontSpec& font, const char* color_name,
+QLabel* make_label(const QString& text, const FontStyle& font, const char* color_name,
                    QWidget* parent = nullptr);
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);

@@ -27,7 +27,7 @@ inline QVBoxLayout* vbox(QWidget* w) {
 }
 
 // A left-aligned label that wraps at `wrap` pixels.
-inline QLabel* wrapped_label(const QString& text, const FontSpec& font, std::string_view color,
+inline QLabel* wrapped_label(const QString& text, const FontStyle& font, std::string_view color,
                              int wrap = 800) {
   QLabel* l = make_label(text, font, color);
   l->setWordWrap(true);

@@ -44,7 +44,7 @@ MetricCard::MetricCard(QWidget* parent, const QString& label, const QString& val
   label_ = make_label(label, AppStyles::FONT_SMALL, "text_muted", this);
   label_->setObjectName(QStringLiteral("MetricLabel"));
   const QString shown = unit.isEmpty() ? value : value + unit;
-  value_ = make_label(shown, FontSpec{"Segoe UI", 22, true},
+  value_ = make_label(shown, FontStyle{"Segoe UI", 22, true},
                       color_hex.isEmpty() ? hex("text_white") : color_hex, this);
   value_->setObjectName(QStringLiteral("MetricValue"));
   layout->addWidget(label_);
