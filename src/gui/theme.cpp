@@ -28,8 +28,8 @@ QFont make_font(const char* family, int size, bool bold) {
   return f;
 }
 
-QFont make_font(const FontStyle& spec) {
-  return make_font(spec.family, spec.size, spec.bold);
+QFont make_font(const FontStyle& style) {
+  return make_font(style.family, style.size, style.bold);
 }
 
 void set_label_color(QLabel* label, const QString& color_hex) {

@@ -37,7 +37,7 @@ inline constexpr int BUTTON_CORNER = 8;
 inline constexpr int BUTTON_HEIGHT = 40;
 }  // namespace AppStyles
 
-QFont make_font(const FontStyle& spec);
+QFont make_font(const FontStyle& style);
 QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
