@@ -497,12 +497,16 @@ WhatIfResult KitchoraEngine::whatif_simulation(const WhatIfChanges& c) const {
   const double I = d.ingresos_totales();
   const double C = d.costes_totales();
   const double ingresos = I * fp * a;
-  // Summed in the same grouping as the record's own totals, so that factors of 1 give
-  // those totals bit for bit.
-  const double fijos = d.alquiler + d.seguros + d.salarios_fijos * fs + d.seguridad_social * fs +
-                       d.suministros_fijos + d.amortizaciones + d.otros_fijos;
-  const double variables = d.coste_mp_total * fm * a + d.salarios_variables * a +
-                           d.suministros_variables * a + d.otros_variables * a;
+  // A part left unchanged is the record's own total, bit for bit, so that no change gives
+  // exactly the figures before; a changed part is summed as the formula is written.
+  const double fijos = fs == 1 ? d.costes_fijos_total()
+                               : d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones +
+                                     d.otros_fijos + (d.salarios_fijos + d.seguridad_social) * fs;
+  const double variables =
+      fm == 1 && a == 1
+          ? d.costes_variables_total()
+          : d.coste_mp_total * fm * a +
+                (d.salarios_variables + d.suministros_variables + d.otros_variables) * a;
   const double costes = fijos + variables;
   const double beneficio = ingresos - costes;
 
