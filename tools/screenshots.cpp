@@ -3,12 +3,16 @@
 // sidebar item. Usage: fondalia-screenshots OUTDIR (run under a display, e.g. xvfb-run).
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/theme.hpp"
+#include "gui/widgets.hpp"
 
 using namespace fondalia::gui;
 
@@ -60,6 +64,54 @@ bool save(KitchoraApp& app, const QString& dir, const QString& name) {
   return ok;
 }
 
+// The predictions screen with a simulation: prices +5%, covers +10%, raw material -3%.
+void show_predictions_with_simulation(KitchoraApp& app) {
+  app._show_predictions();
+  const std::pair<const char*, int> positions[] = {
+      {"precio", 500}, {"clientes", 1000}, {"mp", -300}};
+  for (const auto& [key, value] : positions) {
+    auto it = app.whatif_sliders.find(QString::fromUtf8(key));
+    if (it != app.whatif_sliders.end() && it->second) it->second->setValue(value);
+  }
+  app._run_whatif();
+}
+
+// Twenty days of a plausible month ending on the tool's today (2026-05-13).
+void show_register_of_20_days(KitchoraApp& app) {
+  if (app.daily_register && app.daily_register->registros().empty()) {
+    const char* weekdays[] = {"lunes",   "martes", "miércoles", "jueves",
+                              "viernes", "sábado", "domingo"};
+    const char* weather[] = {"soleado", "nublado", "lluvioso", "soleado", "caluroso"};
+    for (int i = 19; i >= 0; --i) {
+      const QDate day = QDate(2026, 5, 13).addDays(-i);
+      const bool weekend = day.dayOfWeek() >= 5;
+      fondalia::DatosDia d;
+      d.clientes_comida = (weekend ? 62 : 41) + (i * 7) % 11;
+      d.clientes_cena = (weekend ? 78 : 35) + (i * 5) % 13;
+      const double covers = static_cast<double>(*d.clientes_comida + *d.clientes_cena);
+      d.ingresos = covers * (24.5 + (i % 4)) + (19 - i) * 6.0;
+      d.costes_mp = *d.ingresos * 0.31;
+      d.costes_personal = weekend ? 620.0 : 480.0;
+      d.dia_semana = weekdays[day.dayOfWeek() - 1];
+      d.clima = weather[i % 5];
+      if (i == 2) d.notas = "Cena de empresa";
+      app.daily_register->add_entry(day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), d);
+    }
+  }
+  app._show_register();
+}
+
+// Five questions, among them the sector comparison and a what-if.
+void show_conversation(KitchoraApp& app) {
+  app._show_chatbot();
+  for (const char* q : {"Dame un resumen", "¿Qué platos son estrella?", "Compara con el sector",
+                        "¿Qué pasa si subo precios un 10%?", "Dame consejos"}) {
+    if (!app.chat_input) break;
+    app.chat_input->setText(QString::fromUtf8(q));
+    app._send_chat();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +127,10 @@ int main(int argc, char** argv) {
   options.base_dir = find_base_dir();
   options.dialogs = std::make_shared<ConsoleDialogs>();
   options.check_updates = false;
+  // A register of its own in a temporary folder, never the user's.
+  QTemporaryDir register_dir;
+  options.register_dir = register_dir.path();
+  options.today = [] { return QDate(2026, 5, 13); };
   KitchoraApp app(options);
   app.show();
   settle();
@@ -92,9 +148,9 @@ int main(int argc, char** argv) {
       {"datos-pdf", [&] { app._show_data_input(QStringLiteral("pdf")); }},
       {"revision", [&] { app._show_review(); }},
       {"analisis", [&] { app._show_analysis(); }},
-      {"ia", [&] { app._show_predictions(); }},
-      {"registro", [&] { app._show_register(); }},
-      {"chatbot", [&] { app._show_chatbot(); }},
+      {"ia", [&] { show_predictions_with_simulation(app); }},
+      {"registro", [&] { show_register_of_20_days(app); }},
+      {"chatbot", [&] { show_conversation(app); }},
       {"guardar", [&] { app._show_save_load(); }},
       {"acerca", [&] { app._show_about(); }},
   };

@@ -68,6 +68,23 @@ KitchoraApp::KitchoraApp(AppOptions options)
   setMinimumSize(1100, 700);
   setStyleSheet(QStringLiteral("QMainWindow { background-color: %1; }").arg(hex("bg_dark")));
 
+  {
+    DailyRegisterOptions register_options;
+    register_options.data_dir = options.register_dir.isEmpty() ? DailyRegister::default_data_dir()
+                                                               : options.register_dir.toStdString();
+    if (today_) {
+      register_options.today = [this] {
+        const QDate d = today();
+        return std::chrono::year_month_day{std::chrono::year{d.year()},
+                                           std::chrono::month{static_cast<unsigned>(d.month())},
+                                           std::chrono::day{static_cast<unsigned>(d.day())}};
+      };
+    }
+    RegisterOpen opened = DailyRegister::open(std::move(register_options));
+    daily_register = std::move(opened.registro);
+    daily_register_error = qs(opened.error);
+  }
+
   load_logo();
   const QString icon_path = base_dir + QStringLiteral("/assets/icon.ico");
   if (QFileInfo::exists(icon_path)) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -15,12 +16,17 @@
 #include <vector>
 
 #include "core/analysis_engine.hpp"
+#include "core/daily_register.hpp"
+#include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/components.hpp"
 #include "gui/dialog_service.hpp"
 
 class QComboBox;
+class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QSlider;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -63,6 +69,8 @@ struct AppOptions {
   // Ask the update service for a newer version 3 s after start (when the build has the
   // update client).
   bool check_updates = true;
+  // Folder of the daily register. Empty: the user's own register folder.
+  QString register_dir;
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
@@ -110,6 +118,36 @@ class KitchoraApp : public QMainWindow {
   void _show_predictions();
   void _show_chatbot();
   void _show_register();
+  // Predictions and what-if.
+  void _run_whatif();
+  // Assistant: sends the entry's question; appends an assistant message.
+  void _send_chat();
+  void _chat_insert(const QString& text);
+  // Daily register: validates the form and stores the day.
+  void _save_daily_entry();
+  // Document import (the data screen's PDF mode), built into `parent`'s layout.
+  void _build_pdf_import(QWidget* parent);
+  void _add_pdf_files();
+  void _clear_pdf_files();
+  void _process_pdfs();
+
+  // ── State of the screens above, valid while the screen is shown ──
+  std::map<QString, QPointer<QSlider>> whatif_sliders;
+  QPointer<QWidget> whatif_result_frame;
+  QPointer<QPlainTextEdit> chat_display;
+  QPointer<StyledEntry> chat_input;
+  std::map<QString, QPointer<QWidget>> daily_entries;
+  QPointer<QLabel> daily_status_label;
+  std::map<QString, QPointer<StyledEntry>> pdf_entries;
+  QStringList pdf_files;
+  QPointer<QWidget> pdf_files_list;
+  QPointer<QLabel> pdf_progress;
+  // The daily register; none when its folder could not be used.
+  std::unique_ptr<DailyRegister> daily_register;
+  QString daily_register_error;
+  // What the last document import extracted, by kind of document.
+  Json extracted_data = Json::object();
+
   // Loads the bundled demo restaurant as a session load does and opens the review.
   void _load_demo();
 

@@ -1,4 +1,4 @@
-// Screens whose tools are not in this version yet: predictions, assistant and register.
+// A placeholder screen for tools that are not in this version yet.
 #include <QVBoxLayout>
 
 #include "gui/kitchora_app.hpp"
@@ -23,27 +23,6 @@ void KitchoraApp::show_coming_soon(const QString& key, const QString& title, con
   card->body()->addSpacing(4);
   v->addWidget(card);
   v->addStretch(1);
-}
-
-void KitchoraApp::_show_predictions() {
-  show_coming_soon(QStringLiteral("ia"), QStringLiteral("🤖 IA Predictiva"),
-                   QStringLiteral("Aquí verás la previsión de ingresos y demanda, los precios "
-                                  "sugeridos, la salud financiera y las simulaciones What-If. "
-                                  "Esta función estará disponible en una próxima versión."));
-}
-
-void KitchoraApp::_show_chatbot() {
-  show_coming_soon(QStringLiteral("chatbot"), QStringLiteral("💬 Asistente"),
-                   QStringLiteral("Aquí podrás preguntar en español por tus cifras y recibir "
-                                  "cada cálculo explicado paso a paso. Esta función estará "
-                                  "disponible en una próxima versión."));
-}
-
-void KitchoraApp::_show_register() {
-  show_coming_soon(QStringLiteral("registro"), QStringLiteral("📅 Registro Diario"),
-                   QStringLiteral("Aquí podrás anotar cada día los cubiertos, la facturación y "
-                                  "los costes, y ver tendencias y recomendaciones. Esta función "
-                                  "estará disponible en una próxima versión."));
 }
 
 }  // namespace fondalia::gui

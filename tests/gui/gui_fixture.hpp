@@ -80,6 +80,8 @@ class GuiTest : public ::testing::Test {
     options.dialogs = dialogs;
     options.today = [] { return QDate(2026, 3, 15); };
     options.check_updates = false;
+    // Never the user's own register.
+    options.register_dir = register_dir.path();
     app = std::make_unique<KitchoraApp>(options);
     settle();
   }
@@ -123,6 +125,7 @@ class GuiTest : public ::testing::Test {
     r.unidades->setText(unidades);
   }
 
+  QTemporaryDir register_dir;
   std::shared_ptr<FakeDialogs> dialogs;
   std::unique_ptr<KitchoraApp> app;
 };

@@ -142,12 +142,12 @@ TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
             QStringLiteral("primary"));
 }
 
-TEST_F(GuiTest, ComingSoonScreensHighlightTheirItem) {
+TEST_F(GuiTest, DataFreeScreensHighlightTheirItemWithoutMessages) {
   for (const char* key : {"ia", "registro", "chatbot"}) {
     app->nav_buttons.at(QString::fromUtf8(key))->click();
     settle();
     EXPECT_EQ(app->current_nav(), QString::fromUtf8(key));
-    EXPECT_NE(named<QWidget>(QStringLiteral("ComingSoonCard")), nullptr) << key;
+    EXPECT_FALSE(label_texts().isEmpty()) << key;
   }
   EXPECT_TRUE(dialogs->messages.empty());
 }

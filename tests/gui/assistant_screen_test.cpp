@@ -1,0 +1,121 @@
+// Assistant screen: greeting, the note buttons, Return and "Enviar →", trimming and the
+// conversation kept only in the view.
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "gui/theme.hpp"
+#include "gui/widgets.hpp"
+#include "gui_fixture.hpp"
+
+namespace fondalia::gui::testing {
+namespace {
+
+class AssistantTest : public GuiTest {
+ protected:
+  QString view_text() const {
+    return app->chat_display ? app->chat_display->toPlainText() : QStringLiteral("<sin vista>");
+  }
+  void ask(const QString& text, bool with_return) {
+    ASSERT_TRUE(app->chat_input);
+    app->chat_input->setText(text);
+    if (with_return) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(app->chat_input.data(), &press);
+    } else
+      click(QStringLiteral("chat_send"));
+    settle();
+  }
+  void load_small_restaurant() {
+    app->datos.nombre_restaurante = "Casa Pepa";
+    app->datos.platos.emplace_back("Croquetas", 9.5, 2.5, 300);
+    app->datos.platos.emplace_back("Bacalao", 19, 7, 150);
+    app->datos.clientes_mes = 900;
+  }
+};
+
+TEST_F(AssistantTest, BeforeAnyAnalysisTheAssistantAsksForData) {
+  app->_show_chatbot();
+  settle();
+  EXPECT_EQ(app->current_nav(), QStringLiteral("chatbot"));
+  ASSERT_NE(app->components.chatbot, nullptr);
+  const QString greeting = QString::fromStdString(app->components.chatbot->chat("hola"));
+  EXPECT_TRUE(greeting.contains(QStringLiteral("tu restaurante")));
+  EXPECT_EQ(view_text(), QStringLiteral("🤖 Asistente:\n%1\n\n").arg(greeting));
+  EXPECT_EQ(app->chat_display->font().family(), make_font(AppStyles::FONT_MONO).family());
+  EXPECT_FALSE(app->chat_display->isReadOnly());
+  EXPECT_EQ(app->chat_input->placeholderText(), QStringLiteral("Escribe tu pregunta aquí..."));
+
+  ask(QStringLiteral("resumen"), true);
+  click(QStringLiteral("chat_diario"));
+  EXPECT_EQ(
+      view_text(),
+      QStringLiteral("🤖 Asistente:\n%1\n\n"
+                     "👤 Tú:\nresumen\n\n"
+                     "🤖 Asistente:\nCarga los datos de tu restaurante para ver el resumen.\n\n"
+                     "🤖 Asistente:\nCarga datos para el soporte diario.\n\n")
+          .arg(greeting));
+  EXPECT_TRUE(app->chat_input->text().isEmpty());
+}
+
+TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
+  app->_show_chatbot();
+  settle();
+  const QString start = view_text();
+  struct Case {
+    const char* typed;
+    bool with_return;
+  };
+  for (const Case& c : {Case{"", true}, Case{"", false}, Case{"   ", true}, Case{" \t  ", false}}) {
+    ask(QString::fromUtf8(c.typed), c.with_return);
+    EXPECT_EQ(view_text(), start) << '"' << c.typed << '"';
+  }
+  for (const bool with_return : {true, false}) {
+    const QString before = view_text();
+    ask(QStringLiteral("   ¿Qué tal el RESUMEN?  "), with_return);
+    EXPECT_EQ(
+        view_text().mid(before.size()),
+        QStringLiteral("👤 Tú:\n¿Qué tal el RESUMEN?\n\n🤖 Asistente:\n%1\n\n")
+            .arg(QString::fromStdString(app->components.chatbot->chat("¿Qué tal el RESUMEN?"))));
+    EXPECT_TRUE(app->chat_input->text().isEmpty());
+  }
+}
+
+TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackStartsANewView) {
+  load_small_restaurant();
+  app->_run_analysis();
+  settle();
+  const RestaurantChatbot* bot = app->components.chatbot.get();
+  ASSERT_NE(bot, nullptr);
+  app->_show_chatbot();
+  settle();
+  EXPECT_EQ(app->components.chatbot.get(), bot);  // the window's assistant is kept
+  EXPECT_TRUE(view_text().contains(QStringLiteral("Casa Pepa")));
+  const QString greeting_only = view_text();
+  ask(QStringLiteral("costes"), false);
+  click(QStringLiteral("chat_mensual"));
+  EXPECT_GT(view_text().size(), greeting_only.size());
+
+  app->_show_welcome();
+  settle();
+  app->_show_chatbot();
+  settle();
+  EXPECT_EQ(view_text(), greeting_only);
+}
+
+TEST_F(AssistantTest, EachAnswerScrollsTheViewToItsEnd) {
+  load_small_restaurant();
+  app->_run_analysis();
+  app->show();
+  app->_show_chatbot();
+  settle();
+  for (const char* q : {"resumen", "costes", "menu", "compara con el sector", "consejos"}) {
+    ask(QString::fromUtf8(q), false);
+    QScrollBar* bar = app->chat_display->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << q;
+  }
+  EXPECT_GT(app->chat_display->verticalScrollBar()->maximum(), 0);
+}
+
+}  // namespace
+}  // namespace fondalia::gui::testing
