@@ -31,6 +31,14 @@ class ConsoleDialogs : public DialogService {
   std::optional<QString> open_file(const QString&, const QList<FileFilter>&) override {
     return std::nullopt;
   }
+  // The files the next "open several files" dialog picks.
+  QStringList next_files;
+  std::optional<QStringList> open_files(const QString&, const QList<FileFilter>&) override {
+    if (next_files.isEmpty()) return std::nullopt;
+    QStringList out;
+    out.swap(next_files);
+    return out;
+  }
 };
 
 void settle() {
@@ -125,7 +133,8 @@ int main(int argc, char** argv) {
   apply_theme(qapp);
   AppOptions options;
   options.base_dir = find_base_dir();
-  options.dialogs = std::make_shared<ConsoleDialogs>();
+  auto dialogs = std::make_shared<ConsoleDialogs>();
+  options.dialogs = dialogs;
   options.check_updates = false;
   // A register of its own in a temporary folder, never the user's.
   QTemporaryDir register_dir;
@@ -145,7 +154,6 @@ int main(int argc, char** argv) {
   const std::pair<const char*, std::function<void()>> screens[] = {
       {"inicio", [&] { app._show_welcome(); }},
       {"datos", [&] { app._show_data_input(QStringLiteral("manual")); }},
-      {"datos-pdf", [&] { app._show_data_input(QStringLiteral("pdf")); }},
       {"revision", [&] { app._show_review(); }},
       {"analisis", [&] { app._show_analysis(); }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
@@ -158,5 +166,26 @@ int main(int argc, char** argv) {
     show();
     ok &= save(app, dir, QString::fromUtf8(name));
   }
+
+  // Last, as it replaces the demo's menu: the import screen with the demo documents chosen,
+  // then the review of the month they fill.
+  app._show_data_input(QStringLiteral("pdf"));
+  const QString docs = app.base_dir + QStringLiteral("/tests/data/pdf/");
+  dialogs->next_files = {app.base_dir + QStringLiteral("/examples/carta_demo.pdf"),
+                         docs + QStringLiteral("informe_z.pdf"),
+                         docs + QStringLiteral("factura.pdf"),
+                         docs + QStringLiteral("escandallo.pdf")};
+  app._add_pdf();
+  const std::pair<const char*, const char*> extra[] = {
+      {"nombre", "Casa Pepa"},  {"tipo", "tradicional"}, {"asientos", "60"},
+      {"clientes_mes", "2150"}, {"alquiler", "2200"},    {"salarios", "9800"}};
+  for (const auto& [key, text] : extra) {
+    auto it = app.pdf_extra_entries.find(QString::fromUtf8(key));
+    if (it != app.pdf_extra_entries.end() && it->second)
+      it->second->setText(QString::fromUtf8(text));
+  }
+  ok &= save(app, dir, QStringLiteral("datos-pdf"));
+  app._extract_pdfs();
+  ok &= save(app, dir, QStringLiteral("datos-pdf-revision"));
   return ok ? 0 : 1;
 }

@@ -57,4 +57,12 @@ std::optional<QString> QtDialogService::open_file(const QString& title,
   return path;
 }
 
+std::optional<QStringList> QtDialogService::open_files(const QString& title,
+                                                       const QList<FileFilter>& filters) {
+  const QStringList paths =
+      QFileDialog::getOpenFileNames(parent_, title, QString(), filter_text(filters));
+  if (paths.isEmpty()) return std::nullopt;
+  return paths;
+}
+
 }  // namespace fondalia::gui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -30,6 +31,14 @@ class DialogService {
   // The file to open, or nothing when cancelled.
   virtual std::optional<QString> open_file(const QString& title,
                                            const QList<FileFilter>& filters) = 0;
+  // Several files to open, in the order chosen, or nothing when cancelled. By default one
+  // file through open_file.
+  virtual std::optional<QStringList> open_files(const QString& title,
+                                                const QList<FileFilter>& filters) {
+    auto one = open_file(title, filters);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
+  }
 };
 
 // The real dialogs of the desktop, modal over `parent`.
@@ -43,6 +52,8 @@ class QtDialogService : public DialogService {
                                    const QList<FileFilter>& filters,
                                    const QString& default_suffix) override;
   std::optional<QString> open_file(const QString& title, const QList<FileFilter>& filters) override;
+  std::optional<QStringList> open_files(const QString& title,
+                                        const QList<FileFilter>& filters) override;
 
  private:
   QWidget* parent_;

@@ -70,7 +70,7 @@ struct AppOptions {
   // update client).
   bool check_updates = true;
   // Folder of the daily register. Empty: the user's own register folder.
-  QString register_dir;
+  QString register_dir = {};
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
@@ -126,10 +126,11 @@ class KitchoraApp : public QMainWindow {
   // Daily register: validates the form and stores the day.
   void _save_daily_entry();
   // Document import (the data screen's PDF mode), built into `parent`'s layout.
-  void _build_pdf_import(QWidget* parent);
-  void _add_pdf_files();
-  void _clear_pdf_files();
-  void _process_pdfs();
+  void _build_pdf_input(QWidget* parent);
+  void _add_pdf();
+  void _clear_pdfs();
+  void _extract_pdfs();
+  void _collect_pdf_extra_data();
 
   // ── State of the screens above, valid while the screen is shown ──
   std::map<QString, QPointer<QSlider>> whatif_sliders;
@@ -138,9 +139,9 @@ class KitchoraApp : public QMainWindow {
   QPointer<StyledEntry> chat_input;
   std::map<QString, QPointer<QWidget>> daily_entries;
   QPointer<QLabel> daily_status_label;
-  std::map<QString, QPointer<StyledEntry>> pdf_entries;
-  QStringList pdf_files;
-  QPointer<QWidget> pdf_files_list;
+  std::map<QString, QPointer<StyledEntry>> pdf_extra_entries;
+  QStringList uploaded_files;
+  QPointer<QWidget> pdf_listbox_frame;
   QPointer<QLabel> pdf_progress;
   // The daily register; none when its folder could not be used.
   std::unique_ptr<DailyRegister> daily_register;

@@ -161,21 +161,7 @@ void KitchoraApp::_show_data_input(const QString& mode) {
   v->addStretch(1);
 
   if (pdf) {
-    auto* card = new Card(nullptr, QStringLiteral("📄 Importación de documentos PDF"));
-    card->body()->addWidget(make_label(QStringLiteral("Disponible próximamente"),
-                                       AppStyles::FONT_HEADING, "text_white"));
-    card->body()->addWidget(wrapped_label(
-        QStringLiteral("Pronto podrás subir cartas, tickets de cierre de TPV, facturas de "
-                       "proveedores y escandallos en PDF para rellenar los datos "
-                       "automáticamente. Mientras tanto, usa la Plantilla Manual."),
-        AppStyles::FONT_BODY, "text_light"));
-    auto* go = new StyledButton(
-        nullptr, QStringLiteral("✏️ Ir a la Plantilla Manual"),
-        [this] { _switch_data_mode(QStringLiteral("manual")); }, "secondary", 240);
-    card->body()->addSpacing(6);
-    card->body()->addWidget(go);
-    card->body()->addSpacing(4);
-    dv->addWidget(card);
+    _build_pdf_input(data_content);
     return;
   }
 

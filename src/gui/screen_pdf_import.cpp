@@ -1,0 +1,291 @@
+// Document import, the data screen's PDF mode: the chosen files, the complementary data the
+// documents do not carry, the reading of every file and the month brought up to date with
+// what they hold (menu dishes, units sold, costing-sheet costs, invoice purchases).
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "core/format.hpp"
+#include "core/text.hpp"
+#include "gui/input_parsing.hpp"
+#include "gui/kitchora_app.hpp"
+#include "gui/ui_helpers.hpp"
+#include "gui/widgets.hpp"
+
+#ifdef FONDALIA_HAVE_PDF
+#include "pdf/month_import.hpp"
+#include "pdf/pdf_extractor.hpp"
+#endif
+
+namespace fondalia::gui {
+
+namespace {
+
+enum class Kind { text, integer, real };
+
+struct ExtraField {
+  const char* key;
+  const char* label;
+  Kind kind;
+  const char* fallback;  // the value when the entry is left empty
+};
+
+const ExtraField EXTRA_FIELDS[] = {
+    {"nombre", "Nombre del restaurante", Kind::text, "Mi Restaurante"},
+    {"tipo", "Tipo (tradicional, fast food...)", Kind::text, "tradicional"},
+    {"asientos", "Nº asientos", Kind::integer, "0"},
+    {"dias_mes", "Días apertura/mes", Kind::integer, "26"},
+    {"servicios_dia", "Servicios/día", Kind::integer, "2"},
+    {"clientes_mes", "Clientes/mes", Kind::integer, "0"},
+    {"alquiler", "Alquiler mensual (€)", Kind::real, "0"},
+    {"salarios", "Salarios totales (€)", Kind::real, "0"},
+    {"seg_social", "Seg. Social (€)", Kind::real, "0"},
+    {"seguros", "Seguros (€)", Kind::real, "0"},
+    {"suministros", "Suministros fijos (€)", Kind::real, "0"},
+    {"amortizaciones", "Amortizaciones (€)", Kind::real, "0"},
+};
+
+std::optional<long long> read_integer(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+  std::string t = trim(text.toStdString());
+  if (!whole.match(QString::fromStdString(t)).hasMatch()) return std::nullopt;
+  if (t.front() == '+') t.erase(0, 1);
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+QString file_name(const QString& path) {
+  return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+void KitchoraApp::_build_pdf_input(QWidget* parent) {
+  uploaded_files.clear();
+  pdf_extra_entries.clear();
+  auto* v = static_cast<QVBoxLayout*>(parent->layout());
+  QLabel* intro = make_label(
+      QStringLiteral("Sube documentos PDF de tu restaurante. La IA extraerá los datos "
+                     "automáticamente.\nPuedes subir: Menús/Cartas, Facturas de proveedores, "
+                     "Resúmenes de TPV."),
+      AppStyles::FONT_BODY, "text_light");
+  intro->setAlignment(Qt::AlignLeft);
+  v->addWidget(intro);
+
+  auto* files = new Card(nullptr, QStringLiteral("Documentos subidos"));
+  files->setObjectName(QStringLiteral("PdfFilesCard"));
+  auto* list = new QWidget();
+  list->setObjectName(QStringLiteral("pdf_listbox"));
+  auto* list_layout = new QVBoxLayout(list);
+  list_layout->setContentsMargins(4, 0, 4, 0);
+  list_layout->setSpacing(2);
+  pdf_listbox_frame = list;
+  files->body()->addWidget(list);
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(10);
+  auto* add = new StyledButton(
+      nullptr, QStringLiteral("📁 Añadir PDF"), [this] { _add_pdf(); }, "primary", 150);
+  add->setObjectName(QStringLiteral("pdf_add"));
+  auto* clear = new StyledButton(
+      nullptr, QStringLiteral("🗑️ Limpiar"), [this] { _clear_pdfs(); }, "danger", 120);
+  clear->setObjectName(QStringLiteral("pdf_clear"));
+  auto* run = new StyledButton(
+      nullptr, QStringLiteral("🔍 Extraer Datos →"), [this] { _extract_pdfs(); }, "gold", 180);
+  run->setObjectName(QStringLiteral("pdf_extract"));
+  buttons->addWidget(add);
+  buttons->addWidget(clear);
+  buttons->addStretch(1);
+  buttons->addWidget(run);
+  files->body()->addLayout(buttons);
+  // Which file is being read, while a run lasts.
+  QLabel* progress = make_label(QString(), AppStyles::FONT_SMALL, "text_muted");
+  progress->setObjectName(QStringLiteral("pdf_progress"));
+  progress->hide();
+  pdf_progress = progress;
+  files->body()->addWidget(progress);
+  files->body()->addSpacing(4);
+  v->addWidget(files);
+
+  auto* extra = new Card(nullptr, QStringLiteral("Datos complementarios (necesarios)"));
+  extra->setObjectName(QStringLiteral("PdfExtraCard"));
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(8);
+  for (int c = 0; c < 4; ++c)
+    grid->setColumnStretch(c, 1);
+  int i = 0;
+  for (const ExtraField& f : EXTRA_FIELDS) {
+    auto* cell = new QVBoxLayout();
+    cell->setSpacing(3);
+    cell->addWidget(make_label(QString::fromUtf8(f.label), AppStyles::FONT_SMALL, "text_muted"));
+    auto* entry = new StyledEntry(nullptr, QString::fromUtf8(f.label), 200);
+    entry->setObjectName(QStringLiteral("pdf_") + QString::fromUtf8(f.key));
+    entry->setMinimumWidth(120);
+    entry->setMaximumWidth(QWIDGETSIZE_MAX);
+    cell->addWidget(entry);
+    grid->addLayout(cell, i / 4, i % 4);
+    pdf_extra_entries[QString::fromUtf8(f.key)] = entry;
+    ++i;
+  }
+  extra->body()->addLayout(grid);
+  extra->body()->addSpacing(6);
+  v->addWidget(extra);
+}
+
+void KitchoraApp::_add_pdf() {
+  const auto chosen = dialogs().open_files(QStringLiteral("Seleccionar PDFs"),
+                                           {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
+                                            {QStringLiteral("Todos"), QStringLiteral("*.*")}});
+  if (!chosen || !pdf_listbox_frame) return;
+  for (const QString& path : *chosen) {
+    uploaded_files << path;
+    QLabel* line =
+        make_label(QStringLiteral("📄 %1").arg(file_name(path)), AppStyles::FONT_BODY, "text_light");
+    line->setObjectName(QStringLiteral("pdf_file_line"));
+    line->setAlignment(Qt::AlignLeft);
+    pdf_listbox_frame->layout()->addWidget(line);
+  }
+}
+
+void KitchoraApp::_clear_pdfs() {
+  uploaded_files.clear();
+  if (!pdf_listbox_frame) return;
+  for (QLabel* line : pdf_listbox_frame->findChildren<QLabel*>(QStringLiteral("pdf_file_line"))) {
+    line->hide();
+    line->deleteLater();
+  }
+}
+
+void KitchoraApp::_collect_pdf_extra_data() {
+  for (const ExtraField& f : EXTRA_FIELDS) {
+    auto it = pdf_extra_entries.find(QString::fromUtf8(f.key));
+    QString text = it != pdf_extra_entries.end() && it->second ? it->second->text() : QString();
+    if (text.trimmed().isEmpty()) text = QString::fromUtf8(f.fallback);
+    const std::string key = f.key;
+    if (f.kind == Kind::text) {
+      (key == "nombre" ? datos.nombre_restaurante : datos.tipo_restaurante) = text.toStdString();
+      continue;
+    }
+    if (f.kind == Kind::integer) {
+      const auto value = read_integer(text);
+      if (!value) return;  // the first field that does not read ends the writing
+      if (key == "asientos")
+        datos.asientos = *value;
+      else if (key == "dias_mes")
+        datos.dias_apertura_mes = *value;
+      else if (key == "servicios_dia")
+        datos.servicios_por_dia = *value;
+      else
+        datos.clientes_mes = *value;
+      continue;
+    }
+    const auto value = parse_decimal(text);
+    if (!value) return;
+    if (key == "alquiler")
+      datos.alquiler = *value;
+    else if (key == "salarios")
+      datos.salarios_fijos = *value;
+    else if (key == "seg_social")
+      datos.seguridad_social = *value;
+    else if (key == "seguros")
+      datos.seguros = *value;
+    else if (key == "suministros")
+      datos.suministros_fijos = *value;
+    else
+      datos.amortizaciones = *value;
+  }
+}
+
+void KitchoraApp::_extract_pdfs() {
+  if (uploaded_files.isEmpty()) {
+    dialogs().message(MessageKind::warning, QStringLiteral("Sin archivos"),
+                      QStringLiteral("No has subido ningún PDF."));
+    return;
+  }
+#ifdef FONDALIA_HAVE_PDF
+  const PDFExtractor extractor;
+  DatosExtraidos gathered;
+  std::vector<ExtractionResult> read;
+  const QStringList files = uploaded_files;
+  QPointer<QLabel> progress = pdf_progress;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString name = file_name(files[i]);
+    if (progress) {
+      progress->setText(
+          QStringLiteral("⏳ Leyendo %1 de %2: %3…").arg(i + 1).arg(files.size()).arg(name));
+      progress->show();
+      // Let the window repaint between documents; no clicks are taken meanwhile.
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ExtractionOutcome outcome = extractor.extract(files[i].toStdString());
+    if (const auto* failure = std::get_if<ExtractionFailure>(&outcome)) {
+      QApplication::restoreOverrideCursor();
+      dialogs().message(MessageKind::error, QStringLiteral("Error"),
+                        QStringLiteral("Error en %1:\n%2").arg(name, qs(failure->error)));
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      continue;
+    }
+    auto& result = std::get<ExtractionResult>(outcome);
+    acumular(gathered, result);
+    read.push_back(std::move(result));
+  }
+  QApplication::restoreOverrideCursor();
+  if (progress) progress->hide();
+
+  Json platos = Json::array(), facturas = Json::array(), tpv = Json::array();
+  for (const PlatoExtraido& p : gathered.platos)
+    platos.push_back(to_json(p));
+  for (const ExtractionResult& r : gathered.facturas)
+    facturas.push_back(to_json(r));
+  for (const ExtractionResult& r : gathered.tpv)
+    tpv.push_back(to_json(r));
+  extracted_data = Json::object();
+  extracted_data["platos"] = std::move(platos);
+  extracted_data["facturas"] = std::move(facturas);
+  extracted_data["tpv"] = std::move(tpv);
+
+  _collect_pdf_extra_data();
+  const ResumenImportacion changes = aplicar_documentos(datos, read);
+
+  QString text = QStringLiteral("Se han extraído:\n• %1 platos\n• %2 facturas\n• %3 resúmenes TPV")
+                     .arg(gathered.platos.size())
+                     .arg(gathered.facturas.size())
+                     .arg(gathered.tpv.size());
+  QStringList lines;
+  if (changes.platos_importados > 0)
+    lines << QStringLiteral("• La carta del mes tiene ahora %1 platos%2")
+                 .arg(changes.platos_importados)
+                 .arg(changes.platos_reemplazados ? QStringLiteral(" (sustituye a la anterior)")
+                                                  : QString());
+  if (changes.ventas_asignadas > 0)
+    lines << QStringLiteral("• %1 unidades vendidas sumadas a %2 platos")
+                 .arg(changes.unidades_sumadas)
+                 .arg(changes.ventas_asignadas);
+  if (changes.costes_actualizados > 0)
+    lines << QStringLiteral("• %1 costes de materia prima tomados de escandallos")
+                 .arg(changes.costes_actualizados);
+  if (changes.facturas_sumadas > 0)
+    lines << QStringLiteral("• %1 facturas sumadas a las compras (%2€)")
+                 .arg(changes.facturas_sumadas)
+                 .arg(qs(fmt_fixed(changes.compras_sumadas, 2, true)));
+  if (!lines.isEmpty())
+    text += QStringLiteral("\n\nCambios en el mes:\n") + lines.join(QLatin1Char('\n'));
+  text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
+  dialogs().message(MessageKind::information, QStringLiteral("Extracción completada"), text);
+#else
+  _collect_pdf_extra_data();
+  dialogs().message(MessageKind::warning, QStringLiteral("Importación no disponible"),
+                    QStringLiteral("Esta instalación no incluye el lector de documentos PDF."));
+#endif
+  _show_review();
+}
+
+}  // namespace fondalia::gui
