@@ -94,7 +94,7 @@ QFrame* stat_cell(const QString& value, const QString& caption, int value_size,
   auto* v = new QVBoxLayout(cell);
   v->setContentsMargins(8, 8, 8, 8);
   v->setSpacing(2);
-  QLabel* value_label = make_label(value, FontSpec{"Segoe UI", value_size, true}, value_color);
+  QLabel* value_label = make_label(value, FontStyle{"Segoe UI", value_size, true}, value_color);
   value_label->setObjectName(QStringLiteral("stat_value"));
   value_label->setAlignment(Qt::AlignCenter);
   QLabel* caption_label = make_label(caption, AppStyles::FONT_TINY, "text_muted");
@@ -257,7 +257,7 @@ void KitchoraApp::_show_register() {
     if (!s->top_platos.empty()) {
       card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
       card->body()->addWidget(make_label(QStringLiteral("🏆 Platos más vendidos:"),
-                                         FontSpec{"Segoe UI", 12, true}, "text_white"));
+                                         FontStyle{"Segoe UI", 12, true}, "text_white"));
       const std::size_t n = std::min<std::size_t>(5, s->top_platos.size());
       for (std::size_t i = 0; i < n; ++i) {
         const auto& [nombre, plato] = s->top_platos[i];
@@ -340,7 +340,7 @@ void KitchoraApp::_show_register() {
     const char* titles[] = {"Fecha",    "Día",       "Clientes", "Ingresos",
                             "Coste MP", "Beneficio", "Clima"};
     for (int i = 0; i < 7; ++i) {
-      QLabel* l = make_label(QString::fromUtf8(titles[i]), FontSpec{"Segoe UI", 10, true}, "gold");
+      QLabel* l = make_label(QString::fromUtf8(titles[i]), FontStyle{"Segoe UI", 10, true}, "gold");
       l->setFixedWidth(widths[i]);
       hrow->addWidget(l);
     }

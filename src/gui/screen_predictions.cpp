@@ -24,7 +24,7 @@ namespace {
 // as the user can tell, and the simulation gets the exact position.
 constexpr int kSliderSteps = 100;
 
-QLabel* fixed_label(const QString& text, const FontSpec& font, const QString& color, int width) {
+QLabel* fixed_label(const QString& text, const FontStyle& font, const QString& color, int width) {
   QLabel* l = make_label(text, font, color);
   if (width > 0) l->setFixedWidth(width);
   return l;
@@ -155,10 +155,10 @@ QWidget* make_health_card(const HealthScore& health) {
   auto* top = new QHBoxLayout();
   top->setSpacing(20);
   QLabel* score = make_label(QStringLiteral("%1/100").arg(qs(fmt_fixed(health.score, 0))),
-                             FontSpec{"Segoe UI", 36, true}, color);
+                             FontStyle{"Segoe UI", 36, true}, color);
   score->setObjectName(QStringLiteral("health_score"));
   QLabel* level = make_label(QStringLiteral("Nivel: %1").arg(qs(health.nivel)),
-                             FontSpec{"Segoe UI", 18, true}, color);
+                             FontStyle{"Segoe UI", 18, true}, color);
   level->setObjectName(QStringLiteral("health_level"));
   top->addWidget(score);
   top->addWidget(level);
@@ -208,7 +208,7 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
   hrow->setContentsMargins(8, 4, 8, 4);
   const char* titles[] = {"Plato", "Actual", "Sugerido", "Cambio", "Mejora benef."};
   for (int i = 0; i < 5; ++i)
-    hrow->addWidget(fixed_label(QString::fromUtf8(titles[i]), FontSpec{"Segoe UI", 10, true},
+    hrow->addWidget(fixed_label(QString::fromUtf8(titles[i]), FontStyle{"Segoe UI", 10, true},
                                 hex("gold"), widths[i]));
   hrow->addStretch(1);
   card->body()->addWidget(header);
@@ -297,7 +297,7 @@ void show_whatif_result(QWidget* area, const WhatIfResult& r) {
     QLabel* arrow = make_label(QStringLiteral("→"), AppStyles::FONT_BODY, "text_muted");
     arrow->setContentsMargins(10, 0, 10, 0);
     h->addWidget(arrow);
-    QLabel* after = fixed_label(text(row.after), FontSpec{"Segoe UI", 13, true},
+    QLabel* after = fixed_label(text(row.after), FontStyle{"Segoe UI", 13, true},
                                 row.after > row.before ? hex("success") : hex("danger"), 120);
     after->setObjectName(QStringLiteral("whatif_after"));
     h->addWidget(after);
@@ -308,7 +308,7 @@ void show_whatif_result(QWidget* area, const WhatIfResult& r) {
   const QString sign = r.impacto > 0 ? QStringLiteral("+") : QString();
   QLabel* impact = make_label(
       QStringLiteral("Impacto mensual: %1%2€").arg(sign, qs(fmt_fixed(r.impacto, 0, true))),
-      FontSpec{"Segoe UI", 15, true}, r.impacto > 0 ? hex("success") : hex("danger"));
+      FontStyle{"Segoe UI", 15, true}, r.impacto > 0 ? hex("success") : hex("danger"));
   impact->setObjectName(QStringLiteral("whatif_impact"));
   layout->addWidget(impact);
 }
