@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -39,6 +40,9 @@ AppOptions options() {
   o.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   o.dialogs = std::make_shared<SilentDialogs>();
   o.check_updates = false;
+  // Never the user's own daily register.
+  static QTemporaryDir register_dir;
+  o.register_dir = register_dir.path();
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/widgets.hpp"
@@ -38,6 +39,8 @@ TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
   options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
   options.check_updates = false;  // the banner is shown by hand below
+  QTemporaryDir register_dir;     // never the user's own daily register
+  options.register_dir = register_dir.path();
   KitchoraApp app(options);
   settle();
 
