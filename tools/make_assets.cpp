@@ -1,6 +1,7 @@
 // Draws the application's artwork into assets/: the sidebar logo (logo.png, shown at
-// 180 × 60 and drawn at twice that size), the window icon (icon.ico) and the arrow of
-// the combo boxes (arrow_down.png). Run once after changing the drawing:
+// 180 × 60 and drawn at twice that size), the window icon (icon.ico, and icon.png for the
+// desktop menu entry) and the arrow of the combo boxes (arrow_down.png). Run once after
+// changing the drawing:
 //   fondalia-make-assets ASSETS_DIR
 #include <QFont>
 #include <QGuiApplication>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   bool ok = logo().save(dir + QStringLiteral("/logo.png"));
   QImageWriter ico(dir + QStringLiteral("/icon.ico"), "ico");
   ok &= ico.write(icon(128));
+  ok &= icon(128).save(dir + QStringLiteral("/icon.png"));  // the desktop menu entry's icon
   ok &= arrow().save(dir + QStringLiteral("/arrow_down.png"));
   std::cout << (ok ? "Imágenes creadas en " : "No se pudieron crear las imágenes en ")
             << dir.toStdString() << '\n';

@@ -52,10 +52,17 @@ QFrame* separator(QWidget* parent) {
 
 }  // namespace
 
-QString find_base_dir() {
-  const QString exe_dir = QCoreApplication::applicationDirPath();
-  if (!exe_dir.isEmpty() && QFileInfo(exe_dir + QStringLiteral("/assets")).isDir()) return exe_dir;
+QString base_dir_for(const QString& exe_dir) {
+  if (!exe_dir.isEmpty()) {
+    if (QFileInfo(exe_dir + QStringLiteral("/assets")).isDir()) return exe_dir;
+    const QString installed = QDir::cleanPath(exe_dir + QStringLiteral("/../share/fondalia"));
+    if (QFileInfo(installed + QStringLiteral("/assets")).isDir()) return installed;
+  }
   return QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+}
+
+QString find_base_dir() {
+  return base_dir_for(QCoreApplication::applicationDirPath());
 }
 
 KitchoraApp::KitchoraApp(AppOptions options)

@@ -74,8 +74,10 @@ struct AppOptions {
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
-// else the source tree's root this build came from.
+// else ../share/fondalia when installed (bin/ and share/ under one prefix), else the source
+// tree's root this build came from.
 QString find_base_dir();
+QString base_dir_for(const QString& exe_dir);
 
 class KitchoraApp : public QMainWindow {
  public:
