@@ -1,0 +1,80 @@
+// Memory check of the analysis screen: loads the demo restaurant, runs the analysis, then
+// visits the analysis screen N times (default 50), printing the resident set size as it goes.
+// Run it under valgrind or heaptrack to look for leaks; without them it shows whether the
+// resident size stays flat.
+//   QT_QPA_PLATFORM=offscreen fondalia-memory-visits [N]
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <cstdlib>
+#include <iostream>
+
+#include "gui/dialog_service.hpp"
+#include "gui/kitchora_app.hpp"
+#include "gui/theme.hpp"
+
+namespace {
+
+using namespace fondalia::gui;
+
+// Message boxes answered at once, file dialogs cancelled: nothing waits for a person.
+class SilentDialogs : public DialogService {
+ public:
+  void message(MessageKind, const QString&, const QString& text) override {
+    std::cerr << "aviso: " << text.toStdString() << '\n';
+  }
+  std::optional<QString> save_file(const QString&, const QString&, const QList<FileFilter>&,
+                                   const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> open_file(const QString&, const QList<FileFilter>&) override {
+    return std::nullopt;
+  }
+};
+
+long rss_kib() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  apply_theme(qapp);
+  const int visits = argc > 1 ? std::atoi(argv[1]) : 50;
+  {
+    AppOptions options;
+    options.base_dir = find_base_dir();
+    options.dialogs = std::make_shared<SilentDialogs>();
+    options.today = [] { return QDate(2026, 3, 15); };
+    options.check_updates = false;
+    KitchoraApp app(options);
+    app.show();
+    settle();
+    app._load_demo();
+    settle();
+    app._run_analysis();
+    settle();
+    std::cout << "RSS tras el primer análisis: " << rss_kib() << " KiB\n";
+    for (int i = 1; i <= visits; ++i) {
+      app._show_welcome();
+      settle();
+      app._show_analysis();
+      settle();
+      if (i == 1 || i == 10 || i == visits / 2 || i == visits)
+        std::cout << "RSS tras " << i << " visitas: " << rss_kib() << " KiB\n";
+    }
+  }
+  settle();
+  return 0;
+}
