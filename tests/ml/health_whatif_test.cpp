@@ -103,7 +103,8 @@ TEST(HealthScore, MenuDiversification) {
   for (const Case& c : {Case{10, 3, 14.0}, Case{20, 1, 15.0}, Case{1, 1, 2.8}, Case{0, 1, 0.0}}) {
     const DatosRestaurante d = con_ingresos(1000, c.platos, c.categorias);
     const KitchoraEngine engine(&d);
-    const HealthFactor& f = factor(engine.health_score(), "Diversificación carta");
+    const HealthScore score = engine.health_score();  // the factor refers into it
+    const HealthFactor& f = factor(score, "Diversificación carta");
     EXPECT_DOUBLE_EQ(f.score, c.points) << c.platos;
     EXPECT_EQ(f.valor, std::to_string(c.platos) + " platos");
   }
