@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
       app._show_analysis();
       settle();
       if (i == 1 || i == 10 || i == visits / 2 || i == visits)
-        std::cout << "RSS tras " << i << " visitas: " << rss_kib() << " KiB\n";
+        std::cout << "RSS tras " << i << (i == 1 ? " visita: " : " visitas: ") << rss_kib()
+                  << " KiB\n";
     }
   }
   settle();
