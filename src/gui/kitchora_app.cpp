@@ -55,7 +55,7 @@ QFrame* separator(QWidget* parent) {
 QString base_dir_for(const QString& exe_dir) {
   if (!exe_dir.isEmpty()) {
     if (QFileInfo(exe_dir + QStringLiteral("/assets")).isDir()) return exe_dir;
-    const QString installed = QDir::cleanPath(exe_dir + QStringLiteral("/../share/fondalia"));
+    QString installed = QDir::cleanPath(exe_dir + QStringLiteral("/../share/fondalia"));
     if (QFileInfo(installed + QStringLiteral("/assets")).isDir()) return installed;
   }
   return QString::fromUtf8(FONDALIA_SOURCE_ROOT);

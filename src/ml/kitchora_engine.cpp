@@ -334,6 +334,7 @@ std::vector<DemandForecast> KitchoraEngine::predict_demand(int months_ahead) con
   if (!md.demand || !md.demand->fitted() || months_ahead <= 0) return out;
   const YearMonth now = clock_();
   std::vector<double> months;
+  months.reserve(static_cast<std::size_t>(months_ahead));
   for (int i = 0; i < months_ahead; ++i)
     months.push_back(kHistoryMonths + i);
   const Vector p = md.demand->predict(md.scaler_dem.transform(demand_inputs(months)));

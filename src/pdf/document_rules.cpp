@@ -150,7 +150,7 @@ std::string line_name(const TableRow& row, const LineColumns& lc) {
   if (has_letters(first, 2) && !looks_like_code(first)) return first;
   // The first cell is a code or a number: the item is named by the first cell with words.
   for (std::size_t i = 1; i < row.size(); ++i) {
-    const std::string c = clean_name(cell_at(row, i));
+    std::string c = clean_name(cell_at(row, i));
     if (has_letters(c, 2) && !looks_like_code(c) && !is_amount_cell(c)) return c;
   }
   return first;

@@ -98,9 +98,11 @@ bool is_percentage(std::string_view text) {
 }
 
 double find_price_in_row(const TableRow& row) {
-  for (auto it = row.rbegin(); it != row.rend(); ++it) {
-    if (!*it || is_percentage(**it)) continue;
-    const double v = parse_price(*it);
+  // The rightmost positive amount that is not a percentage is the row's price.
+  for (std::size_t i = row.size(); i-- > 0;) {
+    const Cell& cell = row[i];
+    if (!cell || is_percentage(*cell)) continue;
+    const double v = parse_price(cell);
     if (v > 0) return v;
   }
   return 0.0;

@@ -235,6 +235,7 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
   double median_height = 0;
   {
     std::vector<double> h;
+    h.reserve(block.size());
     for (const Line* l : block)
       h.push_back(l->height());
     std::nth_element(h.begin(), h.begin() + static_cast<long>(h.size() / 2), h.end());
@@ -295,8 +296,7 @@ std::vector<Table> build_tables(const std::vector<PageWord>& words) {
     if (block.size() >= 2) block_to_tables(block, out);
     block.clear();
   };
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Line& l = lines[i];
+  for (const Line& l : lines) {
     if (!block.empty()) {
       const Line& prev = *block.back();
       const double gap = l.y0 - prev.y1;

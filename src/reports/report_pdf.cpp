@@ -139,6 +139,9 @@ class ReportDocument {
     const QRawFont raw = QRawFont::fromFont(base);
     has_glyph_ = [raw](char32_t cp) { return raw.supportsCharacter(static_cast<uint>(cp)); };
   }
+  // The chart handler belongs to the document; one report is built once and never copied.
+  ReportDocument(const ReportDocument&) = delete;
+  ReportDocument& operator=(const ReportDocument&) = delete;
 
   QTextDocument& document() { return doc_; }
   void begin_edit() { cursor_.beginEditBlock(); }

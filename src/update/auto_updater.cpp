@@ -22,7 +22,7 @@ namespace fondalia {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::int64_t kMaxReplyBytes = 1024 * 1024;
+constexpr std::int64_t kMaxReplyBytes = std::int64_t{1024} * 1024;
 constexpr std::string_view kNoConnection = "Sin conexión al servidor";
 
 Json error_record(std::string_view text) {

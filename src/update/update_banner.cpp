@@ -138,39 +138,50 @@ Json default_update_check() {
   return updater.check_for_updates();
 }
 
+namespace {
+
+// Runs on the worker thread: asks the server, then hands a positive answer to the window's
+// thread, unless the window has gone meanwhile.
+void run_update_check(const std::shared_ptr<CheckMailbox>& box,
+                      const std::function<void(const Json&)>& on_update_available,
+                      const std::function<Json()>& check) {
+  Json reply;
+  try {
+    reply = check();
+  } catch (...) {
+    reply = Json();
+  }
+  const bool available = reply.is_object() && reply.contains("update_available") &&
+                         reply["update_available"].is_boolean() &&
+                         reply["update_available"].get<bool>();
+  std::lock_guard lock(box->mutex);
+  if (box->receiver == nullptr) return;
+  QObject* target = box->receiver;
+  QMetaObject::invokeMethod(
+      target,
+      [target, available, on_update_available, reply] {
+        target->deleteLater();
+        if (!available) return;
+        try {
+          on_update_available(reply);
+        } catch (...) {
+          // The banner is a courtesy: a failure shows nothing.
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
 void check_for_updates_later(QObject* context, std::function<void(const Json&)> on_update_available,
                              int delay_ms, std::function<Json()> check) {
   if (context == nullptr) return;
   auto box = std::make_shared<CheckMailbox>();
   auto* receiver = new MailboxReceiver(context, box);
-  QTimer::singleShot(delay_ms, receiver, [receiver, box, on_update_available, check] {
-    std::thread([box, on_update_available, check] {
-      Json reply;
-      try {
-        reply = check();
-      } catch (...) {
-        reply = Json();
-      }
-      const bool available = reply.is_object() && reply.contains("update_available") &&
-                             reply["update_available"].is_boolean() &&
-                             reply["update_available"].get<bool>();
-      std::lock_guard lock(box->mutex);
-      if (box->receiver == nullptr) return;
-      QObject* target = box->receiver;
-      QMetaObject::invokeMethod(
-          target,
-          [target, available, on_update_available, reply] {
-            target->deleteLater();
-            if (!available) return;
-            try {
-              on_update_available(reply);
-            } catch (...) {
-              // The banner is a courtesy: a failure shows nothing.
-            }
-          },
-          Qt::QueuedConnection);
-    }).detach();
-  });
+  QTimer::singleShot(delay_ms, receiver,
+                     [box, on_update = std::move(on_update_available), check = std::move(check)] {
+                       std::thread(run_update_check, box, on_update, check).detach();
+                     });
 }
 
 }  // namespace fondalia
