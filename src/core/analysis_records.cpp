@@ -2,17 +2,6 @@
 
 namespace fondalia {
 
-namespace {
-
-Json strings(const std::vector<std::string>& v) {
-  Json a = Json::array();
-  for (const auto& s : v)
-    a.push_back(s);
-  return a;
-}
-
-}  // namespace
-
 Json to_json(const ErrorRecord& r) {
   Json j = Json::object();
   j["error"] = r.error;
@@ -46,7 +35,7 @@ Json to_json(const EstructuraCostes& r) {
   j["ref_mp_ok"] = r.ref_mp_ok;
   j["ref_personal_ok"] = r.ref_personal_ok;
   j["margen_neto_pct"] = r.margen_neto_pct;
-  j["alertas"] = strings(r.alertas);
+  j["alertas"] = Json(r.alertas);
   return j;
 }
 
@@ -93,14 +82,14 @@ Json to_json(const MenuEngineering& r) {
     c["count"] = s.count;
     c["ingresos"] = s.ingresos;
     c["beneficio"] = s.beneficio;
-    c["platos"] = strings(s.platos);
+    c["platos"] = Json(s.platos);
     resumen[std::string(MENU_CATEGORIES[i].key)] = std::move(c);
   }
   j["resumen"] = std::move(resumen);
   j["margen_medio"] = r.margen_medio;
   j["ip_umbral"] = r.ip_umbral;
   j["total_vendidos"] = r.total_vendidos;
-  j["recomendaciones"] = strings(r.recomendaciones);
+  j["recomendaciones"] = Json(r.recomendaciones);
   return j;
 }
 
@@ -135,7 +124,7 @@ Json to_json(const CortoPlazo& r) {
   j["cash_flow_mensual"] = r.cash_flow_mensual;
   j["liquidez_ok"] = r.liquidez_ok;
   j["stock"] = to_json(r.stock);
-  j["alertas"] = strings(r.alertas);
+  j["alertas"] = Json(r.alertas);
   return j;
 }
 
@@ -158,7 +147,7 @@ Json to_json(const MedioPlazo& r) {
   for (const auto& s : r.simulaciones)
     sims.push_back(to_json(s));
   j["simulaciones"] = std::move(sims);
-  j["recomendaciones"] = strings(r.recomendaciones);
+  j["recomendaciones"] = Json(r.recomendaciones);
   return j;
 }
 
@@ -194,7 +183,7 @@ Json to_json(const LargoPlazo& r) {
     proy.push_back(to_json(p));
   j["proyeccion_3_años"] = std::move(proy);
   j["salud_financiera"] = to_json(r.salud_financiera);
-  j["plan_accion"] = strings(r.plan_accion);
+  j["plan_accion"] = Json(r.plan_accion);
   return j;
 }
 

@@ -16,13 +16,6 @@ bool starts_with(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-Json strings(const std::vector<std::string>& v) {
-  Json a = Json::array();
-  for (const auto& s : v)
-    a.push_back(s);
-  return a;
-}
-
 }  // namespace
 
 Json to_json(const ResumenImportacion& r) {
@@ -35,8 +28,8 @@ Json to_json(const ResumenImportacion& r) {
   j["costes_actualizados"] = r.costes_actualizados;
   j["facturas_sumadas"] = r.facturas_sumadas;
   j["compras_sumadas"] = r.compras_sumadas;
-  j["ventas_sin_plato"] = strings(r.ventas_sin_plato);
-  j["escandallos_sin_plato"] = strings(r.escandallos_sin_plato);
+  j["ventas_sin_plato"] = Json(r.ventas_sin_plato);
+  j["escandallos_sin_plato"] = Json(r.escandallos_sin_plato);
   return j;
 }
 
