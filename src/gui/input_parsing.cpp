@@ -30,6 +30,17 @@ std::optional<double> parse_decimal_comma(const QString& text) {
   return parse_decimal(replaced);
 }
 
+std::optional<long long> parse_whole_number(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+  std::string t = fondalia::trim(text.toStdString());
+  if (!whole.match(QString::fromStdString(t)).hasMatch()) return std::nullopt;
+  if (t.front() == '+') t.erase(0, 1);
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
 std::optional<long long> truncate_to_integer(double value) {
   const double t = std::trunc(value);
   if (!(t > -9.2e18 && t < 9.2e18)) return std::nullopt;

@@ -4,11 +4,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <variant>
 
 #include "core/format.hpp"
@@ -30,19 +28,6 @@ QString grouped0(double v) {
   return qs(fmt_fixed(v, 0, true));
 }
 
-QString combo_style(const QString& base_dir) {
-  return QStringLiteral(
-             "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
-             "color: %3; padding: 0 8px; }"
-             "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
-             "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-             "QComboBox::down-arrow { image: url(%7); width: 12px; height: 8px; }"
-             "QComboBox QAbstractItemView { background-color: %5; color: %3; "
-             "selection-background-color: %4; border: 1px solid %6; }")
-      .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
-           hex("card_border"), base_dir + QStringLiteral("/assets/arrow_down.png"));
-}
-
 QComboBox* editable_combo(const char* const* values, int count, int width, const QString& base) {
   auto* combo = new QComboBox();
   combo->setEditable(true);
@@ -50,7 +35,7 @@ QComboBox* editable_combo(const char* const* values, int count, int width, const
     combo->addItem(QString::fromUtf8(values[i]));
   combo->setFixedSize(width, 38);
   combo->setFont(make_font(AppStyles::FONT_BODY));
-  combo->setStyleSheet(combo_style(base));
+  combo->setStyleSheet(combo_box_style(base));
   return combo;
 }
 
@@ -64,14 +49,7 @@ QString widget_text(QWidget* w) {
 // 0; anything else (a decimal, a field of blanks only) is refused.
 std::optional<long long> parse_whole(const QString& text) {
   if (text.isEmpty()) return 0;
-  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-  std::string t = trim(text.toStdString());
-  if (!whole.match(QString::fromStdString(t)).hasMatch()) return std::nullopt;
-  if (t.front() == '+') t.erase(0, 1);
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
+  return parse_whole_number(text);
 }
 
 // An amount as typed (point as decimal mark). An empty field is 0; a field of blanks only,

@@ -101,19 +101,6 @@ constexpr RealField kRealFields[] = {
     {"compras_periodo", &DatosRestaurante::compras_periodo},
 };
 
-QString combo_style(const QString& base_dir) {
-  return QStringLiteral(
-             "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
-             "color: %3; padding: 0 8px; }"
-             "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
-             "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-             "QComboBox::down-arrow { image: url(%7); width: 12px; height: 8px; }"
-             "QComboBox QAbstractItemView { background-color: %5; color: %3; "
-             "selection-background-color: %4; border: 1px solid %6; }")
-      .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
-           hex("card_border"), base_dir + QStringLiteral("/assets/arrow_down.png"));
-}
-
 QLabel* header_title(const QString& text, int width) {
   auto* l = make_label(text, FontStyle{"Segoe UI", 11, true}, "gold");
   l->setFixedWidth(width);
@@ -262,7 +249,7 @@ void KitchoraApp::_add_plato_row() {
   row.categoria->setCurrentText(QStringLiteral("principal"));
   row.categoria->setFixedSize(120, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  row.categoria->setStyleSheet(combo_style(base_dir));
+  row.categoria->setStyleSheet(combo_box_style(base_dir));
   row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
   row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
   row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), 130);

@@ -6,9 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
-#include <charconv>
 
 #include "core/format.hpp"
 #include "core/text.hpp"
@@ -49,17 +47,6 @@ const ExtraField EXTRA_FIELDS[] = {
     {"suministros", "Suministros fijos (€)", Kind::real, "0"},
     {"amortizaciones", "Amortizaciones (€)", Kind::real, "0"},
 };
-
-std::optional<long long> read_integer(const QString& text) {
-  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-  std::string t = trim(text.toStdString());
-  if (!whole.match(QString::fromStdString(t)).hasMatch()) return std::nullopt;
-  if (t.front() == '+') t.erase(0, 1);
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
-}
 
 QString file_name(const QString& path) {
   return QFileInfo(path).fileName();
@@ -174,7 +161,7 @@ void KitchoraApp::_collect_pdf_extra_data() {
       continue;
     }
     if (f.kind == Kind::integer) {
-      const auto value = read_integer(text);
+      const auto value = parse_whole_number(text);
       if (!value) return;  // the first field that does not read ends the writing
       if (key == "asientos")
         datos.asientos = *value;

@@ -51,6 +51,9 @@ QLabel* make_label(const QString& text, const FontStyle& font, const char* color
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);
 
+// The drop-down lists' stylesheet; the arrow is drawn from the assets under base_dir.
+QString combo_box_style(const QString& base_dir);
+
 // Fusion style, the dark palette with a blue accent, the font substitutes (DejaVu for
 // Segoe UI / Consolas, colour emoji after them) and the shared stylesheet.
 void apply_theme(QApplication& app);
