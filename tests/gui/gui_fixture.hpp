@@ -53,8 +53,11 @@ class FakeDialogs : public DialogService {
 
  private:
   std::optional<QString> next() {
-    if (answers.empty()) return std::nullopt;
-    auto a = answers.front();
+    if (answers.empty() || !answers.front()) {
+      if (!answers.empty()) answers.pop_front();
+      return std::nullopt;
+    }
+    QString a = std::move(*answers.front());
     answers.pop_front();
     return a;
   }
