@@ -180,15 +180,7 @@ void KitchoraApp::_show_analysis() {
     const int widths[] = {180, 110, 70, 80, 50, 60, 50, 200};
     const char* titles[] = {"Plato", "Categoría", "PV(€)", "Margen(€)",
                             "Uds",   "IP(%)",     "IM",    "Acción"};
-    auto* header = new QFrame();
-    header->setObjectName(QStringLiteral("TableHeader"));
-    header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(
-        QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
-            .arg(hex("bg_light")));
-    auto* hl = new QHBoxLayout(header);
-    hl->setContentsMargins(8, 6, 8, 6);
-    hl->setSpacing(6);
+    const auto [header, hl] = make_table_header();
     for (int i = 0; i < 8; ++i)
       hl->addWidget(
           fixed_cell(qs(titles[i]), FontStyle{"Segoe UI", 10, true}, hex("gold"), widths[i]));

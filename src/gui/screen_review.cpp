@@ -104,15 +104,7 @@ void KitchoraApp::_show_review() {
   } else {
     const int widths[] = {200, 90, 80, 90, 90, 60, 70};
     const char* titles[] = {"Plato", "Cat.", "PV(€)", "Coste MP(€)", "Margen(€)", "%MP", "Uds/mes"};
-    auto* header = new QFrame();
-    header->setObjectName(QStringLiteral("TableHeader"));
-    header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(
-        QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
-            .arg(hex("bg_light")));
-    auto* hl = new QHBoxLayout(header);
-    hl->setContentsMargins(8, 6, 8, 6);
-    hl->setSpacing(6);
+    const auto [header, hl] = make_table_header();
     for (int i = 0; i < 7; ++i)
       hl->addWidget(cell(qs(titles[i]), FontStyle{"Segoe UI", 11, true}, "gold", widths[i]));
     hl->addStretch(1);

@@ -1,11 +1,25 @@
 #include "gui/widgets.hpp"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "gui/theme.hpp"
 
 namespace fondalia::gui {
+
+TableHeader make_table_header() {
+  auto* header = new QFrame();
+  header->setObjectName(QStringLiteral("TableHeader"));
+  header->setAttribute(Qt::WA_StyledBackground, true);
+  header->setStyleSheet(
+      QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
+          .arg(hex("bg_light")));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(8, 6, 8, 6);
+  row->setSpacing(6);
+  return {header, row};
+}
 
 Card::Card(QWidget* parent, const QString& title) : QFrame(parent) {
   setProperty("panel", QStringLiteral("card"));

@@ -7,10 +7,18 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
 namespace fondalia::gui {
+
+// The shaded header strip over a table of rows; column titles go into its row layout.
+struct TableHeader {
+  QFrame* frame;
+  QHBoxLayout* row;
+};
+TableHeader make_table_header();
 
 // Rounded panel in the card colours, with an optional gold heading at its top left.
 // Content goes into body().
