@@ -6,23 +6,11 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "synthetic_month.hpp"
 
 namespace {
 
-fondalia::DatosRestaurante month_with(int dishes) {
-  fondalia::DatosRestaurante d;
-  d.nombre_restaurante = "Banco de pruebas";
-  d.clientes_mes = 2000;
-  d.asientos = 60;
-  d.alquiler = 2500;
-  d.salarios_fijos = 8000;
-  d.coste_mp_total = 9000;
-  for (int i = 0; i < dishes; ++i) {
-    d.platos.emplace_back("Plato " + std::to_string(i), 8.0 + i % 17, 2.0 + i % 7,
-                          20 + (i * 37) % 300);
-  }
-  return d;
-}
+using fondalia::bench::month_with;
 
 void run_question(benchmark::State& state, const char* pregunta) {
   const auto d = month_with(static_cast<int>(state.range(0)));

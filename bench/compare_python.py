@@ -7,9 +7,9 @@ the Google Benchmark it sits beside:
   BM_TrainDemo            scikit-learn: the engine's four fits on the demo restaurant's history
                           (tests/data/ml/make_fixtures.py, same models and settings)
   BM_Extract*             pdfminer (python3-pdfminer): text with layout analysis of each page,
-                          before any rule runs (bench/compare_pdfminer.py)
+                          before any rule runs
   BM_ExportPdf_Demo,      reportlab and openpyxl writing the report's tables
-  BM_ExportExcel_Demo     (bench/python_route.py), when the report export is built
+  BM_ExportExcel_Demo     (bench/python_route.py)
 
     /usr/bin/python3 bench/compare_python.py ROOT CLI [REPEATS]
 """
@@ -60,16 +60,14 @@ def main():
         path = os.path.join(pdf, name)
         out[bench] = median_ms(lambda: extract_text(path), max(3, repeats // 2))
 
-    route = os.path.join(root, "bench", "python_route.py")
-    if os.path.exists(route):
-        reports = load(route, "python_route")
-        report = json.loads(subprocess.run([cli, "informe", session_path], check=True,
-                                           capture_output=True).stdout)
-        with tempfile.TemporaryDirectory() as tmp:
-            out["BM_ExportPdf_Demo"] = median_ms(
-                lambda: reports.pdf(report, os.path.join(tmp, "r.pdf")), repeats)
-            out["BM_ExportExcel_Demo"] = median_ms(
-                lambda: reports.xlsx(report, os.path.join(tmp, "r.xlsx")), repeats)
+    reports = load(os.path.join(root, "bench", "python_route.py"), "python_route")
+    report = json.loads(subprocess.run([cli, "informe", session_path], check=True,
+                                       capture_output=True).stdout)
+    with tempfile.TemporaryDirectory() as tmp:
+        out["BM_ExportPdf_Demo"] = median_ms(
+            lambda: reports.pdf(report, os.path.join(tmp, "r.pdf")), repeats)
+        out["BM_ExportExcel_Demo"] = median_ms(
+            lambda: reports.xlsx(report, os.path.join(tmp, "r.xlsx")), repeats)
     print(json.dumps(out))
 
 
