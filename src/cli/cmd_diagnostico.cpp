@@ -25,10 +25,12 @@ void lista(std::ostringstream& out, const std::vector<std::string>& lineas) {
 }  // namespace
 
 int cmd_diagnostico(const Args& args) {
-  if (args.size() != 1) return fail_usage("Uso: fondalia-cli diagnostico SESION.json");
+  const CommandSyntax syntax{"Uso: fondalia-cli diagnostico SESION.json", {}, 1, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
   const AnalisisFinanciero a(datos);
   const EstructuraCostes c = a.analisis_costes();
   const CortoPlazo cp = a.analisis_corto_plazo();

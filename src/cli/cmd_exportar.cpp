@@ -38,26 +38,15 @@ std::unique_ptr<QGuiApplication> start_gui() {
 }  // namespace
 
 int cmd_exportar(const Args& args) {
-  std::string session, pdf, xlsx, logo;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string* target = a == "--pdf"    ? &pdf
-                          : a == "--xlsx" ? &xlsx
-                          : a == "--logo" ? &logo
-                                          : nullptr;
-    if (target) {
-      if (i + 1 >= args.size() || args[i + 1].empty())
-        return fail_usage("Falta el valor de la opción " + a + ". " + kUsage);
-      *target = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      return fail_usage("Opción desconocida: «" + a + "». " + kUsage);
-    } else if (session.empty()) {
-      session = a;
-    } else {
-      return fail_usage(kUsage);
-    }
-  }
-  if (session.empty() || (pdf.empty() && xlsx.empty())) return fail_usage(kUsage);
+  const CommandSyntax syntax{
+      kUsage, {{"--pdf", false, false}, {"--xlsx", false, false}, {"--logo", false, false}}, 1, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
+  const std::string& session = parsed.args->positional[0];
+  const std::string pdf = parsed.args->value_or("--pdf");
+  const std::string xlsx = parsed.args->value_or("--xlsx");
+  const std::string logo = parsed.args->value_or("--logo");
+  if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
 
   DatosRestaurante datos;
   std::string error;

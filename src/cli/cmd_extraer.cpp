@@ -7,13 +7,12 @@ namespace fondalia::cli {
 // in the order given. A file that cannot be read is part of the answer, not a reason to
 // stop: the exit code is 0 whenever the arguments were right.
 int cmd_extraer(const Args& args) {
-  if (args.empty()) return fail_usage("Uso: fondalia-cli extraer DOC.pdf…");
-  for (const auto& a : args) {
-    if (a.rfind("--", 0) == 0) return fail_usage("Opción desconocida: " + a);
-  }
+  const CommandSyntax syntax{"Uso: fondalia-cli extraer DOC.pdf…", {}, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
   const PDFExtractor extractor;
   Json list = Json::array();
-  for (const auto& path : args)
+  for (const auto& path : parsed.args->positional)
     list.push_back(to_json(extractor.extract(path)));
   print_json(list);
   return kExitOk;

@@ -20,22 +20,16 @@ std::string file_name(const std::string& path) {
 // writes the result. Documents that cannot be read are reported on stderr and skipped;
 // when none can be read nothing is written.
 int cmd_importar(const Args& args) {
-  const char* usage =
-      "Uso: fondalia-cli importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json";
-  std::vector<std::string> docs;
-  std::string base, salida;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--sesion" || a == "--salida") {
-      if (i + 1 >= args.size()) return fail_usage(usage);
-      (a == "--sesion" ? base : salida) = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      return fail_usage("Opción desconocida: " + a);
-    } else {
-      docs.push_back(a);
-    }
-  }
-  if (docs.empty() || salida.empty()) return fail_usage(usage);
+  const CommandSyntax syntax{
+      "Uso: fondalia-cli importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json",
+      {{"--sesion"}, {"--salida"}},
+      1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
+  const std::vector<std::string>& docs = parsed.args->positional;
+  const std::string base = parsed.args->value_or("--sesion");
+  const std::string salida = parsed.args->value_or("--salida");
+  if (salida.empty()) return fail_usage_of(syntax, "");
 
   DatosRestaurante datos;
   if (base.empty()) {

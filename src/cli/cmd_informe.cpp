@@ -4,10 +4,12 @@
 namespace fondalia::cli {
 
 int cmd_informe(const Args& args) {
-  if (args.size() != 1) return fail_usage("Uso: fondalia-cli informe SESION.json");
+  const CommandSyntax syntax{"Uso: fondalia-cli informe SESION.json", {}, 1, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
   const AnalisisFinanciero analisis(datos);
   print_json(to_json(analisis.generar_informe_completo()));
   return kExitOk;

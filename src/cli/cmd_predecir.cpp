@@ -17,10 +17,12 @@ Json list(const std::vector<T>& items) {
 }  // namespace
 
 int cmd_predecir(const Args& args) {
-  if (args.size() != 1) return fail_usage("Uso: fondalia-cli predecir SESION.json");
+  const CommandSyntax syntax{"Uso: fondalia-cli predecir SESION.json", {}, 1, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
   KitchoraEngine engine(&datos);
   Json out = Json::object();
   out["entrenamiento"] = to_json(engine.train_models());

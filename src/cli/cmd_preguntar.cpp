@@ -6,16 +6,19 @@
 namespace fondalia::cli {
 
 int cmd_preguntar(const Args& args) {
-  if (args.size() != 2) return fail_usage("Uso: fondalia-cli preguntar SESION.json \"texto\"");
+  const CommandSyntax syntax{"Uso: fondalia-cli preguntar SESION.json \"texto\"", {}, 2, 2};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
+  const std::vector<std::string>& positional = parsed.args->positional;
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  if (!load_session_file(positional[0], datos, error)) return fail_input(error);
   const AnalisisFinanciero analisis(datos);
   // The forecast answer needs the models fitted on this month, as after an analysis run.
   KitchoraEngine engine(&datos);
   engine.train_models();
   const RestaurantChatbot asistente(&datos, &analisis, &engine);
-  print_text(asistente.chat(args[1]));
+  print_text(asistente.chat(positional[1]));
   return kExitOk;
 }
 

@@ -17,7 +17,9 @@ namespace fondalia::cli {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageLine =
+    "Uso: fondalia-cli registro [--dir CARPETA] [--hoy AAAA-MM-DD] ORDEN";
+constexpr const char* kHelp =
     "Uso: fondalia-cli registro [--dir CARPETA] [--hoy AAAA-MM-DD] ORDEN\n"
     "  anotar FECHA [--comida N] [--cena N] [--ingresos X] [--mp X] [--personal X]\n"
     "         [--dia TEXTO] [--clima TEXTO] [--notas TEXTO]\n"
@@ -37,46 +39,15 @@ const std::map<std::string, std::string>& option_orders() {
   return m;
 }
 
-struct Parsed {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
-  std::string error;  // a usage problem
-  bool help = false;
-};
-
-Parsed parse_args(const Args& args) {
-  Parsed p;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      p.help = true;
-      continue;
-    }
-    if (a.rfind("--", 0) != 0) {
-      p.positional.push_back(a);
-      continue;
-    }
-    std::string name = a;
-    std::optional<std::string> value;
-    if (const auto eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-    }
-    if (option_orders().count(name) == 0) {
-      p.error = "Opción desconocida: «" + name + "».";
-      return p;
-    }
-    if (!value) {
-      // The value is the next argument as it stands, so negative amounts (-5) are values.
-      if (i + 1 >= args.size()) {
-        p.error = "Falta el valor de la opción " + name + ".";
-        return p;
-      }
-      value = args[++i];
-    }
-    p.options[name] = *value;
-  }
-  return p;
+const CommandSyntax& syntax() {
+  static const CommandSyntax s = [] {
+    CommandSyntax built{kUsageLine, {}};
+    built.help = kHelp;
+    for (const auto& [name, orders] : option_orders())
+      built.options.push_back({name});
+    return built;
+  }();
+  return s;
 }
 
 std::optional<std::chrono::year_month_day> iso_date(const std::string& text) {
@@ -91,26 +62,25 @@ std::optional<std::chrono::year_month_day> iso_date(const std::string& text) {
   return date;
 }
 
-int cmd_anotar(const Parsed& p, DailyRegisterOptions options) {
-  if (p.positional.size() != 2) return fail_usage("Indique una sola FECHA para anotar.");
-  const auto opt = [&](const char* name) -> std::string {
-    const auto it = p.options.find(name);
-    return it == p.options.end() ? std::string() : it->second;
-  };
+int cmd_anotar(const ParsedArgs& p, DailyRegisterOptions options) {
+  if (p.positional.size() != 2)
+    return fail_usage_of(syntax(), "Indique una sola FECHA para anotar.");
+  const auto opt = [&](const char* name) { return p.value_or(name); };
 
   // The numbers are read first: a value that is not a number stores nothing.
   DatosDia d;
   for (const char* name : {"--comida", "--cena"}) {
     const auto v = read_form_integer(opt(name));
     if (!v)
-      return fail_usage("El valor de " + std::string(name) + " debe ser un número entero: «" +
-                        opt(name) + "».");
+      return fail_usage_of(syntax(), "El valor de " + std::string(name) +
+                                         " debe ser un número entero: «" + opt(name) + "».");
     (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = *v;
   }
   for (const char* name : {"--ingresos", "--mp", "--personal"}) {
     const auto v = read_form_amount(opt(name));
     if (!v)
-      return fail_usage("El valor de " + std::string(name) +
+      return fail_usage_of(
+          syntax(), "El valor de " + std::string(name) +
                         " debe ser un número (con punto decimal, sin infinitos): «" + opt(name) +
                         "».");
     const std::string n = name;
@@ -140,43 +110,42 @@ int cmd_anotar(const Parsed& p, DailyRegisterOptions options) {
 }  // namespace
 
 int cmd_registro(const Args& args) {
-  const Parsed p = parse_args(args);
-  if (p.help) {
-    print_text(kUsage);
-    return kExitOk;
-  }
-  if (!p.error.empty()) return fail_usage(p.error);
-  if (p.positional.empty()) return fail_usage("Falta la orden del registro.");
+  const ParseOutcome parsed = parse_args(syntax(), args);
+  if (!parsed.args) return parsed.exit_code;
+  const ParsedArgs& p = *parsed.args;
+  if (p.positional.empty()) return fail_usage_of(syntax(), "Falta la orden del registro.");
   const std::string& orden = p.positional[0];
   if (orden != "anotar" && orden != "resumen" && orden != "tendencias" &&
       orden != "recomendaciones" && orden != "lista") {
-    return fail_usage("Orden del registro desconocida: «" + orden + "».");
+    return fail_usage_of(syntax(), "Orden del registro desconocida: «" + orden + "».");
   }
-  for (const auto& [name, value] : p.options) {
+  for (const auto& [name, values] : p.options) {
     const std::string& orders = option_orders().at(name);
     if (orders != "*" && (" " + orders + " ").find(" " + orden + " ") == std::string::npos)
-      return fail_usage("La opción " + name + " no se usa con «" + orden + "».");
+      return fail_usage_of(syntax(), "La opción " + name + " no se usa con «" + orden + "».");
   }
 
   DailyRegisterOptions options;
-  if (const auto it = p.options.find("--dir"); it != p.options.end()) {
-    if (it->second.empty()) return fail_usage("La carpeta de --dir no puede estar vacía.");
-    options.data_dir = it->second;
+  if (const auto dir = p.value("--dir")) {
+    if (dir->empty()) return fail_usage_of(syntax(), "La carpeta de --dir no puede estar vacía.");
+    options.data_dir = *dir;
   }
-  if (const auto it = p.options.find("--hoy"); it != p.options.end()) {
-    const auto hoy = iso_date(it->second);
+  if (const auto text = p.value("--hoy")) {
+    const auto hoy = iso_date(*text);
     if (!hoy)
-      return fail_usage("La fecha de --hoy debe tener la forma AAAA-MM-DD: «" + it->second + "».");
+      return fail_usage_of(syntax(),
+                           "La fecha de --hoy debe tener la forma AAAA-MM-DD: «" + *text + "».");
     options.today = [d = *hoy] { return d; };
   }
   if (orden == "anotar") return cmd_anotar(p, std::move(options));
   if (p.positional.size() != 1)
-    return fail_usage("La orden «" + orden + "» no lleva más argumentos.");
+    return fail_usage_of(syntax(), "La orden «" + orden + "» no lleva más argumentos.");
 
   long long dias = orden == "tendencias" ? 60 : 30;
-  if (const auto it = p.options.find("--dias"); it != p.options.end()) {
-    if (!parse_integer(trim(it->second), dias))
-      return fail_usage("El valor de --dias debe ser un número entero: «" + it->second + "».");
+  if (const auto text = p.value("--dias")) {
+    if (!parse_integer(trim(*text), dias))
+      return fail_usage_of(syntax(),
+                           "El valor de --dias debe ser un número entero: «" + *text + "».");
   }
 
   RegisterOpen opened = DailyRegister::open(std::move(options));

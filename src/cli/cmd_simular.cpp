@@ -13,43 +13,27 @@ constexpr const char* kUsage =
 }  // namespace
 
 int cmd_simular(const Args& args) {
-  std::string session;
+  const CommandSyntax syntax{
+      kUsage, {{"--precio"}, {"--mp"}, {"--clientes"}, {"--personal"}}, 1, 1};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
   WhatIfChanges changes;
-  struct Option {
-    const char* name;
-    double WhatIfChanges::*member;
-    bool seen;
-  };
-  Option options[] = {{"--precio", &WhatIfChanges::precio_cambio_pct, false},
-                      {"--mp", &WhatIfChanges::costes_mp_cambio_pct, false},
-                      {"--clientes", &WhatIfChanges::clientes_cambio_pct, false},
-                      {"--personal", &WhatIfChanges::personal_cambio_pct, false}};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    Option* option = nullptr;
-    for (Option& o : options)
-      if (a == o.name) option = &o;
-    if (option == nullptr) {
-      if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-        return fail_usage("Opción desconocida: «" + a + "».\n" + kUsage);
-      if (!session.empty()) return fail_usage(kUsage);
-      session = a;
-      continue;
-    }
-    if (option->seen) return fail_usage("La opción " + a + " aparece más de una vez.");
-    if (i + 1 >= args.size()) return fail_usage("Falta el valor de la opción " + a + ".");
-    const std::string& value = args[++i];
-    double v = 0;
-    if (!parse_real(value, v))
-      return fail_usage("El valor de " + a + " no es un número: «" + value + "».");
-    changes.*(option->member) = v;
-    option->seen = true;
+  const std::pair<const char*, double WhatIfChanges::*> members[] = {
+      {"--precio", &WhatIfChanges::precio_cambio_pct},
+      {"--mp", &WhatIfChanges::costes_mp_cambio_pct},
+      {"--clientes", &WhatIfChanges::clientes_cambio_pct},
+      {"--personal", &WhatIfChanges::personal_cambio_pct}};
+  for (const auto& [name, member] : members) {
+    const auto value = parsed.args->value(name);
+    if (!value) continue;
+    if (!parse_real(*value, changes.*member))
+      return fail_usage_of(
+          syntax, "El valor de " + std::string(name) + " no es un número: «" + *value + "».");
   }
-  if (session.empty()) return fail_usage(kUsage);
 
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(session, datos, error)) return fail_input(error);
+  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
   const KitchoraEngine engine(&datos);
   print_json(to_json(engine.whatif_simulation(changes)));
   return kExitOk;

@@ -6,14 +6,16 @@ namespace fondalia::cli {
 
 int cmd_soporte(const Args& args) {
   constexpr const char* kUso = "Uso: fondalia-cli soporte SESION.json diario|semanal|mensual";
-  if (args.size() != 2) return fail_usage(kUso);
-  const std::string& tipo = args[1];
+  const CommandSyntax syntax{kUso, {}, 2, 2};
+  const ParseOutcome parsed = parse_args(syntax, args);
+  if (!parsed.args) return parsed.exit_code;
+  const std::string& tipo = parsed.args->positional[1];
   if (tipo != "diario" && tipo != "semanal" && tipo != "mensual")
-    return fail_usage("Tipo de nota desconocido: «" + tipo +
-                      "» (elige diario, semanal o mensual).");
+    return fail_usage_of(
+        syntax, "Tipo de nota desconocido: «" + tipo + "» (elige diario, semanal o mensual).");
   DatosRestaurante datos;
   std::string error;
-  if (!load_session_file(args[0], datos, error)) return fail_input(error);
+  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
   const AnalisisFinanciero analisis(datos);
   const RestaurantChatbot asistente(&datos, &analisis);
   if (tipo == "diario")

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "cli/arguments.hpp"
 #include "cli/cli_common.hpp"
 
 namespace fondalia::cli {
