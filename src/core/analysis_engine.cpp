@@ -1,5 +1,6 @@
 #include "core/analysis_engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,21 @@ long long platos_que_faltan(double pmu, long long tp) {
   if (!(falta > 0)) return 0;
   if (falta >= 9.2e18) return std::numeric_limits<long long>::max();
   return static_cast<long long>(std::ceil(pmu)) - tp;
+}
+
+// The price a popular dish with a low margin is advised to move to. Normally the price at
+// which raw material is the sector's reference share; when that would not raise the price
+// (cheap raw material), the smaller of the price that brings the dish's margin up to the
+// menu's average and a modest 10 % rise, so the advice is always a rise and never a jump.
+double precio_sugerido_vaca(const PlatoClasificado& e, double margen_medio) {
+  const double por_referencia = e.coste_mp / REF_MATERIA_PRIMA;
+  if (por_referencia > e.precio) return por_referencia;
+  const double hasta_margen_medio = e.precio + margen_medio - e.margen_bruto;
+  const double subida_moderada = e.precio * 1.1;
+  // With a zero or negative average margin every popular dish is a cow, even one earning more than
+  // the average; reaching the average would then be a cut, so only the 10 % rise is left.
+  if (hasta_margen_medio <= e.precio) return subida_moderada;
+  return std::min(hasta_margen_medio, subida_moderada);
 }
 
 }  // namespace
@@ -167,7 +183,7 @@ Result<MenuEngineering> AnalisisFinanciero::menu_engineering() const {
     ++vacas;
     r.recomendaciones.push_back("🔄 VACA '" + e.plato + "': Margen bajo (" +
                                 fmt_fixed(e.margen_bruto, 2) + "€). Considerar subir a ~" +
-                                fmt_fixed(e.coste_mp / REF_MATERIA_PRIMA, 2) + "€.");
+                                fmt_fixed(precio_sugerido_vaca(e, mm), 2) + "€.");
   }
   int puzzles = 0;
   for (const PlatoClasificado& e : r.clasificacion) {

@@ -214,6 +214,43 @@ TEST(MenuEngineering, FourDishExample) {
   EXPECT_EQ(j["clasificacion"][0]["categoria_info"]["label"], "⭐ Estrella");
 }
 
+// A cow's suggested price is always a rise: the reference price when raw material is dear,
+// otherwise the smaller of reaching the menu's average margin and a 10 % rise.
+TEST(MenuEngineering, CowSuggestionIsNeverBelowThePrice) {
+  struct Case {
+    const char* why;
+    std::vector<Plato> platos;
+    std::vector<std::string> cow_lines;
+  } cases[] = {
+      {"dear raw material: price at the reference share",
+       {Plato("A", 20, 6, 100), Plato("B", 15, 6, 60), Plato("C", 25, 7, 20),
+        Plato("D", 10, 6, 20)},
+       {"🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~15.79€."}},
+      {"cheap raw material, average margin close: 12 + 9.50 - 9",
+       {Plato("A", 20, 10, 100), Plato("B", 12, 3, 100)},
+       {"🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~12.50€."}},
+      {"cheap raw material, average margin far: 10 % rise, 3.15 × 1.1 = 3.4650000000000003",
+       {Plato("A", 20, 2, 100), Plato("B", 3.15, 0.5, 100)},
+       {"🔄 VACA 'B': Margen bajo (2.65€). Considerar subir a ~3.47€."}},
+      {"reference price exactly the price: not a rise, so the 10 % rise",
+       {Plato("A", 30, 3, 100), Plato("B", 10, 3.8, 100)},
+       {"🔄 VACA 'B': Margen bajo (6.20€). Considerar subir a ~11.00€."}},
+      {"negative average margin: every popular dish a cow, only the 10 % rise is a rise",
+       {Plato("A", 10, 30, 100), Plato("B", 10, 1, 100)},
+       {"🔄 VACA 'A': Margen bajo (-20.00€). Considerar subir a ~78.95€.",
+        "🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~11.00€."}},
+  };
+  for (const Case& c : cases) {
+    DatosRestaurante d;
+    d.platos = c.platos;
+    const auto me = std::get<MenuEngineering>(AnalisisFinanciero(d).menu_engineering());
+    std::vector<std::string> cows;
+    for (const std::string& r : me.recomendaciones)
+      if (r.rfind("🔄 VACA", 0) == 0) cows.push_back(r);
+    EXPECT_EQ(cows, c.cow_lines) << c.why;
+  }
+}
+
 TEST(MenuEngineering, ExactComparisonsWithoutTolerance) {
   struct Case {
     double precio, coste;
