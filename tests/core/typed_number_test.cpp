@@ -1,0 +1,77 @@
+// What the owner types into a number field: read whole, or refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/typed_number.hpp"
+
+namespace fondalia {
+namespace {
+
+TEST(TypedNumber, ReadsEitherDecimalMarkAndGroupedThousandsWhole) {
+  struct Case {
+    const char* typed;
+    double value;
+  } cases[] = {
+      {"12,50", 12.5},
+      {"12.50", 12.5},
+      {"  1200 ", 1200},
+      {"1.234,56", 1234.56},
+      {"1,234.56", 1234.56},
+      {"1.234.567", 1234567},
+      {"1,234,567", 1234567},
+      {"12.345.678,9", 12345678.9},
+      {"-3,5", -3.5},
+      {"+7", 7},
+      {",5", 0.5},
+      {"5.", 5},
+      {"1.234", 1.234},  // one mark alone is the decimal mark
+      {"2e3", 2000},
+      {"0", 0},
+  };
+  for (const Case& c : cases) {
+    const TypedNumber n = read_typed_number(c.typed);
+    ASSERT_TRUE(n.value.has_value()) << c.typed << ": " << n.reason;
+    EXPECT_DOUBLE_EQ(*n.value, c.value) << c.typed;
+    EXPECT_FALSE(n.empty);
+    EXPECT_TRUE(n.reason.empty()) << c.typed;
+  }
+}
+
+TEST(TypedNumber, TyposAreRefusedWithAReasonNeverZero) {
+  struct Case {
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {"18OO", "No es un número: ¿una letra O en lugar de un cero?"},
+      {"cuarenta", "No es un número: escribe solo cifras (ej: 1.234,56)"},
+      {"12 €", "No es un número válido (ej: 1234,56 o 1.234,56)"},
+      {"1.23,4", "No es un número válido (ej: 1234,56 o 1.234,56)"},     // bad grouping
+      {"1.2.3", "No es un número válido (ej: 1234,56 o 1.234,56)"},      // bad grouping
+      {"1,234.5,6", "No es un número válido (ej: 1234,56 o 1.234,56)"},  // two decimal marks
+      {"-", "No es un número válido (ej: 1234,56 o 1.234,56)"},
+      {".", "No es un número válido (ej: 1234,56 o 1.234,56)"},
+      {"1 200", "No es un número válido (ej: 1234,56 o 1.234,56)"},
+      {"1e999", "Número demasiado grande"},
+  };
+  for (const Case& c : cases) {
+    const TypedNumber n = read_typed_number(c.typed);
+    EXPECT_FALSE(n.value.has_value()) << c.typed << " read as " << n.value.value_or(NAN);
+    EXPECT_FALSE(n.ok()) << c.typed;
+    EXPECT_EQ(n.reason, c.reason) << c.typed;
+    EXPECT_EQ(n.reason.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+TEST(TypedNumber, EmptyMeansTheFieldsDefault) {
+  for (const char* blank : {"", "   ", "\t"}) {
+    const TypedNumber n = read_typed_number(blank);
+    EXPECT_TRUE(n.empty);
+    EXPECT_TRUE(n.ok());
+    EXPECT_EQ(n.or_default(26), 26);
+  }
+  EXPECT_EQ(read_typed_number("3").or_default(26), 3);
+}
+
+}  // namespace
+}  // namespace fondalia
