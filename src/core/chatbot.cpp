@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/chatbot_texto.hpp"
+#include "core/config.hpp"
 #include "core/text.hpp"
 
 namespace fondalia {
@@ -144,7 +145,7 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
 std::string RestaurantChatbot::_saludo() const {
   const std::string nombre = datos_ ? datos_->nombre_restaurante : "tu restaurante";
   return unir({
-             "👋 ¡Hola! Soy el asistente de Kitchora Pro.",
+             "👋 ¡Hola! Soy el asistente de " + std::string(APP_NAME) + ".",
              "",
              "Puedo ayudarte con:",
              "  📊 \"resumen\" — Estado general de " + nombre,

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/config.hpp"
 #include "core/format.hpp"
+#include "core/label_placement.hpp"
 #include "reports/report_text.hpp"
 
 namespace fondalia::report {
@@ -22,6 +24,11 @@ const QColor kMuted("#6b7b8d");
 const QColor kAxis("#999999");
 const QColor kGridLine("#e6e6e6");
 const QColor kTitle("#1a1a2e");
+
+// Losses and every other negative bar or figure.
+QColor danger() {
+  return QColor(QString::fromLatin1(color("danger")));
+}
 
 QFont font(const QString& family, int size, bool bold = false) {
   QFont f(family);
@@ -274,15 +281,22 @@ void draw_scatter(QPainter& p, const QRectF& area, const ScatterChart& chart,
     p.setPen(QPen(Qt::white, 0.5));
     p.drawEllipse(QPointF(plot.px(pt->x), plot.py(pt->y)), radius(*pt), radius(*pt));
   }
-  // Names only while they can be read; a long menu is listed in the table above anyway.
+  // Names only while they can be read (a long menu is listed in the table above anyway),
+  // each where it covers no other name and stays inside the plot; a name with no such
+  // place is left out.
   constexpr std::size_t kMaxLabelled = 30;
-  p.setFont(font(family, 7));
+  const QFont label_font = font(family, 7);
+  const QFontMetricsF fm(label_font);
+  p.setFont(label_font);
   p.setPen(kText);
-  for (const auto& pt : chart.points) {
-    if (chart.points.size() > kMaxLabelled) break;
-    const double r = radius(pt);
-    p.drawText(QRectF(plot.px(pt.x) - 50, plot.py(pt.y) - r - 11, 100, 10),
-               Qt::AlignHCenter | Qt::AlignBottom, pt.label);
+  if (chart.points.size() <= kMaxLabelled) {
+    std::vector<LabelRequest> requests;
+    for (const auto& pt : chart.points)
+      requests.push_back({QPointF(plot.px(pt.x), plot.py(pt.y)),
+                          QSizeF(fm.horizontalAdvance(pt.label) + 2, 10), radius(pt)});
+    const auto boxes = place_labels(requests, plot.rect);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i]) p.drawText(*boxes[i], Qt::AlignCenter, chart.points[i].label);
   }
   p.restore();
 }
@@ -328,10 +342,10 @@ void draw_bars(QPainter& p, const QRectF& area, const BarChart& chart, const QSt
       const double v = g.values[si];
       const double y_zero = plot.py(0), y_val = plot.py(v);
       p.setPen(Qt::NoPen);
-      p.setBrush(chart.series[si].color);
+      p.setBrush(v < 0 ? danger() : chart.series[si].color);
       p.drawRect(QRectF(QPointF(x_left, std::min(y_zero, y_val)),
                         QPointF(x_right, std::max(y_zero, y_val))));
-      p.setPen(kText);
+      p.setPen(v < 0 ? danger() : kText);
       const double label_y = v >= 0 ? y_val - 11 : y_val + 1;
       p.drawText(QRectF(x_left - 10, label_y, x_right - x_left + 20, 10), Qt::AlignCenter,
                  q(fmt_fixed(v, 1, true)));

@@ -25,7 +25,7 @@ struct PieChart {
 };
 
 struct MapPoint {
-  QString label;  // printed just above the point
+  QString label;  // printed beside the point, above it when there is room
   double x = 0, y = 0;
   double units = 0;  // sets the point's size
   QColor color;

@@ -1,5 +1,6 @@
-// The Excel workbook: four sheets of plain numbers (no number formats, formulas or charts),
-// so that the owner can go on working with the figures in a spreadsheet.
+// The Excel workbook: four sheets of numbers (no formulas or charts), so that the owner can
+// go on working with the figures in a spreadsheet. Amounts and percentages keep their exact
+// values; only their display is formatted (euros with two decimals, percentages with one).
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/config.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
 #include "reports/report_text.hpp"
@@ -18,13 +20,25 @@ namespace {
 constexpr lxw_color_t kNavy = 0x1A1A2E;
 constexpr lxw_color_t kGrid = 0xCCCCCC;
 
+// Number formats; percentages are stored on the 0-100 scale, so the sign is literal text.
+constexpr const char* kEurosFormat = "#,##0.00 \"€\"";
+constexpr const char* kPercentFormat = "0.0 \"%\"";
+
 struct Empty {};
-using Cell = std::variant<Empty, std::string, double>;
+struct Euros {
+  double value;
+};
+struct Percent {
+  double value;
+};
+using Cell = std::variant<Empty, std::string, double, Euros, Percent>;
 
 struct Styles {
   lxw_format* header;
   lxw_format* body_left;
   lxw_format* body_center;
+  lxw_format* body_euros;
+  lxw_format* body_percent;
   lxw_format* title_first;  // the first sheet's title
   lxw_format* title;        // the other sheets' titles
 };
@@ -53,6 +67,15 @@ Styles make_styles(lxw_workbook* wb) {
   format_set_border(s.body_center, LXW_BORDER_THIN);
   format_set_border_color(s.body_center, kGrid);
 
+  for (auto [fmt, number_format] :
+       {std::pair{&s.body_euros, kEurosFormat}, std::pair{&s.body_percent, kPercentFormat}}) {
+    *fmt = workbook_add_format(wb);
+    format_set_align(*fmt, LXW_ALIGN_CENTER);
+    format_set_border(*fmt, LXW_BORDER_THIN);
+    format_set_border_color(*fmt, kGrid);
+    format_set_num_format(*fmt, number_format);
+  }
+
   for (auto [fmt, size] : {std::pair{&s.title_first, 16.0}, std::pair{&s.title, 14.0}}) {
     *fmt = workbook_add_format(wb);
     format_set_font_name(*fmt, "Calibri");
@@ -66,9 +89,12 @@ Styles make_styles(lxw_workbook* wb) {
 // Writes one cell; empty cells and values that are not finite numbers stay empty but keep
 // the style of their rectangle.
 void put(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* fmt) {
+  const double* number = std::get_if<double>(&cell);
+  if (const auto* e = std::get_if<Euros>(&cell)) number = &e->value;
+  if (const auto* p = std::get_if<Percent>(&cell)) number = &p->value;
   if (const auto* text = std::get_if<std::string>(&cell); text && !text->empty()) {
     worksheet_write_string(ws, row, col, text->c_str(), fmt);
-  } else if (const auto* number = std::get_if<double>(&cell); number && std::isfinite(*number)) {
+  } else if (number && std::isfinite(*number)) {
     worksheet_write_number(ws, row, col, *number, fmt);
   } else if (fmt) {
     worksheet_write_blank(ws, row, col, fmt);
@@ -81,10 +107,15 @@ void header_row(lxw_worksheet* ws, const Styles& st, lxw_row_t row,
     put(ws, row, static_cast<lxw_col_t>(c), titles[c], st.header);
 }
 
-// A body row: column A left-aligned, the others centred.
+// A body row: column A left-aligned, the others centred; amounts and percentages carry their
+// number format.
 void body_row(lxw_worksheet* ws, const Styles& st, lxw_row_t row, const std::vector<Cell>& cells) {
-  for (std::size_t c = 0; c < cells.size(); ++c)
-    put(ws, row, static_cast<lxw_col_t>(c), cells[c], c == 0 ? st.body_left : st.body_center);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    lxw_format* fmt = c == 0 ? st.body_left : st.body_center;
+    if (std::holds_alternative<Euros>(cells[c])) fmt = st.body_euros;
+    if (std::holds_alternative<Percent>(cells[c])) fmt = st.body_percent;
+    put(ws, row, static_cast<lxw_col_t>(c), cells[c], fmt);
+  }
 }
 
 void title(lxw_worksheet* ws, lxw_col_t last_col, const std::string& text, lxw_format* fmt) {
@@ -100,6 +131,12 @@ Cell num(long long v) {
 Cell text(std::string v) {
   return v;
 }
+Cell euros(double v) {
+  return Euros{v};
+}
+Cell percent(double v) {
+  return Percent{v};
+}
 
 }  // namespace
 
@@ -110,7 +147,7 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   const Result<MenuEngineering> m = analisis.menu_engineering();
   const LargoPlazo l = analisis.analisis_largo_plazo();
   const std::string& nombre = d.nombre_restaurante;
-  const std::string brand(REPORT_BRAND);
+  const std::string brand(APP_NAME);
 
   lxw_workbook* wb = workbook_new(path.c_str());
   if (!wb) return "no se pudo crear el libro de Excel";
@@ -123,18 +160,18 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   put(ws, 2, 0, "Fecha: " + fecha, nullptr);
   header_row(ws, st, 4, {"Indicador", "Valor", "Referencia", "Estado"});
   const std::vector<std::vector<Cell>> resumen = {
-      {text("Ingresos mensuales"), num(c.ingresos), text("—"), text("—")},
-      {text("Costes totales"), num(c.costes_totales), text("—"), text("—")},
-      {text("Beneficio neto"), num(c.beneficio_neto), text("—"),
+      {text("Ingresos mensuales"), euros(c.ingresos), text("—"), text("—")},
+      {text("Costes totales"), euros(c.costes_totales), text("—"), text("—")},
+      {text("Beneficio neto"), euros(c.beneficio_neto), text("—"),
        text(c.beneficio_neto > 0 ? "OK" : "ALERTA")},
-      {text("Margen neto %"), num(c.margen_neto_pct), text(">10%"),
+      {text("Margen neto %"), percent(c.margen_neto_pct), text(">10%"),
        text(c.margen_neto_pct > 10 ? "OK" : "BAJO")},
-      {text("% Materia prima"), num(c.pct_materia_prima), text("38%"),
+      {text("% Materia prima"), percent(c.pct_materia_prima), text("38%"),
        text(c.ref_mp_ok ? "OK" : "ALTO")},
-      {text("% Personal"), num(c.pct_personal), text("30%"),
+      {text("% Personal"), percent(c.pct_personal), text("30%"),
        text(c.ref_personal_ok ? "OK" : "ALTO")},
-      {text("Ticket medio"), num(s.ticket_medio), text("—"), text("—")},
-      {text("Cash flow mensual"), num(s.cash_flow_mensual), text(">0"),
+      {text("Ticket medio"), euros(s.ticket_medio), text("—"), text("—")},
+      {text("Cash flow mensual"), euros(s.cash_flow_mensual), text(">0"),
        text(s.cash_flow_mensual > 0 ? "OK" : "NEGATIVO")},
   };
   for (std::size_t i = 0; i < resumen.size(); ++i)
@@ -151,10 +188,10 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
     lxw_row_t row = 3;
     for (const PlatoClasificado& p : me->clasificacion) {
       body_row(ws, st, row++,
-               {text(p.plato), text(std::string(p.categoria_info().label)), num(p.precio),
-                num(p.coste_mp), num(p.margen_bruto), num(p.unidades),
-                num(round_to(p.indice_popularidad, 1)), num(round_to(p.indice_margen, 2)),
-                num(p.beneficio_total)});
+               {text(p.plato), text(std::string(p.categoria_info().label)), euros(p.precio),
+                euros(p.coste_mp), euros(p.margen_bruto), num(p.unidades),
+                percent(round_to(p.indice_popularidad, 1)), num(round_to(p.indice_margen, 2)),
+                euros(p.beneficio_total)});
     }
   }
   worksheet_set_column(ws, 0, 8, 16, nullptr);
@@ -166,23 +203,25 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   const Cell e = Empty{};
   const std::vector<std::vector<Cell>> costes = {
       {text("COSTES FIJOS"), e, e},
-      {text("Alquiler"), num(d.alquiler), e},
-      {text("Salarios fijos"), num(d.salarios_fijos), e},
-      {text("Seguridad Social"), num(d.seguridad_social), e},
-      {text("Seguros"), num(d.seguros), e},
-      {text("Suministros fijos"), num(d.suministros_fijos), e},
-      {text("Amortizaciones"), num(d.amortizaciones), e},
-      {text("Total fijos"), num(d.costes_fijos_total()), num(c.pct_costes_fijos)},
+      {text("Alquiler"), euros(d.alquiler), e},
+      {text("Salarios fijos"), euros(d.salarios_fijos), e},
+      {text("Seguridad Social"), euros(d.seguridad_social), e},
+      {text("Seguros"), euros(d.seguros), e},
+      {text("Suministros fijos"), euros(d.suministros_fijos), e},
+      {text("Amortizaciones"), euros(d.amortizaciones), e},
+      {text("Otros fijos"), euros(d.otros_fijos), e},
+      {text("Total fijos"), euros(d.costes_fijos_total()), percent(c.pct_costes_fijos)},
       {e, e, e},
       {text("COSTES VARIABLES"), e, e},
-      {text("Materia prima"), num(d.coste_mp_total), num(c.pct_materia_prima)},
-      {text("Salarios variables"), num(d.salarios_variables), e},
-      {text("Suministros variables"), num(d.suministros_variables), e},
-      {text("Total variables"), num(d.costes_variables_total()), num(c.pct_costes_variables)},
+      {text("Materia prima"), euros(d.coste_mp_total), percent(c.pct_materia_prima)},
+      {text("Salarios variables"), euros(d.salarios_variables), e},
+      {text("Suministros variables"), euros(d.suministros_variables), e},
+      {text("Otros variables"), euros(d.otros_variables), e},
+      {text("Total variables"), euros(d.costes_variables_total()), percent(c.pct_costes_variables)},
       {e, e, e},
-      {text("TOTAL COSTES"), num(c.costes_totales), num(c.pct_costes_totales)},
-      {text("INGRESOS"), num(c.ingresos), num(100.0)},
-      {text("BENEFICIO NETO"), num(c.beneficio_neto), num(c.margen_neto_pct)},
+      {text("TOTAL COSTES"), euros(c.costes_totales), percent(c.pct_costes_totales)},
+      {text("INGRESOS"), euros(c.ingresos), percent(100.0)},
+      {text("BENEFICIO NETO"), euros(c.beneficio_neto), percent(c.margen_neto_pct)},
   };
   for (std::size_t i = 0; i < costes.size(); ++i)
     body_row(ws, st, static_cast<lxw_row_t>(3 + i), costes[i]);
@@ -195,8 +234,8 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   lxw_row_t row = 3;
   for (const ProyeccionAnual& y : l.proyeccion_3_años) {
     body_row(ws, st, row++,
-             {text("Año " + std::to_string(y.año)), num(y.ingresos), num(y.costes),
-              num(y.beneficio), num(round_to(y.margen, 1))});
+             {text("Año " + std::to_string(y.año)), euros(y.ingresos), euros(y.costes),
+              euros(y.beneficio), percent(round_to(y.margen, 1))});
   }
   worksheet_set_column(ws, 0, 4, 18, nullptr);
 

@@ -19,9 +19,6 @@
 
 namespace fondalia {
 
-// The product name printed on the report's title page, closing line and workbook title.
-inline constexpr std::string_view REPORT_BRAND = "Kitchora Pro";
-
 // Names of the writer components, for the "Verifica que {componente} está instalado."
 // message of the export actions.
 inline constexpr std::string_view PDF_WRITER_COMPONENT = "Qt 6 (QPdfWriter)";

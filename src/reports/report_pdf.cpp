@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -67,6 +68,9 @@ QString report_font_family() {
 }
 
 constexpr int kKeepWithNext = QTextFormat::UserProperty + 100;
+// A section title and an index line naming it, matched by text once the pages are known.
+constexpr int kSectionTitle = QTextFormat::UserProperty + 101;
+constexpr int kIndexEntry = QTextFormat::UserProperty + 102;
 
 struct ParaStyle {
   int size;
@@ -79,7 +83,7 @@ struct ParaStyle {
 
 const ParaStyle kTitleCustom{24, 0, 20, "#1a1a2e", true, Qt::AlignHCenter, 12};
 const ParaStyle kSubtitleCustom{14, 0, 12, "#6b7b8d", false, Qt::AlignHCenter, 12};
-const ParaStyle kSectionTitle{16, 20, 10, "#e94560", true, Qt::AlignLeft, 12};
+const ParaStyle kSectionTitleStyle{16, 20, 10, "#e94560", true, Qt::AlignLeft, 12};
 const ParaStyle kBodyCustom{11, 0, 8, "#333333", false, Qt::AlignLeft, 14};
 const ParaStyle kFooter{8, 0, 0, "#999999", false, Qt::AlignHCenter, 12};
 
@@ -152,9 +156,11 @@ class ReportDocument {
   std::string clean(std::string_view text) const { return printable(text, has_glyph_); }
 
   // A heading (`keep_with_next`) never stays alone at the foot of a page.
-  void paragraph(const ParaStyle& st, const std::vector<Run>& runs, bool keep_with_next = false) {
+  void paragraph(const ParaStyle& st, const std::vector<Run>& runs, bool keep_with_next = false,
+                 int marker = 0) {
     QTextBlockFormat bf;
     if (keep_with_next) bf.setProperty(kKeepWithNext, true);
+    if (marker != 0) bf.setProperty(marker, true);
     bf.setTopMargin(st.before);
     bf.setBottomMargin(st.after);
     bf.setAlignment(st.align);
@@ -168,7 +174,34 @@ class ReportDocument {
     }
   }
   void paragraph(const ParaStyle& st, const std::string& text) { paragraph(st, {{text, false}}); }
-  void section(const std::string& title) { paragraph(kSectionTitle, {{title, false}}, true); }
+  void section(const std::string& title) {
+    paragraph(kSectionTitleStyle, {{title, false}}, true, kSectionTitle);
+  }
+  // An index line; its page number is written in by number_index_entries().
+  void index_entry(const std::string& title) {
+    paragraph(kBodyCustom, {{title, false}}, false, kIndexEntry);
+  }
+
+  // Ends every index line with the page its section starts on, flush right.
+  void number_index_entries() {
+    const double page_h = doc_.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc_.documentLayout();
+    QHash<QString, int> first_page;
+    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+      if (!b.blockFormat().boolProperty(kSectionTitle) || first_page.contains(b.text())) continue;
+      first_page.insert(b.text(),
+                        static_cast<int>(layout->blockBoundingRect(b).top() / page_h) + 1);
+    }
+    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+      if (!b.blockFormat().boolProperty(kIndexEntry) || !first_page.contains(b.text())) continue;
+      QTextCursor c(b);
+      QTextBlockFormat bf = b.blockFormat();
+      bf.setTabPositions({QTextOption::Tab(doc_.pageSize().width(), QTextOption::RightTab)});
+      c.setBlockFormat(bf);
+      c.movePosition(QTextCursor::EndOfBlock);
+      c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), b.charFormat());
+    }
+  }
   void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
 
   // Moves every heading that the layout left at the foot of a page, apart from what it
@@ -360,7 +393,7 @@ void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::strin
       doc.spacer(cm(1));
     }
   }
-  doc.paragraph(kTitleCustom, std::string(REPORT_BRAND));
+  doc.paragraph(kTitleCustom, std::string(APP_NAME));
   doc.paragraph(kSubtitleCustom, "Informe de Análisis Financiero");
   doc.spacer(cm(1));
   doc.paragraph(kSubtitleCustom, {{d.nombre_restaurante, true}});
@@ -376,7 +409,7 @@ void index_page(ReportDocument& doc) {
                             "3. Punto Muerto / Umbral de Rentabilidad", "4. Menu Engineering",
                             "5. Análisis a Corto Plazo", "6. Análisis a Medio Plazo",
                             "7. Análisis a Largo Plazo", "8. Plan de Acción"})
-    doc.paragraph(kBodyCustom, entry);
+    doc.index_entry(entry);
   doc.page_break();
 }
 
@@ -420,11 +453,13 @@ void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const Estruc
           {{"Seguros", amount_plain(d.seguros), ""}},
           {{"Suministros fijos", amount_plain(d.suministros_fijos), ""}},
           {{"Amortizaciones", amount_plain(d.amortizaciones), ""}},
+          {{"Otros fijos", amount_plain(d.otros_fijos), ""}},
           {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total},
           {{"COSTES VARIABLES", "", ""}, group},
           {{"Materia prima", amount_plain(d.coste_mp_total), pct(c.pct_materia_prima)}},
           {{"Salarios variables", amount_plain(d.salarios_variables), ""}},
           {{"Suministros variables", amount_plain(d.suministros_variables), ""}},
+          {{"Otros variables", amount_plain(d.otros_variables), ""}},
           {{"Total variables", amount_plain(d.costes_variables_total()),
             pct(c.pct_costes_variables)},
            total},
@@ -590,7 +625,7 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
     doc.paragraph(kBodyCustom, step);
   doc.spacer(cm(2));
   doc.paragraph(kFooter,
-                "Informe generado por " + std::string(REPORT_BRAND) + " — " + report_credits());
+                "Informe generado por " + std::string(APP_NAME) + " — " + report_credits());
 }
 
 }  // namespace
@@ -603,7 +638,7 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
   writer.setTitle(q("Informe de Análisis Financiero — " + d.nombre_restaurante));
-  writer.setCreator(q(std::string(REPORT_BRAND)));
+  writer.setCreator(q(std::string(APP_NAME)));
   const QRectF page = writer.pageLayout().paintRect(QPageLayout::Point);
 
   ReportDocument doc;
@@ -624,6 +659,7 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   doc.end_edit();
 
   doc.keep_headings_with_next();
+  doc.number_index_entries();
 
   QPainter painter;
   if (!painter.begin(&writer)) return "no se pudo iniciar el escritor de PDF";

@@ -33,9 +33,9 @@ std::string escape_markup(std::string_view text);
 std::string replace_category_emoji(std::string_view text);
 
 // Makes a text printable with the report's font: known pictographs become a symbol of that
-// font (✅ → ✓, ❌ → ✗, ⚠️ → ⚠, 🚨 → ‼, 🔄 → ↻, 📉 → ↘), emoji presentation
-// selectors and joiners go, and any other symbol the font lacks (`has_glyph` false) is deleted, so
-// no blank box is ever printed. White space left at the start is trimmed.
+// font (✅ → ✓, ❌ → ✗, ⚠️ → ⚠, 🚨 → ‼, 🔄 → ↻, 📉 → ↘), emoji
+// presentation selectors and joiners go, and any other symbol the font lacks (`has_glyph` false) is
+// deleted, so no blank box is ever printed. White space left at the start is trimmed.
 std::string printable(std::string_view text, const std::function<bool(char32_t)>& has_glyph);
 
 // A category label without its emoji ("⭐ Estrella" → "Estrella").

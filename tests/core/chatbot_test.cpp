@@ -273,7 +273,7 @@ TEST(ChatbotPreconditions, NoticesAreShortSpanishSentences) {
 TEST(ChatbotGreeting, NamesTheRestaurantAndEndsWithALineBreak) {
   auto saludo = [](const std::string& nombre) {
     return lines({
-               "👋 ¡Hola! Soy el asistente de Kitchora Pro.",
+               "👋 ¡Hola! Soy el asistente de Fondalia.",
                "",
                "Puedo ayudarte con:",
                "  📊 \"resumen\" — Estado general de " + nombre,

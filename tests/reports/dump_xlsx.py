@@ -1,5 +1,5 @@
-"""Prints a workbook as JSON (values, types, fonts, fills, borders, alignment, widths,
-merged ranges) so that the C++ tests can check what a real reader sees."""
+"""Prints a workbook as JSON (values, types, fonts, fills, borders, alignment, number
+formats, widths, merged ranges) so that the C++ tests can check what a real reader sees."""
 import json
 import sys
 
@@ -43,6 +43,7 @@ for ws in wb.worksheets:
                 "border": {k: side(getattr(cell.border, k))
                            for k in ("left", "right", "top", "bottom")},
                 "align": {"h": cell.alignment.horizontal, "v": cell.alignment.vertical},
+                "number_format": cell.number_format,
             }
     out["sheets"].append(sheet)
 json.dump(out, sys.stdout, ensure_ascii=False)

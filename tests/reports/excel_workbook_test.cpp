@@ -99,7 +99,7 @@ TEST_F(ExcelWorkbook, SheetsTitlesMergesAndWidths) {
     double width;
   };
   const Sheet sheets[] = {
-      {"Resumen", "A1:D1", "Kitchora Pro — Informe Financiero", 16, 4, 25},
+      {"Resumen", "A1:D1", "Fondalia — Informe Financiero", 16, 4, 25},
       {"Menu Engineering", "A1:G1", "Menu Engineering — Bar & Grill", 14, 9, 16},
       {"Costes Detallados", "A1:C1", "Estructura de Costes — Bar & Grill", 14, 3, 25},
       {"Proyección", "A1:D1", "Proyección a Largo Plazo — Bar & Grill", 14, 5, 18},
@@ -233,14 +233,15 @@ TEST_F(ExcelWorkbook, NoDishesLeavesTheMenuSheetWithTitleAndHeaderOnly) {
   EXPECT_EQ(m["max_row"], 3);
   expect_header_style(cell(m, "I3"), "Menu I3");
   EXPECT_EQ(cell(m, "A4"), Json());
-  EXPECT_EQ(sheet(wb, "Costes Detallados")["max_row"], 21);
+  EXPECT_EQ(sheet(wb, "Costes Detallados")["max_row"], 23);
   EXPECT_EQ(sheet(wb, "Proyección")["max_row"], 6);
   EXPECT_EQ(sheet(wb, "Resumen")["max_row"], 13);
 }
 
+// Every cost line has its row, "Otros" included, so each group adds up to its total.
 TEST_F(ExcelWorkbook, CostSheetRowsWithStyledEmptyCells) {
   DatosRestaurante d = healthy_month();
-  d.otros_fijos = 400;  // part of the totals, no row of its own
+  d.otros_fijos = 400;
   d.otros_variables = 100;
   const AnalisisFinanciero a(d);
   const EstructuraCostes c = a.analisis_costes();
@@ -257,15 +258,17 @@ TEST_F(ExcelWorkbook, CostSheetRowsWithStyledEmptyCells) {
       {4, "COSTES FIJOS", empty, empty},
       {5, "Alquiler", 3000, empty},
       {10, "Amortizaciones", 1000, empty},
-      {11, "Total fijos", d.costes_fijos_total(), c.pct_costes_fijos},
-      {12, nullptr, empty, empty},
-      {13, "COSTES VARIABLES", empty, empty},
-      {14, "Materia prima", 9000, c.pct_materia_prima},
-      {17, "Total variables", d.costes_variables_total(), c.pct_costes_variables},
-      {18, nullptr, empty, empty},
-      {19, "TOTAL COSTES", c.costes_totales, c.pct_costes_totales},
-      {20, "INGRESOS", c.ingresos, 100},
-      {21, "BENEFICIO NETO", c.beneficio_neto, c.margen_neto_pct},
+      {11, "Otros fijos", 400, empty},
+      {12, "Total fijos", d.costes_fijos_total(), c.pct_costes_fijos},
+      {13, nullptr, empty, empty},
+      {14, "COSTES VARIABLES", empty, empty},
+      {15, "Materia prima", 9000, c.pct_materia_prima},
+      {18, "Otros variables", 100, empty},
+      {19, "Total variables", d.costes_variables_total(), c.pct_costes_variables},
+      {20, nullptr, empty, empty},
+      {21, "TOTAL COSTES", c.costes_totales, c.pct_costes_totales},
+      {22, "INGRESOS", c.ingresos, 100},
+      {23, "BENEFICIO NETO", c.beneficio_neto, c.margen_neto_pct},
   };
   for (const Row& r : rows) {
     const std::string n = std::to_string(r.row);
@@ -281,8 +284,47 @@ TEST_F(ExcelWorkbook, CostSheetRowsWithStyledEmptyCells) {
     for (int col_i = 0; col_i < 3; ++col_i)
       expect_body_style(cell(s, col(col_i) + n), col_i == 0, "Costes " + col(col_i) + n);
   }
-  EXPECT_EQ(cell(s, "C20")["type"], "int");
-  EXPECT_EQ(cell(s, "A22"), Json());
+  EXPECT_EQ(cell(s, "C22")["type"], "int");
+  EXPECT_EQ(cell(s, "A24"), Json());
+
+  auto sum = [&](int first, int last) {
+    double total = 0;
+    for (int r = first; r <= last; ++r)
+      total += cell(s, "B" + std::to_string(r))["value"].get<double>();
+    return total;
+  };
+  EXPECT_DOUBLE_EQ(sum(5, 11), cell(s, "B12")["value"].get<double>()) << "fixed lines";
+  EXPECT_DOUBLE_EQ(sum(15, 18), cell(s, "B19")["value"].get<double>()) << "variable lines";
+}
+
+// Amounts show as euros with two decimals and percentages (0-100) with one; the stored
+// values stay exact.
+TEST_F(ExcelWorkbook, NumberCellsCarryEuroAndPercentFormats) {
+  const Json wb = export_and_read(healthy_month());
+  const std::string euros = "#,##0.00 \"€\"", percent = "0.0 \"%\"";
+  struct Case {
+    const char* sheet;
+    const char* cells;  // space-separated references
+    std::string format;
+  } cases[] = {
+      {"Resumen", "B6 B7 B8 B12 B13", euros},
+      {"Resumen", "B9 B10 B11", percent},
+      {"Menu Engineering", "C4 D4 E4 I4 C5", euros},
+      {"Menu Engineering", "G4 G5", percent},
+      {"Menu Engineering", "F4 H4 A4", "General"},
+      {"Costes Detallados", "B5 B11 B12 B18 B21 B22 B23", euros},
+      {"Costes Detallados", "C12 C15 C19 C21 C22 C23", percent},
+      {"Proyección", "B4 C4 D4 D6", euros},
+      {"Proyección", "E4 E6", percent},
+  };
+  for (const Case& c : cases) {
+    std::istringstream refs(c.cells);
+    std::string ref;
+    while (refs >> ref)
+      EXPECT_EQ(cell(sheet(wb, c.sheet), ref)["number_format"], c.format) << c.sheet << " " << ref;
+  }
+  // 23.0769...: exact in the cell, two decimals only on screen.
+  EXPECT_NEAR(cell(sheet(wb, "Resumen"), "B12")["value"].get<double>(), 30000.0 / 1300, 1e-12);
 }
 
 TEST_F(ExcelWorkbook, ProjectionRowsByYear) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,8 +71,8 @@ class PdfReport : public ::testing::Test {
 TEST_F(PdfReport, TitlePageCarriesBrandNameAndDateInOrder) {
   export_text(healthy_month());
   const std::string page1 = pdftotext(path(), 1, 1);
-  std::vector<std::string> expected = {"Kitchora Pro", "Informe de Análisis Financiero",
-                                       "Bar & Grill", "Fecha: 15/03/2026", report_credits()};
+  std::vector<std::string> expected = {"Fondalia", "Informe de Análisis Financiero", "Bar & Grill",
+                                       "Fecha: 15/03/2026", report_credits()};
   std::size_t at = 0;
   for (const std::string& e : expected) {
     const auto found = page1.find(e, at);
@@ -100,8 +101,39 @@ TEST_F(PdfReport, IndexListsEightSectionsAndTheBodyHasThemAllInOrder) {
     in_body = body.find(s, in_body);
     ASSERT_NE(in_body, std::string::npos) << "body lacks or misorders " << s;
   }
-  EXPECT_NE(body.find("Informe generado por Kitchora Pro — " + report_credits()),
-            std::string::npos);
+  EXPECT_NE(body.find("Informe generado por Fondalia — " + report_credits()), std::string::npos);
+}
+
+// Each index line ends with the page its section starts on.
+TEST_F(PdfReport, IndexGivesThePageOfEverySection) {
+  for (const char* name : {"healthy", "no dishes"}) {
+    DatosRestaurante d = healthy_month();
+    if (std::string(name) == "no dishes") d.platos.clear();
+    export_text(d);
+    std::istringstream index(pdftotext(path(), 2, 2, true));
+    std::string line;
+    int entries = 0, last_page = 0;
+    while (std::getline(index, line)) {
+      const std::string t = trim(line);
+      if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0]))) continue;
+      const auto gap = t.find_last_of(' ');
+      ASSERT_NE(gap, std::string::npos) << name << ": " << t;
+      const std::string title = trim(t.substr(0, gap));
+      const int page = std::stoi(t.substr(gap + 1));
+      EXPECT_GE(page, last_page) << name << ": " << t;
+      last_page = page;
+      const std::string text = pdftotext(path(), page, page);
+      EXPECT_NE(text.find(title), std::string::npos)
+          << name << ": " << title << " not on page " << page;
+      if (page - 1 > 2) {  // page 2 is the index itself
+        EXPECT_EQ(pdftotext(path(), page - 1, page - 1).find(title), std::string::npos)
+            << name << ": " << title << " already on page " << page - 1;
+      }
+      ++entries;
+    }
+    EXPECT_EQ(entries, 8) << name;
+    EXPECT_GE(last_page, 4) << name;
+  }
 }
 
 TEST_F(PdfReport, SummaryTableValuesAndMarks) {
@@ -165,18 +197,21 @@ TEST_F(PdfReport, AlertsAppearOnlyWhenThereAreAlerts) {
   EXPECT_NE(second, std::string::npos);
 }
 
+// Every cost line has its row, "Otros" included, so the rows add up to their totals.
 TEST_F(PdfReport, CostTableRowsCarryAmountsWithoutSignAndShares) {
-  const std::string text = export_text(healthy_month(), {}, true);
+  DatosRestaurante d = healthy_month();
+  d.otros_fijos = 400;
+  d.otros_variables = 100;
+  const std::string text = export_text(d, {}, true);
   const std::string s2 = between(text, "2. Estructura de Costes", "3. Punto Muerto");
   struct Row {
     const char* label;
     const char* rest;
   };
-  const Row rows[] = {{"Alquiler", "3,000.00"},
-                      {"Total fijos", "12,000.00 40.0%"},
-                      {"Materia prima", "9,000.00 30.0%"},
-                      {"Total variables", "12,000.00 40.0%"},
-                      {"TOTAL COSTES", "24,000.00 80.0%"}};
+  const Row rows[] = {{"Alquiler", "3,000.00"},           {"Otros fijos", "400.00"},
+                      {"Total fijos", "12,400.00 41.3%"}, {"Materia prima", "9,000.00 30.0%"},
+                      {"Otros variables", "100.00"},      {"Total variables", "12,100.00 40.3%"},
+                      {"TOTAL COSTES", "24,500.00 81.7%"}};
   for (const Row& r : rows) {
     std::string line = line_of(s2, r.label);
     std::string squeezed;  // one space between cells, whatever the layout's gaps
@@ -294,7 +329,7 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
       {logo, 1}, {dir_.filePath("no-existe.png").toStdString(), 0}, {not_an_image, 0}, {"", 0}};
   for (const Case& c : cases) {
     const std::string text = export_text(healthy_month(), c.logo);
-    EXPECT_NE(text.find("Kitchora Pro"), std::string::npos) << c.logo;
+    EXPECT_NE(text.find("Fondalia"), std::string::npos) << c.logo;
     const std::string list = capture("/usr/bin/pdfimages -list '" + path() + "'");
     int rows = -2;  // header and rule
     for (char ch : list)
