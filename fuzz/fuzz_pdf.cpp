@@ -1,8 +1,11 @@
-// Whole documents: any bytes given as a PDF file to the extractor.
+// Whole documents: any bytes given as a PDF file to the reader and the extraction. The
+// reading runs in this process (not in the child the program uses) so that the fuzzer
+// sees the library's paths.
 #include <fstream>
 
 #include "fuzz_support.hpp"
 #include "pdf/pdf_extractor.hpp"
+#include "pdf/pdf_reader.hpp"
 
 using namespace fondalia;
 
@@ -12,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  static const PDFExtractor extractor;
-  (void)dump_json(to_json(extractor.extract(path)));
+  const PdfContent content = read_pdf_here(path);
+  if (content.ok()) {
+    (void)dump_json(to_json(PDFExtractor::extract_from_content(content.text, content.tables)));
+  }
   return 0;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace fondalia {
@@ -27,6 +29,32 @@ inline constexpr std::string_view UPDATE_PUBLIC_KEY =
     "Cg/up1btZi89NQa35AJCKePXzLRaXIMSZrWp5kTUzk8=";
 // The version this build reports to the update service.
 inline constexpr std::string_view CURRENT_VERSION = APP_VERSION;
+// The only host whose (HTTPS) addresses the update banner opens or downloads from; the
+// service's own host, the one UPDATE_SERVER names.
+inline constexpr std::string_view UPDATE_HOST = "actualizaciones.fondalia.es";
+// A package download gives up after this long in all, or when it stays below
+// UPDATE_STALL_BYTES_PER_SECOND for UPDATE_STALL_SECONDS.
+inline constexpr int UPDATE_DOWNLOAD_DEADLINE_SECONDS = 15 * 60;
+inline constexpr int UPDATE_STALL_BYTES_PER_SECOND = 1024;
+inline constexpr int UPDATE_STALL_SECONDS = 30;
+// Largest package accepted, and the most its entries may take once unpacked (signed or
+// not: a mistake on the server must not fill the disk).
+inline constexpr std::int64_t UPDATE_MAX_PACKAGE_BYTES = std::int64_t{512} * 1024 * 1024;
+inline constexpr std::int64_t UPDATE_MAX_UNPACKED_BYTES = std::int64_t{2} * 1024 * 1024 * 1024;
+
+// The report's logo: larger files or images are left out of the title page.
+inline constexpr std::uintmax_t LOGO_MAX_BYTES = std::uintmax_t{20} * 1024 * 1024;
+inline constexpr long long LOGO_MAX_PIXELS = 40'000'000;
+
+// Reading one PDF document. A document that goes past any of these bounds is refused as
+// too complex instead of holding the program for minutes or gigabytes: the wall-clock
+// time to read it, its pages, its words, the text they make, and the memory the reader
+// may take beyond what the program already uses.
+inline constexpr int PDF_READ_DEADLINE_SECONDS = 20;
+inline constexpr int PDF_MAX_PAGES = 500;
+inline constexpr long long PDF_MAX_WORDS = 200'000;
+inline constexpr std::size_t PDF_MAX_TEXT_BYTES = std::size_t{16} * 1024 * 1024;
+inline constexpr std::size_t PDF_READER_MEMORY_BYTES = std::size_t{1024} * 1024 * 1024;
 
 // Reference shares of revenue, as fractions (0.38 means 38 %).
 inline constexpr double REF_MATERIA_PRIMA = 0.38;

@@ -33,12 +33,23 @@ std::string first_characters(const std::string& utf8, std::size_t n) {
   return utf8;
 }
 
-PDFExtractor::PDFExtractor() : available(pdf_reader_available()) {}
+PDFExtractor::PDFExtractor(PdfReadLimits read_limits)
+    : available(pdf_reader_available()), limits(read_limits) {}
 
-ExtractionOutcome PDFExtractor::extract(const std::string& filepath) const {
+ExtractionOutcome PDFExtractor::extract(const std::string& filepath,
+                                        const std::atomic<bool>* cancel) const {
   if (!available) return ExtractionFailure{std::string(PDF_READER_NAME) + " no instalado", false};
-  PdfContent content = read_pdf(filepath);
-  if (!content.ok()) return ExtractionFailure{"Error leyendo PDF: " + content.error, true};
+  PdfContent content = read_pdf(filepath, limits, cancel);
+  switch (content.failure) {
+    case PdfFailure::none:
+      break;
+    case PdfFailure::unreadable:
+      return ExtractionFailure{"Error leyendo PDF: " + content.error, true};
+    case PdfFailure::too_complex:
+      return ExtractionFailure{TOO_COMPLEX_PDF, true};
+    case PdfFailure::cancelled:
+      return ExtractionFailure{CANCELLED_PDF, true};
+  }
   return extract_from_content(content.text, content.tables);
 }
 

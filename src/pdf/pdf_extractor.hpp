@@ -2,23 +2,33 @@
 // sheet, or none of these) and extracts its dishes, totals and lines.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pdf/extraction_records.hpp"
+#include "pdf/pdf_reader.hpp"
 
 namespace fondalia {
 
+inline constexpr const char* TOO_COMPLEX_PDF = "El PDF es demasiado complejo para leerlo";
+inline constexpr const char* CANCELLED_PDF = "Lectura cancelada";
+
 class PDFExtractor {
  public:
-  PDFExtractor();
+  explicit PDFExtractor(PdfReadLimits limits = {});
 
   // True when the PDF reader can be used. Fixed at construction.
   bool available;
+  // How much one document may cost to read; a document beyond them fails with
+  // TOO_COMPLEX_PDF.
+  PdfReadLimits limits;
 
   // Never throws: every failure becomes an ExtractionFailure with a Spanish text.
-  ExtractionOutcome extract(const std::string& filepath) const;
+  // Raising `cancel` stops the reading of the document (the failure is CANCELLED_PDF).
+  ExtractionOutcome extract(const std::string& filepath,
+                            const std::atomic<bool>* cancel = nullptr) const;
 
   // The same steps on text and tables already read (what `extract` does after reading).
   static ExtractionOutcome extract_from_content(const std::string& text,

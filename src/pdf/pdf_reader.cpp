@@ -9,9 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/file_io.hpp"
+#include "pdf/child_process.hpp"
+#include "pdf/pdf_content_wire.hpp"
 #include "pdf/table_builder.hpp"
 
 namespace fondalia {
@@ -58,48 +63,104 @@ std::string check_file(const std::string& path) {
   return {};
 }
 
+PdfContent unreadable(std::string why) {
+  PdfContent c;
+  c.failure = PdfFailure::unreadable;
+  c.error = std::move(why);
+  return c;
+}
+
+PdfContent too_complex() {
+  PdfContent c;
+  c.failure = PdfFailure::too_complex;
+  return c;
+}
+
+// Text and tables of an open document, page by page, within the limits. Each page's words
+// are counted before its text is laid out a second time for reading order.
+PdfContent read_pages(poppler::document& doc, const PdfReadLimits& limits) {
+  PdfContent c;
+  c.pages = doc.pages();
+  if (c.pages > limits.max_pages) return too_complex();
+  long long words_so_far = 0;
+  for (int i = 0; i < c.pages; ++i) {
+    std::unique_ptr<poppler::page> page(doc.create_page(i));
+    if (page) {
+      const std::vector<poppler::text_box> boxes = page->text_list();
+      words_so_far += static_cast<long long>(boxes.size());
+      if (words_so_far > limits.max_words) return too_complex();
+      c.text += unligature(utf8(page->text(poppler::rectf(), poppler::page::physical_layout)));
+      std::vector<PageWord> words;
+      words.reserve(boxes.size());
+      for (const poppler::text_box& box : boxes) {
+        const poppler::rectf r = box.bbox();
+        words.push_back({unligature(utf8(box.text())), r.left(), r.top(), r.right(), r.bottom()});
+      }
+      for (auto& t : build_tables(words))
+        c.tables.push_back(std::move(t));
+    }
+    c.text += '\n';
+    if (c.text.size() > limits.max_text_bytes) return too_complex();
+  }
+  return c;
+}
+
 }  // namespace
 
 bool pdf_reader_available() {
   return true;  // linked in; the check exists so a build without it can say so
 }
 
-PdfContent read_pdf(const std::string& path) {
-  PdfContent c;
+PdfContent read_pdf_here(const std::string& path, const PdfReadLimits& limits) {
   try {
-    c.error = check_file(path);
-    if (!c.error.empty()) return c;
+    std::string problem = check_file(path);
+    if (!problem.empty()) return unreadable(std::move(problem));
     poppler::set_debug_error_function(quiet, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-    if (!doc) {
-      c.error = "el archivo está dañado o no se puede interpretar";
-      return c;
-    }
-    if (doc->is_locked()) {
-      c.error = "el PDF está protegido con contraseña";
-      return c;
-    }
-    c.pages = doc->pages();
-    for (int i = 0; i < c.pages; ++i) {
-      std::unique_ptr<poppler::page> page(doc->create_page(i));
-      if (page) {
-        c.text += unligature(utf8(page->text(poppler::rectf(), poppler::page::physical_layout)));
-        std::vector<PageWord> words;
-        for (const poppler::text_box& box : page->text_list()) {
-          const poppler::rectf r = box.bbox();
-          words.push_back({unligature(utf8(box.text())), r.left(), r.top(), r.right(), r.bottom()});
-        }
-        for (auto& t : build_tables(words))
-          c.tables.push_back(std::move(t));
-      }
-      c.text += '\n';
-    }
+    if (!doc) return unreadable("el archivo está dañado o no se puede interpretar");
+    if (doc->is_locked()) return unreadable("el PDF está protegido con contraseña");
+    return read_pages(*doc, limits);
+  } catch (const std::bad_alloc&) {
+    return too_complex();
   } catch (const std::exception& e) {
-    c.error = e.what();
+    return unreadable(e.what());
   } catch (...) {
-    c.error = "error desconocido del lector de PDF";
+    return unreadable("error desconocido del lector de PDF");
   }
-  return c;
+}
+
+PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits,
+                    const std::atomic<bool>* cancel) {
+  // What can be told without the library is told here, without starting a process.
+  if (std::string problem = check_file(path); !problem.empty()) {
+    return unreadable(std::move(problem));
+  }
+  ChildLimits child;
+  child.deadline = limits.deadline;
+  child.memory_bytes = limits.memory_bytes;
+  // The tables repeat the words of the text; anything beyond that is not a reading.
+  child.max_output_bytes = 3 * limits.max_text_bytes + 1024 * 1024;
+  const ChildOutcome run =
+      run_in_child([&] { return encode_pdf_content(read_pdf_here(path, limits)); }, child, cancel);
+  switch (run.end) {
+    case ChildEnd::finished:
+      if (std::optional<PdfContent> c = decode_pdf_content(run.output)) return std::move(*c);
+      return unreadable("error desconocido del lector de PDF");
+    case ChildEnd::not_started:
+      return unreadable(run.detail);
+    case ChildEnd::cancelled: {
+      PdfContent c;
+      c.failure = PdfFailure::cancelled;
+      return c;
+    }
+    case ChildEnd::deadline:
+    case ChildEnd::too_much_output:
+    case ChildEnd::crashed:
+      break;
+  }
+  // Out of time or memory, or brought down by the document: in every case more than
+  // this document can be allowed to cost.
+  return too_complex();
 }
 
 }  // namespace fondalia

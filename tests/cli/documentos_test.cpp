@@ -40,6 +40,19 @@ TEST(CliExtraer, OneResultPerFileInOrder) {
   EXPECT_EQ(r.out, dump_json(j) + "\n");
 }
 
+TEST(CliDocumentos, AHostileDocumentIsRefusedAndTheOthersRead) {
+  const auto r = run_cli({"extraer", doc("menu_tabla.pdf"), doc("hostile/demasiadas_paginas.pdf"),
+                          doc("factura.pdf")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Json j = parse_out(r.out);
+  ASSERT_EQ(j.size(), 3u);
+  EXPECT_EQ(j[0]["tipo_documento"], "menu");
+  EXPECT_EQ(j[1], Json::parse(R"({"error": "El PDF es demasiado complejo para leerlo",
+                                  "available": true})"));
+  EXPECT_EQ(j[2]["tipo_documento"], "factura");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
 TEST(CliDocumentos, WrongUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"extraer"},
