@@ -23,13 +23,17 @@ fondalia::DatosRestaurante demo() {
   return d;
 }
 
-fondalia::DatosRestaurante menu_of_200() {
+fondalia::DatosRestaurante menu_of(int dishes) {
   fondalia::DatosRestaurante d = demo();
   d.platos.clear();
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < dishes; ++i)
     d.platos.emplace_back("Plato de la casa número " + std::to_string(i), 8.0 + i % 17, 2.0 + i % 7,
                           20 + (i * 37) % 300);
   return d;
+}
+
+fondalia::DatosRestaurante menu_of_200() {
+  return menu_of(200);
 }
 
 template <bool Pdf>
@@ -57,7 +61,19 @@ void BM_ExportExcel_200(benchmark::State& s) {
   export_report<false>(s, menu_of_200());
 }
 
+// The report must grow in step with the menu: the menu table spans hundreds of pages.
+void BM_ExportPdf_Dishes(benchmark::State& s) {
+  export_report<true>(s, menu_of(static_cast<int>(s.range(0))));
+  s.SetComplexityN(s.range(0));
+}
+
 BENCHMARK(BM_ExportPdf_Demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf_Dishes)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_ExportPdf_200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportExcel_Demo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportExcel_200)->Unit(benchmark::kMillisecond);

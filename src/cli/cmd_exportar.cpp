@@ -56,11 +56,13 @@ int cmd_exportar(const Args& args) {
   exporter.set_console(nullptr);  // the failure goes out as this command's one error line
 
   std::string written;
+  std::string note;  // something left out of a report that was written anyway
   if (!pdf.empty()) {
     const auto gui = start_gui();
     if (!exporter.export_pdf(pdf, logo))
       return fail_input("No se pudo exportar el PDF: " + exporter.last_error());
     written += "Informe PDF guardado en: " + pdf + "\n";
+    note = exporter.last_warning();
   }
   if (!xlsx.empty()) {
     if (!exporter.export_excel(xlsx))
@@ -68,6 +70,8 @@ int cmd_exportar(const Args& args) {
     written += "Informe Excel guardado en: " + xlsx + "\n";
   }
   written.pop_back();
+  // The reports are written: a logo left out is worth a line on the side, not a failure.
+  if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   print_text(written);
   return kExitOk;
 }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <system_error>
 
 namespace fondalia {
 
@@ -31,9 +33,38 @@ std::string describe_errno(int err) {
       return "se ha superado la cuota de disco";
     case EIO:
       return "error de entrada/salida del disco";
+    case EBUSY:
+    case ETXTBSY:
+      return "el archivo o el dispositivo está ocupado por otro programa";
+    case EEXIST:
+      return "ya existe un archivo con ese nombre";
+    case ENOTEMPTY:
+      return "la carpeta no está vacía";
+    case EXDEV:
+      return "no se puede mover entre discos distintos";
+    case EFBIG:
+      return "el archivo es demasiado grande";
+    case ENOMEM:
+      return "no queda memoria suficiente";
+    case EMFILE:
+    case ENFILE:
+      return "hay demasiados archivos abiertos";
+    case ELOOP:
+      return "la ruta tiene demasiados enlaces simbólicos";
+    case EINVAL:
+      return "operación no válida para este archivo";
     default:
-      return std::string("error del sistema (") + std::strerror(err) + ")";
+      return "error del sistema (código " + std::to_string(err) + ")";
   }
+}
+
+std::string describe_exception(const std::exception& e) {
+  if (const auto* sys = dynamic_cast<const std::system_error*>(&e)) {
+    const std::error_category& cat = sys->code().category();
+    if (cat == std::generic_category() || cat == std::system_category())
+      return describe_errno(sys->code().value());
+  }
+  return e.what();
 }
 
 FileResult read_whole_file(const std::string& path) {

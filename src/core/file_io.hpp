@@ -3,6 +3,7 @@
 // failed save never leaves a truncated file behind.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,12 @@ struct FileResult {
 FileResult read_whole_file(const std::string& path);
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 
-// Spanish text for an errno value, for messages shown to the user.
+// Spanish text for an errno value, for messages shown to the user. Never the system's
+// own (English) wording.
 std::string describe_errno(int err);
+
+// Spanish text for a failure caught as an exception: the errno behind a system or file
+// system error, otherwise the exception's own text.
+std::string describe_exception(const std::exception& e);
 
 }  // namespace fondalia

@@ -239,13 +239,18 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   }
   worksheet_set_column(ws, 0, 4, 18, nullptr);
 
-  const lxw_error err = workbook_close(wb);
-  if (err != LXW_NO_ERROR) {
-    if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE)
+  switch (workbook_close(wb)) {
+    case LXW_NO_ERROR:
+      return {};
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
       return "no se pudo crear el archivo";
-    return std::string("no se pudo escribir el libro (") + lxw_strerror(err) + ")";
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "no queda memoria suficiente";
+    default:
+      // Compressing or writing the parts of the workbook failed: a full or busy disk.
+      return "no se pudo escribir el libro (¿disco lleno o archivo en uso?)";
   }
-  return {};
 }
 
 }  // namespace fondalia::report

@@ -15,7 +15,9 @@
 
 #include "core/config.hpp"
 #include "core/file_io.hpp"
+#include "reports/quiet_stderr.hpp"
 #include "reports/report_internal.hpp"
+#include "reports/report_logo.hpp"
 
 namespace fondalia {
 
@@ -49,17 +51,20 @@ std::string ReportExporter::fecha_hoy() const {
 bool ReportExporter::export_pdf(const std::string& filepath, const std::string& logo_path) {
   static constexpr std::string_view kPrefix = "Error exportando PDF: ";
   last_error_.clear();
+  last_warning_.clear();
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return fail(kPrefix, "el escritor de PDF necesita una aplicación gráfica (QGuiApplication)");
   try {
+    const report::ReportLogo logo = report::load_report_logo(logo_path);
     QByteArray bytes;
-    const std::string error = report::render_pdf(datos_, analisis_, fecha_hoy(), logo_path, bytes);
+    const std::string error = report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image, bytes);
     if (!error.empty()) return fail(kPrefix, error);
     const FileResult written =
         write_file_atomic(filepath, std::string_view(bytes.constData(), bytes.size()));
     if (!written.ok()) return fail(kPrefix, written.error);
+    last_warning_ = logo.dropped;
   } catch (const std::exception& e) {
-    return fail(kPrefix, e.what());
+    return fail(kPrefix, describe_exception(e));
   }
   return true;
 }
@@ -78,10 +83,16 @@ bool ReportExporter::export_excel(const std::string& filepath) {
     return fail(kPrefix, detail);
   };
   try {
-    const std::string error = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
+    std::string error;
+    {
+      // The library prints its own "[ERROR][packager.c…]" and "[WARNING]" lines; the
+      // failure is reported below, in Spanish.
+      const report::QuietStderr quiet;
+      error = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
+    }
     if (!error.empty()) return discard(error + ": " + filepath);
   } catch (const std::exception& e) {
-    return discard(e.what());
+    return discard(describe_exception(e));
   }
   const int sync_fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
   if (sync_fd >= 0) {

@@ -34,8 +34,9 @@ class ReportExporter {
   ReportExporter(const DatosRestaurante& datos_restaurante, const AnalisisFinanciero& analisis);
 
   // Writes the PDF report to `filepath`, replacing an existing file. `logo_path` empty or
-  // naming a file that cannot be read: the title page goes without logo. False on failure,
-  // with "Error exportando PDF: {detalle}" on the console.
+  // naming a file that cannot be used: the title page goes without logo (and, when the
+  // file exists, last_warning() says why). False on failure, with
+  // "Error exportando PDF: {detalle}" on the console.
   bool export_pdf(const std::string& filepath, const std::string& logo_path = {});
 
   // Writes the four-sheet workbook to `filepath`, replacing an existing file. False on
@@ -44,6 +45,9 @@ class ReportExporter {
 
   // The detail of the last failure (empty after a success).
   const std::string& last_error() const { return last_error_; }
+  // One Spanish line about something left out of the last successful PDF (a logo that
+  // could not be used); empty when nothing was.
+  const std::string& last_warning() const { return last_warning_; }
 
   // Where failure lines go (standard error by default); nullptr silences them.
   void set_console(std::ostream* console) { console_ = console; }
@@ -59,6 +63,7 @@ class ReportExporter {
   std::ostream* console_;
   Clock now_;
   std::string last_error_;
+  std::string last_warning_;
 };
 
 }  // namespace fondalia

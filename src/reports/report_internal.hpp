@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include <string>
 
@@ -11,9 +12,10 @@
 
 namespace fondalia::report {
 
-// Lays the report out and renders it into `bytes` (a complete PDF file).
+// Lays the report out and renders it into `bytes` (a complete PDF file). A null `logo`:
+// the title page goes without it.
 std::string render_pdf(const DatosRestaurante& datos, const AnalisisFinanciero& analisis,
-                       const std::string& fecha, const std::string& logo_path, QByteArray& bytes);
+                       const std::string& fecha, const QImage& logo, QByteArray& bytes);
 
 // Writes the workbook to `path` (a file the caller then moves into place).
 std::string write_workbook(const DatosRestaurante& datos, const AnalisisFinanciero& analisis,

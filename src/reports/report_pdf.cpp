@@ -263,8 +263,27 @@ class ReportDocument {
                        charts_->add(std::move(chart), width, height));
   }
 
+  // A long table goes in as pieces of at most kRowsPerPiece rows, one under the other with
+  // nothing between them, so it prints as one table. The text layout pays, for every page
+  // it paints and for every cell it changes, in proportion to the whole table the page or
+  // cell belongs to: one table of 20,000 dishes made the report quadratic in the menu.
   void table(const TableLook& look, const std::vector<std::string>& header,
              const std::vector<Row>& rows) {
+    std::size_t start = 0;
+    do {
+      const std::size_t end = std::min(rows.size(), start + kRowsPerPiece);
+      table_piece(look, start == 0 ? &header : nullptr, rows, start, end);
+      start = end;
+    } while (start < rows.size());
+  }
+
+ private:
+  static constexpr std::size_t kRowsPerPiece = 250;
+
+  // Rows [first, end) of `rows`, under the header when there is one. Body rows are striped
+  // by their place in the whole table.
+  void table_piece(const TableLook& look, const std::vector<std::string>* header,
+                   const std::vector<Row>& rows, std::size_t first, std::size_t end) {
     const int n_cols = static_cast<int>(look.widths_cm.size());
     QTextTableFormat tf;
     tf.setBorder(0.5);
@@ -288,7 +307,8 @@ class ReportDocument {
     space_pending_ = 0;
     if (!fresh_block_) cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
     table_before_ = nullptr;
-    QTextTable* t = cursor_.insertTable(static_cast<int>(rows.size()) + 1, n_cols, tf);
+    const int header_rows = header != nullptr ? 1 : 0;
+    QTextTable* t = cursor_.insertTable(static_cast<int>(end - first) + header_rows, n_cols, tf);
 
     auto fill = [&](int r, int c, const std::string& text, bool bold, const QColor& fg,
                     const QColor& bg) {
@@ -313,9 +333,11 @@ class ReportDocument {
       tcf.setForeground(fg);
       cc.insertText(q(clean(text)), tcf);
     };
-    for (int c = 0; c < n_cols; ++c)
-      fill(0, c, header[static_cast<std::size_t>(c)], true, Qt::white, QColor("#1a1a2e"));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (header != nullptr) {
+      for (int c = 0; c < n_cols; ++c)
+        fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, QColor("#1a1a2e"));
+    }
+    for (std::size_t r = first; r < end; ++r) {
       const Row& row = rows[r];
       QColor bg = (look.zebra && r % 2 == 1) ? QColor("#f5f5f5") : QColor(Qt::white);
       if (row.look.background) bg = QColor(row.look.background);
@@ -323,7 +345,7 @@ class ReportDocument {
         const bool bold = row.look.bold_all || (c == 0 && row.look.bold_first);
         const std::string& text =
             static_cast<std::size_t>(c) < row.cells.size() ? row.cells[c] : std::string();
-        fill(static_cast<int>(r) + 1, c, text, bold, QColor("#333333"), bg);
+        fill(static_cast<int>(r - first) + header_rows, c, text, bold, QColor("#333333"), bg);
       }
     }
     cursor_.movePosition(QTextCursor::End);
@@ -331,7 +353,6 @@ class ReportDocument {
     table_before_ = t;
   }
 
- private:
   QFont font(int size, bool bold) const {
     QFont f(family_);
     f.setPixelSize(size);
@@ -384,14 +405,11 @@ void bullet_list(ReportDocument& doc, const char* heading, const std::vector<std
 }
 
 void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::string& fecha,
-                const std::string& logo_path) {
+                const QImage& logo) {
   doc.spacer(cm(3));
-  if (!logo_path.empty()) {
-    const QImage logo(q(logo_path));
-    if (!logo.isNull()) {
-      doc.image(logo, cm(6), cm(2));
-      doc.spacer(cm(1));
-    }
+  if (!logo.isNull()) {
+    doc.image(logo, cm(6), cm(2));
+    doc.spacer(cm(1));
   }
   doc.paragraph(kTitleCustom, std::string(APP_NAME));
   doc.paragraph(kSubtitleCustom, "Informe de Análisis Financiero");
@@ -631,7 +649,7 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
 }  // namespace
 
 std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
-                       const std::string& fecha, const std::string& logo_path, QByteArray& bytes) {
+                       const std::string& fecha, const QImage& logo, QByteArray& bytes) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
@@ -647,7 +665,7 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
   doc.begin_edit();  // lay the document out once, when it is complete
-  title_page(doc, d, fecha, logo_path);
+  title_page(doc, d, fecha, logo);
   index_page(doc);
   executive_summary(doc, d, c, s);
   cost_structure(doc, d, c);

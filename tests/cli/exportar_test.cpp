@@ -52,6 +52,18 @@ TEST_F(Exportar, WritesBothReportsOfTheDemoSession) {
   EXPECT_EQ(head(xlsx, 2), "PK");
 }
 
+TEST_F(Exportar, ALogoLeftOutIsOneLineAndTheReportIsStillWritten) {
+  std::ofstream(file("roto.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n esto no es un PNG";
+  const std::string pdf = file("informe.pdf");
+  const auto r = run_cli({"exportar", kDemo, "--pdf", pdf, "--logo", file("roto.png")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "Informe PDF guardado en: " + pdf + "\n");
+  EXPECT_EQ(r.err,
+            "El logotipo no se ha incluido en el informe: no es una imagen válida o está "
+            "dañada.\n");
+  EXPECT_EQ(head(pdf, 5), "%PDF-");
+}
+
 TEST_F(Exportar, ExcelAloneNeedsNoPdf) {
   const std::string xlsx = file("libro.xlsx");
   const auto r = run_cli({"exportar", "--xlsx", xlsx, kDemo});

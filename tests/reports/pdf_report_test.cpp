@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,7 +30,7 @@ class PdfReport : public ::testing::Test {
   // Exports `d` and returns the text of the body, from the page after the index on (empty
   // when the export failed).
   std::string export_text(const DatosRestaurante& d, const std::string& logo = {},
-                          bool layout = false) {
+                          bool layout = false, std::string* warning = nullptr) {
     const AnalisisFinanciero a(d);
     ReportExporter exporter(d, a);
     exporter.set_clock(fixed_now);
@@ -40,6 +41,7 @@ class PdfReport : public ::testing::Test {
       return {};
     }
     EXPECT_EQ(console.str(), "");
+    if (warning != nullptr) *warning = exporter.last_warning();
     return pdftotext(path(), 3, 0, layout);
   }
 
@@ -313,6 +315,22 @@ TEST_F(PdfReport, FontsAreEmbeddedAndNoEmojiFontIsUsed) {
     EXPECT_NE(line.find(" yes "), std::string::npos) << "font not embedded: " << line;
 }
 
+// The signature and the IHDR chunk of a PNG of the given size, and nothing after it.
+std::string png_header(std::uint32_t width, std::uint32_t height) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const std::string chunk = "IHDR" + be32(width) + be32(height) + std::string("\x08\x02\0\0\0", 5);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char ch : chunk) {
+    crc ^= ch;
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(~crc);
+}
+
 TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   if (!have_program("/usr/bin/pdfimages")) GTEST_SKIP() << "pdfimages missing";
   const std::string logo = dir_.filePath("logo.png").toStdString();
@@ -321,14 +339,25 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   ASSERT_TRUE(img.save(QString::fromStdString(logo)));
   const std::string not_an_image = dir_.filePath("roto.png").toStdString();
   std::ofstream(not_an_image) << "esto no es un PNG";
+  // A PNG whose header announces 20,000 × 20,000 pixels (1.6 GB once decoded).
+  const std::string huge = dir_.filePath("enorme.png").toStdString();
+  std::ofstream(huge, std::ios::binary) << png_header(20000, 20000);
+  const std::string dropped = "El logotipo no se ha incluido en el informe: ";
   struct Case {
     std::string logo;
     int images;
+    std::string warning;
   };
-  const Case cases[] = {
-      {logo, 1}, {dir_.filePath("no-existe.png").toStdString(), 0}, {not_an_image, 0}, {"", 0}};
+  const Case cases[] = {{logo, 1, ""},
+                        {dir_.filePath("no-existe.png").toStdString(), 0, ""},
+                        {not_an_image, 0, dropped + "no es una imagen válida o está dañada."},
+                        {huge, 0, dropped + "la imagen es demasiado grande."},
+                        {dir_.path().toStdString(), 0, dropped + "no es un archivo de imagen."},
+                        {"", 0, ""}};
   for (const Case& c : cases) {
-    const std::string text = export_text(healthy_month(), c.logo);
+    std::string warning;
+    const std::string text = export_text(healthy_month(), c.logo, false, &warning);
+    EXPECT_EQ(warning, c.warning) << c.logo;
     EXPECT_NE(text.find("Fondalia"), std::string::npos) << c.logo;
     const std::string list = capture("/usr/bin/pdfimages -list '" + path() + "'");
     int rows = -2;  // header and rule

@@ -1,0 +1,45 @@
+#include "reports/report_logo.hpp"
+
+#include <QImageReader>
+#include <QString>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/config.hpp"
+#include "reports/quiet_stderr.hpp"
+
+namespace fondalia::report {
+namespace {
+
+ReportLogo dropped(const std::string& why) {
+  return {QImage(), "El logotipo no se ha incluido en el informe: " + why + "."};
+}
+
+}  // namespace
+
+ReportLogo load_report_logo(const std::string& path) {
+  if (path.empty()) return {};
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found) return {};
+  if (st.type() != fs::file_type::regular) return dropped("no es un archivo de imagen");
+  const auto bytes = fs::file_size(path, ec);
+  if (ec) return dropped("no se puede leer");
+  if (bytes > LOGO_MAX_BYTES) return dropped("el archivo es demasiado grande");
+
+  // The PNG library prints its own "libpng error: …" as soon as it meets a bad chunk,
+  // while the header is read as much as while the pixels are.
+  const QuietStderr quiet;
+  QImageReader reader(QString::fromStdString(path));
+  const QSize size = reader.size();  // from the header, before any pixel is decoded
+  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > LOGO_MAX_PIXELS) {
+    return dropped("la imagen es demasiado grande");
+  }
+  const QImage image = reader.read();
+  if (image.isNull()) return dropped("no es una imagen válida o está dañada");
+  return {image, {}};
+}
+
+}  // namespace fondalia::report
