@@ -121,8 +121,7 @@ Json AutoUpdater::check_for_updates() {
     return error_record("La respuesta del servidor no es texto UTF-8 válido");
   }
   JsonParseResult parsed = parse_json(body);
-  if (!parsed.ok())
-    return error_record("La respuesta del servidor no es JSON válido: " + parsed.error);
+  if (!parsed.ok()) return error_record("La respuesta del servidor no es JSON válido");
   if (!parsed.value.is_object()) {
     return error_record("La respuesta del servidor no es un objeto JSON");
   }
@@ -130,7 +129,8 @@ Json AutoUpdater::check_for_updates() {
   return parsed.value;
 }
 
-std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url) {
+std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url,
+                                                     const DownloadProgress& progress) {
   if (!download_url && !update_info_) return std::nullopt;
   const std::string url = download_url ? *download_url : member_text(*update_info_, "download_url");
   if (url.empty()) return std::nullopt;
@@ -140,18 +140,24 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
     return std::nullopt;
   };
   std::string error;
-  const auto folder = make_temp_folder("fondalia_update_", error);
+  const auto folder = make_temp_folder(std::string(UPDATE_DOWNLOAD_PREFIX), error);
   if (!folder) return fail(error);
   const fs::path target = *folder / "update.zip";
   FileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (out.get() < 0)
-    return fail("no se pudo crear " + target.string() + ": " + describe_errno(errno));
+  if (out.get() < 0) {
+    const int why = errno;
+    std::error_code ignored;
+    fs::remove(*folder, ignored);
+    return fail("no se pudo crear " + target.string() + ": " + describe_errno(why));
+  }
 
   HttpsRequest request;
   request.url = url;
   request.user_agent = "Fondalia/" + version_;
   request.ca_file = connection_.ca_file;
   request.connect_timeout_ms = connection_.connect_timeout_ms;
+  request.timeout_ms = connection_.download_timeout_ms;
+  request.progress = progress;
   request.low_speed_bytes = connection_.low_speed_bytes;
   request.low_speed_seconds = connection_.low_speed_seconds;
   request.max_bytes = connection_.max_package_bytes;
@@ -205,13 +211,14 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
 
   // 2. Unpack inside a fresh folder; the same open file that was verified is read.
   std::string error;
-  const auto extract_dir = make_temp_folder("fondalia_extract_", error);
+  const auto extract_dir = make_temp_folder(std::string(UPDATE_EXTRACT_PREFIX), error);
   if (!extract_dir) return fail(error);
   auto drop_extraction = [&] {
     std::error_code ignored;
     fs::remove_all(*extract_dir, ignored);
   };
-  const UnzipResult unzipped = extract_zip_confined(package.get(), *extract_dir);
+  const UnzipResult unzipped =
+      extract_zip_confined(package.get(), *extract_dir, connection_.max_unpacked_bytes);
   if (!unzipped.ok()) {
     drop_extraction();
     return fail(unzipped.error);
@@ -240,8 +247,12 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
   drop_extraction();
   if (!installed.ok()) return fail(installed.error);
 
-  // 5. The package has served its purpose.
+  // 5. The package has served its purpose, and so has the folder it was downloaded into.
   fs::remove(zip_path, ec);
+  const fs::path download_folder = zip_path.parent_path();
+  if (download_folder.filename().string().starts_with(UPDATE_DOWNLOAD_PREFIX)) {
+    fs::remove_all(download_folder, ec);
+  }
   return true;
 }
 

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/config.hpp"
 #include "core/json.hpp"
@@ -25,10 +27,21 @@ struct UpdateConnection {
   std::string public_key{UPDATE_PUBLIC_KEY};  // Ed25519 public key, base64
   long check_timeout_ms = 10'000;             // whole check request
   long connect_timeout_ms = 15'000;           // download: establishing the connection
-  long low_speed_bytes = 1'024;               // download: abort below this rate...
-  long low_speed_seconds = 30;                // ...sustained for this long
-  std::int64_t max_package_bytes = 512LL * 1024 * 1024;
+  long download_timeout_ms = UPDATE_DOWNLOAD_DEADLINE_SECONDS * 1000L;  // download: in all
+  long low_speed_bytes = UPDATE_STALL_BYTES_PER_SECOND;  // download: abort below this rate...
+  long low_speed_seconds = UPDATE_STALL_SECONDS;         // ...sustained for this long
+  std::int64_t max_package_bytes = UPDATE_MAX_PACKAGE_BYTES;
+  std::int64_t max_unpacked_bytes = UPDATE_MAX_UNPACKED_BYTES;
 };
+
+// Bytes of the package received so far and its size (0 while unknown); returning false
+// stops the download.
+using DownloadProgress = std::function<bool(std::int64_t received, std::int64_t total)>;
+
+// Name prefixes of the temporary folders an update uses: the downloaded package, and its
+// unpacked entries.
+inline constexpr std::string_view UPDATE_DOWNLOAD_PREFIX = "fondalia_update_";
+inline constexpr std::string_view UPDATE_EXTRACT_PREFIX = "fondalia_extract_";
 
 // The folder holding the running program (the default folder to update).
 std::filesystem::path default_app_dir();
@@ -44,14 +57,19 @@ class AutoUpdater {
   Json check_for_updates();
 
   // Fetches the package (the given address, else the kept reply's "download_url") into
-  // "update.zip" inside a new temporary folder and returns its path; nothing on failure.
+  // "update.zip" inside a new temporary folder and returns its path; nothing on failure
+  // (the folder is then removed). The download gives up at the connection's deadline or
+  // stall limit.
   std::optional<std::filesystem::path> download_update(
-      std::optional<std::string> download_url = std::nullopt);
+      std::optional<std::string> download_url = std::nullopt,
+      const DownloadProgress& progress = {});
 
   // Verifies the package against the kept reply's "signature" (and "sha256" when given),
-  // unpacks it and installs its entries over the program folder. The entries being
-  // replaced are copied to app_dir + "_backup" first and put back if anything fails, so
-  // a failed update leaves the program as it was. True on success.
+  // unpacks it (refusing more than the connection's unpacked-size cap) and installs its
+  // entries over the program folder. The entries being replaced are copied to app_dir +
+  // "_backup" first and put back if anything fails, so a failed update leaves the program
+  // as it was. On success the package and its temporary folder are removed. True on
+  // success.
   bool apply_update(const std::filesystem::path& zip_path);
 
   // The kept reply's release notes; "Sin notas de versión." when it has none; empty

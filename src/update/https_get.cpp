@@ -38,6 +38,11 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+int on_progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+  const auto* progress = static_cast<const TransferProgress*>(user);
+  return (*progress)(static_cast<std::int64_t>(received), static_cast<std::int64_t>(total)) ? 0 : 1;
+}
+
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -54,7 +59,6 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
   }
   CURL* c = curl.get();
   Transfer transfer{&sink, request.max_bytes};
-  char error_buffer[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -69,7 +73,6 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
   }
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   if (!request.user_agent.empty())
     curl_easy_setopt(c, CURLOPT_USERAGENT, request.user_agent.c_str());
   if (request.timeout_ms > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeout_ms);
@@ -83,6 +86,11 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
   if (request.max_bytes > 0) {
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_bytes));
   }
+  if (request.progress) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &request.progress);
+  }
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
@@ -90,18 +98,24 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   if (code == CURLE_OK) return result;
 
-  const std::string why = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  // libcurl's own texts are English and technical: each failure gets one Spanish line.
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
+      result.failure = HttpsFailure::connect;
+      result.detail = "No se encontró el servidor (revisa la conexión a internet)";
+      break;
     case CURLE_COULDNT_CONNECT:
+      result.failure = HttpsFailure::connect;
+      result.detail = "No se pudo conectar con el servidor";
+      break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_ISSUER_ERROR:
       result.failure = HttpsFailure::connect;
-      result.detail = "No se pudo conectar de forma segura con el servidor (" + why + ")";
+      result.detail = "No se pudo comprobar la identidad del servidor (conexión segura rechazada)";
       break;
     case CURLE_OPERATION_TIMEDOUT: {
       curl_off_t secure_since = 0;
@@ -136,9 +150,14 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
         result.detail = "No se pudo guardar lo recibido";
       }
       break;
+    case CURLE_ABORTED_BY_CALLBACK:
+      result.failure = HttpsFailure::cancelled;
+      result.detail = "Descarga cancelada";
+      break;
     default:
       result.failure = HttpsFailure::other;
-      result.detail = "Error de red: " + why;
+      result.detail = "Error de red al hablar con el servidor (código " +
+                      std::to_string(static_cast<int>(code)) + ")";
       break;
   }
   return result;

@@ -9,6 +9,10 @@
 
 namespace fondalia {
 
+// Bytes received so far and the total announced (0 while unknown); returning false stops
+// the transfer.
+using TransferProgress = std::function<bool(std::int64_t received, std::int64_t total)>;
+
 struct HttpsRequest {
   std::string url;
   std::string user_agent;
@@ -18,6 +22,7 @@ struct HttpsRequest {
   long low_speed_bytes = 0;     // abort when slower than this many bytes per second...
   long low_speed_seconds = 0;   // ...for this many seconds (0: never)
   std::int64_t max_bytes = 0;   // body size cap; 0: no cap
+  TransferProgress progress;    // optional
 };
 
 enum class HttpsFailure {
@@ -29,13 +34,14 @@ enum class HttpsFailure {
   status,       // the server answered with an HTTP error status
   too_large,    // the body exceeds the size cap
   sink,         // the receiver of the body refused it (e.g. a write error)
+  cancelled,    // the progress receiver asked to stop
   other,
 };
 
 struct HttpsResult {
   HttpsFailure failure = HttpsFailure::none;
   long status = 0;     // last HTTP status, when one arrived
-  std::string detail;  // Spanish description of the failure
+  std::string detail;  // one Spanish line (never the HTTP library's own English text)
   bool ok() const { return failure == HttpsFailure::none; }
 };
 

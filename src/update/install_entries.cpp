@@ -5,13 +5,15 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_io.hpp"
+
 namespace fondalia {
 namespace fs = std::filesystem;
 namespace {
 
 // A name beside the destination, in the same folder, so the final step is one rename.
 fs::path staging_name(const fs::path& dest) {
-  return dest.parent_path() / (".fondalia-new-" + dest.filename().string());
+  return dest.parent_path() / (std::string(UPDATE_STAGING_PREFIX) + dest.filename().string());
 }
 
 bool exists_no_follow(const fs::path& p) {
@@ -71,7 +73,7 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
       names.push_back(e.path().filename().string());
     }
   } catch (const std::exception& e) {
-    return {std::string("no se pudo leer el contenido del paquete: ") + e.what()};
+    return {std::string("no se pudo leer el contenido del paquete: ") + describe_exception(e)};
   }
   std::sort(names.begin(), names.end());
 
@@ -86,7 +88,7 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
       if (existed[i]) copy_preserving(dest, backup_dir / names[i]);
     }
   } catch (const std::exception& e) {
-    return {std::string("no se pudo hacer la copia de seguridad: ") + e.what()};
+    return {std::string("no se pudo hacer la copia de seguridad: ") + describe_exception(e)};
   }
 
   // 2. Replace entry by entry.
@@ -99,7 +101,7 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
     }
     return {};
   } catch (const std::exception& e) {
-    failure = "no se pudo reemplazar \"" + names[touched] + "\": " + e.what();
+    failure = "no se pudo reemplazar \"" + names[touched] + "\": " + describe_exception(e);
   }
 
   // 3. Roll back every entry touched, the failing one included.
@@ -115,7 +117,7 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
         remove_if_present(dest);
       }
     } catch (const std::exception& e) {
-      if (restore_failure.empty()) restore_failure = e.what();
+      if (restore_failure.empty()) restore_failure = describe_exception(e);
     }
   }
   if (!restore_failure.empty()) {

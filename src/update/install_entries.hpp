@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fondalia {
+
+// Each entry is built beside its destination under this prefix, then renamed into place;
+// one left behind is the remains of an interrupted install.
+inline constexpr std::string_view UPDATE_STAGING_PREFIX = ".fondalia-new-";
 
 struct InstallResult {
   std::string error;  // empty on success; Spanish reason otherwise

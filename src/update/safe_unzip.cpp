@@ -77,7 +77,7 @@ void set_mtime(const fs::path& path, time_t mtime) {
 
 }  // namespace
 
-UnzipResult extract_zip_confined(int fd, const fs::path& dest) {
+UnzipResult extract_zip_confined(int fd, const fs::path& dest, std::int64_t max_total_bytes) {
   if (lseek(fd, 0, SEEK_SET) != 0) return {"no se pudo leer el paquete: " + describe_errno(errno)};
   const int own_fd = dup(fd);
   if (own_fd < 0) return {"no se pudo leer el paquete: " + describe_errno(errno)};
@@ -96,6 +96,9 @@ UnzipResult extract_zip_confined(int fd, const fs::path& dest) {
   const zip_int64_t count = zip_get_num_entries(za, 0);
   std::vector<PendingFolder> folders;
   std::vector<char> buffer(1 << 16);
+  const auto cap = static_cast<zip_uint64_t>(max_total_bytes);
+  zip_uint64_t unpacked = 0;  // over all entries
+  const std::string too_large = "el paquete ocupa demasiado una vez descomprimido";
 
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* raw_name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
@@ -129,6 +132,11 @@ UnzipResult extract_zip_confined(int fd, const fs::path& dest) {
       target /= s;
     std::optional<time_t> mtime;
     if (st.valid & ZIP_STAT_MTIME) mtime = st.mtime;
+    // The sizes an archive claims are checked up front and again while unpacking, where
+    // only the bytes actually produced count.
+    if (cap > 0 && (st.valid & ZIP_STAT_SIZE) && st.size > cap - std::min(cap, unpacked)) {
+      return {too_large};
+    }
 
     std::error_code ec;
     if (is_folder) {
@@ -141,7 +149,8 @@ UnzipResult extract_zip_confined(int fd, const fs::path& dest) {
     }
 
     fs::create_directories(target.parent_path(), ec);
-    if (ec) return {"no se pudo crear la carpeta de \"" + name + "\": " + ec.message()};
+    if (ec)
+      return {"no se pudo crear la carpeta de \"" + name + "\": " + describe_errno(ec.value())};
     const int out =
         open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
@@ -161,6 +170,12 @@ UnzipResult extract_zip_confined(int fd, const fs::path& dest) {
         break;
       }
       if (n == 0) break;
+      unpacked += static_cast<zip_uint64_t>(n);
+      if (cap > 0 && unpacked > cap) {
+        ok = false;
+        why = too_large;
+        break;
+      }
       if (write(out, buffer.data(), static_cast<size_t>(n)) != n) {
         ok = false;
         why = "no se pudo escribir \"" + name + "\": " + describe_errno(errno);

@@ -1,6 +1,7 @@
 // Unpacks a ZIP archive strictly inside one folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +16,9 @@ struct UnzipResult {
 // the existing folder `dest`. An entry with an absolute name, a ".." step, a symbolic
 // link, a device or other special file, or a name already unpacked fails the whole
 // extraction. Files keep their permission bits (rwx for owner, group, others) and
-// modification times; folders keep theirs too.
-UnzipResult extract_zip_confined(int fd, const std::filesystem::path& dest);
+// modification times; folders keep theirs too. More than `max_total_bytes` of unpacked
+// content in all (0: no cap) fails too, whatever the entries claim their sizes are.
+UnzipResult extract_zip_confined(int fd, const std::filesystem::path& dest,
+                                 std::int64_t max_total_bytes = 0);
 
 }  // namespace fondalia

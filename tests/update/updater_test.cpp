@@ -6,6 +6,7 @@
 
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
+#include "update/update_leftovers.hpp"
 
 namespace fondalia {
 namespace {
@@ -305,7 +306,8 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
     const char* what;
     std::string address;
     std::int64_t cap;
-    long low_speed_bytes = 0;  // 0: the default limits
+    long low_speed_bytes = 0;      // 0: the default limits
+    long download_timeout_ms = 0;  // 0: the default deadline
   };
   const std::vector<Case> cases = {
       {"missing package", service->base_url() + "/packages/no-existe.zip", 0},
@@ -317,6 +319,9 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
       // 2 kB/s where at least 64 kB/s is expected for a whole second.
       {"stalled transfer", service->base_url() + "/drip/2000/packages/fondalia-1.2.0.zip", 0,
        64'000},
+      // Steady enough for the stall limit, far too slow for a one-second deadline.
+      {"past the overall deadline", service->base_url() + "/drip/20000/packages/fondalia-1.2.0.zip",
+       0, 0, 1'000},
   };
   for (const Case& c : cases) {
     UpdateConnection conn = connection();
@@ -325,6 +330,7 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
       conn.low_speed_bytes = c.low_speed_bytes;
       conn.low_speed_seconds = 1;
     }
+    if (c.download_timeout_ms > 0) conn.download_timeout_ms = c.download_timeout_ms;
     AutoUpdater u(app, "1.1.0", conn);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(u.download_update(c.address)) << c.what;
@@ -384,10 +390,57 @@ TEST_F(UpdaterTest, AppliesASignedPackageFlatOrInOneFolder) {
     EXPECT_EQ(s.items.at("notas_usuario.txt").content, "no tocar");
     EXPECT_EQ(test::read_file(work.path() / "Fondalia_backup" / "fondalia"), "programa 1.1.0");
     EXPECT_FALSE(fs::exists(*package)) << "the package file is deleted";
-    for (const std::string& folder : temp_folders()) {
-      EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << folder;
-    }
+    EXPECT_TRUE(temp_folders().empty()) << "and so are its download and extraction folders";
   }
+}
+
+TEST_F(UpdaterTest, ASignedPackageThatUnpacksBeyondTheCapIsRefused) {
+  // 3 MB of zeros pack into a few kilobytes: the signature is fine, the size is not.
+  offer(publish({file_entry("fondalia", "programa 1.2.0"),
+                 file_entry("datos.bin", std::string(3 * 1024 * 1024, '\0'))}));
+  const test::Snapshot before = test::snapshot(app);
+  UpdateConnection conn = connection();
+  conn.max_unpacked_bytes = 1024 * 1024;
+  AutoUpdater u(app, "1.1.0", conn);
+  u.check_for_updates();
+  const auto package = u.download_update();
+  ASSERT_TRUE(package);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(u.apply_update(*package));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "Error aplicando actualización: el paquete ocupa demasiado una vez descomprimido\n");
+  EXPECT_EQ(test::snapshot(app), before);
+  for (const std::string& folder : temp_folders()) {
+    EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << folder;
+  }
+  // Under the cap the same package installs.
+  conn.max_unpacked_bytes = 4 * 1024 * 1024;
+  AutoUpdater roomy(app, "1.1.0", conn);
+  roomy.check_for_updates();
+  EXPECT_TRUE(roomy.apply_update(*package));
+}
+
+TEST_F(UpdaterTest, ProgressIsReportedAndCanStopTheDownload) {
+  offer(publish({file_entry("fondalia", std::string(200'000, 'x'))}));
+  AutoUpdater u = updater();
+  u.check_for_updates();
+  std::int64_t last = 0, total = 0;
+  const auto package = u.download_update(std::nullopt, [&](std::int64_t done, std::int64_t all) {
+    last = done;
+    total = all;
+    return true;
+  });
+  ASSERT_TRUE(package);
+  EXPECT_EQ(last, static_cast<std::int64_t>(fs::file_size(*package)));
+  EXPECT_EQ(total, last);
+  fs::remove_all(package->parent_path());
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(u.download_update(std::nullopt, [](std::int64_t, std::int64_t) { return false; }));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error descargando actualización: Descarga cancelada\n");
+  EXPECT_TRUE(temp_folders().empty());
 }
 
 TEST_F(UpdaterTest, RefusesAPackageThatDoesNotMatchItsSignature) {
@@ -502,6 +555,33 @@ TEST_F(UpdaterTest, AProgramFolderGivenWithATrailingSlashBacksUpBesideIt) {
   ASSERT_TRUE(u.apply_update(*package));
   EXPECT_TRUE(fs::exists(work.path() / "Fondalia_backup" / "fondalia"));
   EXPECT_FALSE(fs::exists(app / "_backup"));
+}
+
+TEST_F(UpdaterTest, AnInterruptedInstallsLeftoversGoAtTheNextStart) {
+  // What an install cut short leaves: half-built entries beside the program's files, the
+  // downloaded package and a half-unpacked copy in the temporary folder.
+  test::write_file(app / ".fondalia-new-fondalia", "programa 1.2.0 a medias");
+  fs::create_directories(app / ".fondalia-new-assets");
+  test::write_file(app / ".fondalia-new-assets" / "logo.png", "a medias");
+  fs::create_directories(tmp / "fondalia_update_Ab12Cd");
+  test::write_file(tmp / "fondalia_update_Ab12Cd" / "update.zip", "paquete");
+  fs::create_directories(tmp / "fondalia_extract_Ef34Gh" / "assets");
+  // What must stay: the program, the backup of the last update, other programs' files.
+  fs::create_directories(work.path() / "Fondalia_backup");
+  test::write_file(work.path() / "Fondalia_backup" / "fondalia", "programa 1.0.0");
+  test::write_file(tmp / "otro_programa.txt", "ajeno");
+  test::write_file(app / "notas.fondalia-new-", "del usuario");
+  const test::Snapshot program = test::snapshot(app);
+
+  EXPECT_EQ(remove_update_leftovers(app), 4);
+
+  test::Snapshot expected = program;
+  std::erase_if(expected.items,
+                [](const auto& item) { return item.first.starts_with(".fondalia-new-"); });
+  EXPECT_EQ(test::snapshot(app), expected) << test::describe(test::snapshot(app));
+  EXPECT_EQ(temp_folders(), std::vector<std::string>{"otro_programa.txt"});
+  EXPECT_TRUE(fs::exists(work.path() / "Fondalia_backup" / "fondalia"));
+  EXPECT_EQ(remove_update_leftovers(app), 0) << "nothing left the second time";
 }
 
 }  // namespace
