@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -105,6 +106,41 @@ PdfContent read_pages(poppler::document& doc, const PdfReadLimits& limits) {
   return c;
 }
 
+// The library and the table builder set themselves up on first use: the library's global
+// settings, the character-set converters and time zone it loads, the compiled patterns.
+// Done once in this process, every reading process starts from that state instead of
+// paying for it again on each document.
+void warm_up_reading() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static constexpr char kTinyPdf[] =
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 100]/Contents 4 0 R"
+        "/Resources<</Font<</F1 5 0 R>>>>>>endobj\n"
+        "4 0 obj<</Length 44>>stream\nBT /F1 12 Tf 10 50 Td (Paella   12,50) Tj ET\n"
+        "endstream endobj\n"
+        "5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n";
+    try {
+      poppler::set_debug_error_function(quiet, nullptr);
+      std::unique_ptr<poppler::document> doc(
+          poppler::document::load_from_raw_data(kTinyPdf, sizeof kTinyPdf - 1));
+      std::unique_ptr<poppler::page> page(doc ? doc->create_page(0) : nullptr);
+      if (!page) return;
+      std::vector<PageWord> words;
+      for (const poppler::text_box& box : page->text_list()) {
+        const poppler::rectf r = box.bbox();
+        words.push_back({utf8(box.text()), r.left(), r.top(), r.right(), r.bottom()});
+      }
+      (void)utf8(page->text(poppler::rectf(), poppler::page::physical_layout));
+      (void)build_tables(words);
+    } catch (...) {
+      // Only a head start: the reading itself reports any real failure.
+    }
+  });
+}
+
 }  // namespace
 
 bool pdf_reader_available() {
@@ -135,6 +171,7 @@ PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits,
   if (std::string problem = check_file(path); !problem.empty()) {
     return unreadable(std::move(problem));
   }
+  warm_up_reading();
   ChildLimits child;
   child.deadline = limits.deadline;
   child.memory_bytes = limits.memory_bytes;

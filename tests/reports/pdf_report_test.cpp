@@ -315,20 +315,25 @@ TEST_F(PdfReport, FontsAreEmbeddedAndNoEmojiFontIsUsed) {
     EXPECT_NE(line.find(" yes "), std::string::npos) << "font not embedded: " << line;
 }
 
-// The signature and the IHDR chunk of a PNG of the given size, and nothing after it.
+// The start of a PNG of the given size: its signature, its IHDR chunk and the header of
+// an empty IDAT chunk (where a reader stops reading the header), and no pixels.
 std::string png_header(std::uint32_t width, std::uint32_t height) {
   auto be32 = [](std::uint32_t v) {
     return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 8), static_cast<char>(v)};
   };
-  const std::string chunk = "IHDR" + be32(width) + be32(height) + std::string("\x08\x02\0\0\0", 5);
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char ch : chunk) {
-    crc ^= ch;
-    for (int k = 0; k < 8; ++k)
-      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(~crc);
+  auto chunk = [&](const std::string& type_and_data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : type_and_data) {
+      crc ^= ch;
+      for (int k = 0; k < 8; ++k)
+        crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<std::uint32_t>(type_and_data.size() - 4)) + type_and_data + be32(~crc);
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) +
+         chunk("IHDR" + be32(width) + be32(height) + std::string("\x08\x02\0\0\0", 5)) +
+         chunk("IDAT");
 }
 
 TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
