@@ -42,6 +42,10 @@ inline constexpr std::string_view AVISO_PREDICCION_NO_DISPONIBLE =
     "carta y tus ventas para activarlas.";
 inline constexpr std::string_view AVISO_SIMULACION_NO_DISPONIBLE =
     "🔮 La simulación no está disponible en este momento. Lanza el análisis para activarla.";
+// A what-if question asking for a change beyond this many percent is not simulated.
+inline constexpr long long kMaxPorcentajeWhatIf = 300;
+inline constexpr std::string_view AVISO_PORCENTAJE_FUERA_DE_RANGO =
+    "⚠️ Porcentaje fuera de rango: usa un valor entre 0 y 300.";
 
 class RestaurantChatbot {
  public:

@@ -2,7 +2,8 @@
 // and the comparison with the sector's reference row.
 #include <QList>
 #include <QString>
-#include <limits>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,27 +17,61 @@ using namespace chatbot_texto;
 
 namespace {
 
-// The first run of consecutive decimal digits (any script's digits) read as a whole number,
-// or `por_defecto` when the text holds none. A run too long for the integer type saturates
-// at its largest value instead of wrapping round.
-long long primer_numero(std::string_view texto, long long por_defecto) {
-  const QString q = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-  constexpr long long kMax = std::numeric_limits<long long>::max();
-  bool dentro = false;
+// The percentage of a what-if question: the first run of consecutive decimal digits (any
+// script's digits) read as a whole number, or `por_defecto` when the text holds none. A minus
+// sign (ASCII or U+2212) right before the run makes it negative. A run too long for any sane
+// percentage saturates far above the accepted range instead of wrapping round.
+struct Porcentaje {
   long long valor = 0;
-  for (const uint cp : q.toUcs4()) {
+  bool negativo = false;
+};
+
+Porcentaje primer_numero(std::string_view texto, long long por_defecto) {
+  const QString q = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+  constexpr long long kTope = 1'000'000'000;
+  const QList<uint> cps = q.toUcs4();
+  Porcentaje p;
+  bool dentro = false;
+  for (qsizetype i = 0; i < cps.size(); ++i) {
+    const uint cp = cps[i];
     const int cifra = QChar::isDigit(cp) ? QChar::digitValue(cp) : -1;
     if (cifra < 0) {
       if (dentro) break;
       continue;
     }
+    if (!dentro) p.negativo = i > 0 && (cps[i - 1] == '-' || cps[i - 1] == 0x2212);
     dentro = true;
-    if (valor > (kMax - cifra) / 10)
-      valor = kMax;
-    else
-      valor = valor * 10 + cifra;
+    p.valor = std::min(kTope, p.valor * 10 + cifra);
   }
-  return dentro ? valor : por_defecto;
+  if (!dentro) p.valor = por_defecto;
+  return p;
+}
+
+// True when one of the whole words of `texto` (runs of letters) is in `palabras`: «trabajo»
+// does not hold the word «bajo».
+bool tiene_palabra(std::string_view texto, std::initializer_list<std::string_view> palabras) {
+  const QString q = QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+  qsizetype inicio = -1;
+  for (qsizetype i = 0; i <= q.size(); ++i) {
+    const bool letra = i < q.size() && q[i].isLetter();
+    if (letra && inicio < 0) inicio = i;
+    if (letra || inicio < 0) continue;
+    const std::string palabra = q.sliced(inicio, i - inicio).toStdString();
+    inicio = -1;
+    for (std::string_view w : palabras)
+      if (palabra == w) return true;
+  }
+  return false;
+}
+
+bool palabra_de_bajada(std::string_view msg) {
+  return tiene_palabra(msg, {"bajo", "bajar", "bajamos", "bajada", "rebajo", "rebajar", "reduzco",
+                             "reducir", "pierdo", "perder", "menos"});
+}
+
+bool palabra_de_subida(std::string_view msg) {
+  return tiene_palabra(msg, {"subo", "subir", "sube", "suben", "subida", "aumento", "aumenta",
+                             "aumentan", "encarece", "encarecen"});
 }
 
 std::string fila_whatif(std::string_view etiqueta, double antes, double despues) {
@@ -91,18 +126,35 @@ std::string RestaurantChatbot::_benchmark_chat() const {
 
 std::string RestaurantChatbot::_whatif_chat(std::string_view msg) const {
   if (!ai_) return std::string(AVISO_SIMULACION_NO_DISPONIBLE);
-  const auto pct = static_cast<double>(primer_numero(msg, 10));
+  enum class Tipo { precio, costes, clientes, fijo };
+  const Tipo tipo = contiene(msg, {"subo", "subir", "precio"})                        ? Tipo::precio
+                    : contiene(msg, {"bajo", "bajar", "reduzco", "reducir", "coste"}) ? Tipo::costes
+                    : contiene(msg, {"cliente", "aumento"}) ? Tipo::clientes
+                                                            : Tipo::fijo;
+  // The size of the change comes from the number, its direction from a sign right before it
+  // and from the words of the question.
+  const Porcentaje leido = primer_numero(msg, 10);
+  if (tipo != Tipo::fijo && leido.valor > kMaxPorcentajeWhatIf)
+    return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+  const auto pct = static_cast<double>(leido.valor);
+  const bool baja = palabra_de_bajada(msg);
+  const bool sube = palabra_de_subida(msg);
+  const double con_sentido = leido.negativo || (baja && !sube) ? -pct : pct;
   CambiosSimulacion cambios;
-  if (contiene(msg, {"subo", "subir", "precio"})) {
-    cambios.precio_cambio_pct = pct;
-  } else if (contiene(msg, {"bajo", "bajar", "reduzco", "reducir", "coste"})) {
-    cambios.costes_mp_cambio_pct = -pct;
-  } else if (contiene(msg, {"cliente", "aumento"})) {
-    cambios.clientes_cambio_pct = pct;
-  } else {
-    // No kind named: a standard scenario, whatever number the question holds.
-    cambios.precio_cambio_pct = 5;
-    cambios.clientes_cambio_pct = 10;
+  switch (tipo) {
+    case Tipo::precio:
+      cambios.precio_cambio_pct = con_sentido;
+      break;
+    case Tipo::costes:  // a cost question means a saving unless it plainly says a rise
+      cambios.costes_mp_cambio_pct = sube && !baja && !leido.negativo ? pct : -pct;
+      break;
+    case Tipo::clientes:
+      cambios.clientes_cambio_pct = con_sentido;
+      break;
+    case Tipo::fijo:  // no kind named: a standard scenario, whatever number the question holds
+      cambios.precio_cambio_pct = 5;
+      cambios.clientes_cambio_pct = 10;
+      break;
   }
   const ResultadoSimulacion r = ai_->whatif_simulation(cambios);
   return unir({

@@ -931,26 +931,48 @@ TEST(ChatbotEngine, ForecastOnlyFromATrainedEngineWithAForecast) {
   EXPECT_EQ(motor.meses_pedidos.size(), 2u);  // an untrained engine is not asked
 }
 
-TEST(ChatbotEngine, WhatIfReadsTheFirstDigitRunAndTheKindOfChange) {
+TEST(ChatbotEngine, WhatIfReadsTheSizeKindAndDirectionOfTheChange) {
   struct Caso {
     const char* pregunta;
     double precio, mp, clientes;
   } casos[] = {
       {"qué pasa si subo precios 10%", 10, 0, 0},
-      {"qué pasa si subo precios", 10, 0, 0},       // no number: 10
-      {"qué pasa si subo precios -10%", 10, 0, 0},  // no sign is read
-      {"qué pasa si subo precios 2.5%", 2, 0, 0},   // nor a decimal point
+      {"qué pasa si subo precios", 10, 0, 0},      // no number: 10
+      {"qué pasa si subo precios 2.5%", 2, 0, 0},  // no decimal point is read
       {"qué pasa si subo precios 7,5%", 7, 0, 0},
-      {"en 2025 si subo 10%", 2025, 0, 0},  // the first run, whatever it is
       {"si reduzco costes un 15%", 0, -15, 0},
       {"si bajo el gasto 8", 0, -8, 0},
       {"si aumento clientes 20", 0, 0, 20},
       {"qué pasa si tengo 30 clientes más", 0, 0, 30},
       {"simula un escenario", 5, 0, 10},  // no kind named: the standard scenario
       {"simula un escenario 30", 5, 0, 10},
+      {"simula un escenario 5000", 5, 0, 10},        // whose number is never read
       {"qué pasa si subo precios ٣٠%", 30, 0, 0},    // Arabic-Indic digits are digits
       {"qué pasa si subo precios １５%", 15, 0, 0},  // and so are full-width ones
-      {"qué pasa si subo precios 99999999999999999999%", 9223372036854775807.0, 0, 0},
+      // A minus sign right before the number makes the change negative.
+      {"qué pasa si subo precios -10%", -10, 0, 0},
+      {"qué pasa si cambio el precio un −5 %", -5, 0, 0},
+      {"qué pasa si cambio el precio un - 5 %", 5, 0, 0},  // not right before it
+      {"qué pasa si los clientes cambian -12", 0, 0, -12},
+      // Price questions that say the prices go down.
+      {"¿qué pasa si bajo los precios un 10%?", -10, 0, 0},
+      {"qué pasa si bajamos el precio 4", -4, 0, 0},
+      {"qué pasa si hago una bajada del precio del 6%", -6, 0, 0},
+      {"qué pasa si rebajo precios un 12%", -12, 0, 0},
+      {"qué pasa si cobro menos en precio 3", -3, 0, 0},
+      {"si bajo precios o los subo un 10%", 10, 0, 0},             // both directions: as described
+      {"qué pasa si cambio el precio del trabajo 10%", 10, 0, 0},  // «trabajo» is not «bajo»
+      // Raw-material questions: a saving unless they plainly say a rise.
+      {"qué pasa si el coste de la materia prima sube un 8%", 0, 8, 0},
+      {"qué pasa si se encarecen los costes un 7%", 0, 7, 0},
+      {"qué pasa si aumenta el coste un 5%", 0, 5, 0},
+      {"qué pasa si aumenta el coste un -5%", 0, -5, 0},
+      {"qué pasa si el coste sube o lo bajo un 5%", 0, -5, 0},
+      {"qué pasa si cambian los costes 9", 0, -9, 0},
+      // Client questions that say clients are lost.
+      {"qué pasa si pierdo un 20 % de clientes", 0, 0, -20},
+      {"qué pasa si tengo un 15% menos de clientes", 0, 0, -15},
+      {"si aumento clientes 300", 0, 0, 300},  // the top of the range is still simulated
   };
   for (const Caso& c : casos) {
     MotorFalso motor;
@@ -962,6 +984,23 @@ TEST(ChatbotEngine, WhatIfReadsTheFirstDigitRunAndTheKindOfChange) {
     EXPECT_EQ(motor.pedidos[0].costes_mp_cambio_pct, c.mp) << c.pregunta;
     EXPECT_EQ(motor.pedidos[0].clientes_cambio_pct, c.clientes) << c.pregunta;
     EXPECT_EQ(motor.pedidos[0].personal_cambio_pct, 0) << c.pregunta;
+  }
+}
+
+TEST(ChatbotEngine, WhatIfRefusesPercentagesAboveTheRangeWithoutSimulating) {
+  for (const char* pregunta : {
+           "qué pasa si subo precios 301%",
+           "qué pasa si subo precios -301%",
+           "en 2025 si subo 10%",  // the first run is the year
+           "qué pasa si subo precios 99999999999999999999999 %",
+           "qué pasa si pierdo 99999999999999999999999999999999999999999 clientes",
+           "si reduzco costes un 1000%",
+       }) {
+    MotorFalso motor;
+    Montaje m(casa_pepa(), &motor);
+    EXPECT_EQ(m.bot.chat(pregunta), "⚠️ Porcentaje fuera de rango: usa un valor entre 0 y 300.")
+        << pregunta;
+    EXPECT_TRUE(motor.pedidos.empty()) << pregunta;
   }
 }
 
