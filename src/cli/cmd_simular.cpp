@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kUsage =
     "Uso: fondalia-cli simular SESION.json [--precio P] [--mp M] [--clientes C] [--personal S]";
 
+constexpr double kMinChangePct = -100;
+constexpr double kMaxChangePct = 1000;
+
 }  // namespace
 
 int cmd_simular(const Args& args) {
@@ -29,6 +32,11 @@ int cmd_simular(const Args& args) {
     if (!parse_real(*value, changes.*member))
       return fail_usage_of(
           syntax, "El valor de " + std::string(name) + " no es un número: «" + *value + "».");
+    // Below -100 % a price or a count turns negative; far above 1000 % is a typo.
+    const double v = changes.*member;
+    if (!(v >= kMinChangePct && v <= kMaxChangePct))
+      return fail_input("El cambio de " + std::string(name) + " debe estar entre -100 y 1000 %: «" +
+                        *value + "».");
   }
 
   DatosRestaurante datos;

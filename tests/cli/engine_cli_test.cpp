@@ -79,6 +79,8 @@ TEST(CliEngine, SimularAppliesTheOptions) {
       {{"--clientes", "-12.5"}, 0.875},
       {{"--precio", "+30", "--clientes", "50"}, 1.3 * 1.365},
       {{"--mp", "-10", "--personal", "5"}, 1.0},
+      {{"--clientes", "-100"}, 0.0},  // the ends of the range are simulated
+      {{"--clientes", "1000"}, 11.0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"simular", kDemo};
@@ -115,6 +117,13 @@ TEST(CliEngine, UsageAndInputErrors) {
       {{"simular", kDemo, "--personal"}, 2, "Falta el valor de la opción --personal."},
       {{"simular", kDemo, "--precio", "1", "--precio", "2"}, 2, "aparece más de una vez"},
       {{"simular", kDemo, "--iva", "3"}, 2, "Opción desconocida: «--iva»."},
+      // Changes that would make prices, costs or clients negative, or are plainly typos.
+      {{"simular", kDemo, "--precio", "-100.5"},
+       1,
+       "El cambio de --precio debe estar entre -100 y 1000 %: «-100.5»."},
+      {{"simular", kDemo, "--clientes", "1000.01"}, 1, "El cambio de --clientes debe estar entre"},
+      {{"simular", kDemo, "--mp", "1e300"}, 1, "El cambio de --mp debe estar entre"},
+      {{"simular", kDemo, "--personal", "-1e4"}, 1, "El cambio de --personal debe estar entre"},
       {{"predecir", "/no/existe.json"}, 1, "Error cargando sesión"},
       {{"simular", "/no/existe.json", "--precio", "5"}, 1, "Error cargando sesión"},
   };
