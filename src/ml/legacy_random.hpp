@@ -3,6 +3,10 @@
 // pair is kept for the next call) and bounded integers by masked rejection. These are the
 // classic, widely reproduced definitions, so the same seed gives the same stream wherever
 // these definitions are used.
+//
+// Bit-for-bit on purpose: the synthetic history and every model seed come from this stream,
+// and tests/ml/golden_test.cpp compares them with tests/data/ml/golden_*.json, written by
+//   /usr/bin/python3 tests/data/ml/make_fixtures.py
 #pragma once
 
 #include <cmath>

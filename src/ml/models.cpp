@@ -1,3 +1,7 @@
+// Bit-for-bit on purpose: every sort, split search and sum in this file follows the
+// reference computation to the last bit, and tests/ml/golden_test.cpp holds it to the
+// figures in tests/data/ml/golden_*.json. Regenerate those after changing a session there:
+//   /usr/bin/python3 tests/data/ml/make_fixtures.py
 #include "ml/models.hpp"
 
 #include <algorithm>
