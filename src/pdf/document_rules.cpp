@@ -5,9 +5,12 @@
 #include <cmath>
 #include <optional>
 
+#include "pdf/invoice_parties.hpp"
+#include "pdf/line_tables.hpp"
 #include "pdf/menu_rules.hpp"
 #include "pdf/price_parsing.hpp"
 #include "pdf/rule_support.hpp"
+#include "pdf/table_columns.hpp"
 
 namespace fondalia::pdf_rules {
 
@@ -63,13 +66,6 @@ bool contains_any(const std::string& text, std::initializer_list<const char*> ke
 bool is_amount_cell(const std::string& s) {
   static const QRegularExpression rx =
       make_rx(QStringLiteral(R"(^\s*€?\s*\d[\d.,\s]*[.,]\d{1,2}\s*€?\s*$)"));
-  return rx.match(qs(s)).hasMatch();
-}
-
-// A cell that holds only an amount (never a percentage, a code or a labelled value).
-bool is_plain_amount(const std::string& s) {
-  static const QRegularExpression rx =
-      make_rx(QStringLiteral(R"(^\s*€?\s*-?\d[\d.,\s]*(?:€|eur)?\s*$)"), true);
   return rx.match(qs(s)).hasMatch();
 }
 
@@ -156,16 +152,6 @@ std::string line_name(const TableRow& row, const LineColumns& lc) {
   return first;
 }
 
-bool is_payment_or_service(const std::string& name) {
-  static const QRegularExpression rx = make_rx(
-      QStringLiteral(R"(\b(?:efectivo|tarjetas?|bizum|transferencias?|visa|mastercard|datáfono)"
-                     R"(|comidas?|cenas?|desayunos?|almuerzos?|caja|propinas?|cambio|cobros?)"
-                     R"(|forma\s+de\s+pago|anulad[oa]s?|invitaci[oó]n(?:es)?|tickets?|operaciones)"
-                     R"(|comensales|clientes|cubiertos|n[º°])\b)"),
-      true);
-  return rx.match(qs(name)).hasMatch();
-}
-
 // Dishes sold listed as text lines on a till roll: "2 x Croquetas 17,00" or
 // "Croquetas   2   17,00".
 std::vector<PlatoExtraido> sold_dishes_from_text(const QString& text) {
@@ -184,8 +170,11 @@ std::vector<PlatoExtraido> sold_dishes_from_text(const QString& text) {
     PlatoExtraido p;
     p.categoria = guess_category(nombre);
     p.nombre = std::move(nombre);
-    p.precio = parse_price(ss(amount));
     p.unidades = parse_int(ss(units));
+    // The line's amount is for all the units sold; the dish's price is one unit's.
+    const double line = parse_price(ss(amount));
+    p.precio =
+        p.unidades > 0 ? std::round(line / static_cast<double>(p.unidades) * 100.0) / 100.0 : line;
     out.push_back(std::move(p));
   };
   auto it = units_first.globalMatch(text);
@@ -206,6 +195,115 @@ std::vector<PlatoExtraido> sold_dishes_from_text(const QString& text) {
 bool valid_date(const QString& day, const QString& month) {
   const int d = day.toInt(), m = month.toInt();
   return d >= 1 && d <= 31 && m >= 1 && m <= 12;
+}
+
+// Base, VAT and total of an invoice's summary table ("Base imponible | % IVA | Cuota IVA"
+// over one row per rate): the sums over its rows, a totals row left out.
+struct SummaryFigures {
+  double base = 0, iva = 0, total = 0;
+};
+
+SummaryFigures summary_tables(const std::vector<Table>& tables) {
+  SummaryFigures out;
+  static const QRegularExpression total_word = make_rx(QStringLiteral(R"(\btotal)"), true);
+  for (const Table& t : tables) {
+    for (std::size_t h = 0; h + 1 < t.size(); ++h) {
+      std::optional<std::size_t> base, iva, total;
+      for (std::size_t c = 0; c < t[h].size(); ++c) {
+        const std::string x = lower_trimmed(t[h][c]);
+        if (x.empty() || is_amount_cell(x)) continue;
+        if (x.find("base") != std::string::npos) {
+          base = c;
+        } else if (x.find("cuota") != std::string::npos ||
+                   ((x.find("iva") != std::string::npos || x.find("i.v.a") != std::string::npos) &&
+                    x.find('%') == std::string::npos && x.find("tipo") == std::string::npos &&
+                    x.find("total") == std::string::npos)) {
+          iva = c;
+        } else if (x.rfind("total", 0) == 0 && x.find("iva") == std::string::npos) {
+          total = c;
+        }
+      }
+      if (!base || (!iva && !total)) continue;
+      SummaryFigures sum;
+      int rows = 0;
+      for (std::size_t r = h + 1; r < t.size(); ++r) {
+        bool totals_row = false;
+        for (const Cell& c : t[r])
+          if (c && total_word.match(qs(*c)).hasMatch()) totals_row = true;
+        const auto amount = [&](std::optional<std::size_t> col) {
+          const std::string v = col ? cell_at(t[r], *col) : std::string();
+          return !v.empty() && !is_percentage(v) && is_amount_cell(v) ? parse_price(v) : 0.0;
+        };
+        const double b = amount(base), v = amount(iva), tt = amount(total);
+        if (b == 0.0 && v == 0.0) {
+          if (rows > 0) break;  // the summary ends where its rows of amounts end
+          continue;
+        }
+        if (totals_row) break;
+        sum.base += b;
+        sum.iva += v;
+        sum.total += tt;
+        ++rows;
+      }
+      if (rows > 0 && out.base == 0.0) out = sum;
+      break;
+    }
+  }
+  return out;
+}
+
+// One amount per rate: a label without a rate ("Base imponible") gives the figure itself;
+// labels with rates ("Base 10 %", "Base 21 %") give the sum of their amounts, each rate
+// counted once. 0 when the label is not found.
+double amount_over_rates(const QRegularExpression& rx, const QString& lower) {
+  std::vector<std::pair<QString, double>> found;
+  auto it = rx.globalMatch(lower);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    found.emplace_back(m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')),
+                       parse_price(ss(m.captured(2))));
+  }
+  if (found.empty()) return 0.0;
+  if (found.front().first.isEmpty()) return found.front().second;
+  double sum = 0;
+  std::vector<QString> rates;
+  for (const auto& [rate, amount] : found) {
+    if (rate.isEmpty() || std::find(rates.begin(), rates.end(), rate) != rates.end()) continue;
+    rates.push_back(rate);
+    sum += amount;
+  }
+  return sum;
+}
+
+bool reads_like_invoice(const std::string& lower) {
+  const bool named = contains_any(
+      lower, {"factura nº", "factura n.", "nº factura", "n.º factura", "número de factura",
+              "num. factura", "total factura", "factura:", "factura\n", "factura "});
+  return named && contains_any(lower, {"base imponible", "nif", "cif", "n.i.f", "c.i.f"});
+}
+
+bool reads_like_till(const std::string& lower) {
+  return contains_any(lower, {"informe z", "z report", "cierre de caja", "cierre diario", "arqueo",
+                              "total ventas", "resumen de ventas", "informe diario", "ventas por",
+                              "ticket medio", "nº tickets", "nº de tickets"});
+}
+
+// Most lines of the text are a name and a price: "Huevos Benedict   9,80",
+// "Steak tartar ........ 18 €", or two such pairs side by side.
+bool mostly_dish_lines(std::string_view text) {
+  static const QRegularExpression dish_line = make_rx(
+      QStringLiteral(
+          R"(^\h*\p{L}[^\n]{1,90}?(?:\h{2,}|\h*[.·_…]{2,}\h*|\h)(?<![\d.,])\d{1,3}(?:[.,]\d{1,2})?\h*(?:€|eur)?\h*$)"),
+      true);
+  static const QRegularExpression pair =
+      make_rx(QStringLiteral(R"(\p{L}[^\n]{1,60}?\h(?<![\d.,])\d{1,3}[.,]\d{2}\h*€?\h{3,}\p{L})"));
+  int lines = 0, dishes = 0;
+  for (const QString& line : qs(text).split(QLatin1Char('\n'))) {
+    if (line.trimmed().isEmpty()) continue;
+    ++lines;
+    if (dish_line.match(line).hasMatch() || pair.match(line).hasMatch()) ++dishes;
+  }
+  return dishes >= 4 && dishes * 2 >= lines;
 }
 
 }  // namespace
@@ -259,9 +357,17 @@ std::string detect_type(std::string_view text) {
   for (const Kind& k : kinds) {
     int score = 0;
     for (const char* kw : k.keywords) {
-      if (lower.find(kw) != std::string::npos && ++score >= k.threshold) return k.tipo;
+      if (lower.find(kw) == std::string::npos || ++score < k.threshold) continue;
+      // An invoice that says how it is paid ("forma de pago: tarjeta") reaches the till's
+      // threshold; it stays an invoice unless it reads like a closing report.
+      if (k.tipo == std::string_view(TIPO_TPV) && reads_like_invoice(lower) &&
+          !reads_like_till(lower))
+        return TIPO_FACTURA;
+      return k.tipo;
     }
   }
+  // A card of dishes and prices that names neither "carta" nor "menú" (a brunch, a bistro).
+  if (mostly_dish_lines(text)) return TIPO_MENU;
   return TIPO_GENERICO;
 }
 
@@ -320,10 +426,16 @@ ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) 
   }
 
   for (const Table& t : tables) {
+    if (auto items = sold_items_table(t)) {
+      for (auto& p : *items)
+        r.platos_vendidos.push_back(std::move(p));
+      continue;
+    }
     for (auto& p : parse_menu_table(t)) {
       // Labelled figures ("Nº de tickets: 34") and takings are not dishes.
-      if (!is_payment_or_service(p.nombre) && p.nombre.find(':') == std::string::npos)
-        r.platos_vendidos.push_back(std::move(p));
+      if (is_payment_or_service(p.nombre) || p.nombre.find(':') != std::string::npos) continue;
+      split_leading_units(p);
+      r.platos_vendidos.push_back(std::move(p));
     }
   }
   if (r.platos_vendidos.empty()) r.platos_vendidos = sold_dishes_from_text(qs(text));
@@ -350,29 +462,9 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
   const QString original = qs(text);
   const QString lower = original.toLower();
 
-  // Tax identifier: NIF, CIF, N.I.F., C.I.F., NIF-IVA, CIF/NIF, with an optional country
-  // prefix ES; the identifier may be written with hyphens, points or one space inside.
-  static const QRegularExpression nif_rx =
-      make_rx(QStringLiteral(R"((?<!\p{L})(?:n\.?\h?i\.?\h?f|c\.?\h?i\.?\h?f)\.?)"
-                             R"((?:\h*[-/]\h*(?:n\.?i\.?f|c\.?i\.?f|iva|vat)\.?)?[\s:.º°]*)"
-                             R"((?:es[\h-]?)?([a-z0-9](?:[.\- ]?[a-z0-9]){7,9}))"),
-              true);
-  static const QRegularExpression spanish_id =
-      make_rx(QStringLiteral(R"(^(?:[A-Za-z]\d{7}[A-Za-z0-9]|\d{8}[A-Za-z]))"));
-  auto nit = nif_rx.globalMatch(original);
-  while (nit.hasNext() && f.nif.empty()) {
-    QString id = nit.next().captured(1);
-    id.remove(QRegularExpression(QStringLiteral(R"([.\- ])")));
-    const auto m = spanish_id.match(id);
-    if (m.hasMatch()) {
-      f.nif = ss(m.captured(0));
-    } else if (id.size() >= 8) {
-      int digits = 0;
-      for (QChar c : id)
-        if (c.isDigit()) ++digits;
-      if (digits >= 6) f.nif = ss(id);
-    }
-  }
+  const InvoiceIssuer issuer = read_issuer(text);
+  f.nif = issuer.nif;
+  f.proveedor = issuer.proveedor;
 
   static const QRegularExpression fecha_rx = make_rx(QStringLiteral(
       R"(fecha(?:\h+(?:de\h+(?:la\h+)?)?(?:factura|emisi[oó]n|expedici[oó]n|documento))?[\s:.]*)"
@@ -392,14 +484,28 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
     }
   }
 
-  static const QString rate = QStringLiteral(R"((?:\s*\(?\s*\d{1,2}(?:[.,]\d{1,2})?\s*%?\s*\)?)?)");
-  static const std::vector<QRegularExpression> base_rx = {
-      labelled_amount(QStringLiteral(R"((?:base|b\.)\s*imp(?:onible|\.)?)") + rate)};
-  if (auto v = first_amount(base_rx, lower)) f.base_imponible = *v;
-
-  static const std::vector<QRegularExpression> iva_rx = {
-      labelled_amount(QStringLiteral(R"((?<!\p{L})(?:cuota\s*(?:de\s*)?)?i\.?v\.?a\b\.?)") + rate)};
-  if (auto v = first_amount(iva_rx, lower)) f.iva = *v;
+  // Base and VAT, one pair per rate: "Base imponible 100,00", "Base 10 % 100,00",
+  // "IVA 10 % 10,00", "Cuota IVA (21%): 21,00". The rate, when written, is group 1 and is
+  // never read as an amount.
+  static const QString rate =
+      QStringLiteral(R"((?:\s*\(?\s*(\d{1,2}(?:[.,]\d{1,2})?)\s*%?\s*\)?)?)");
+  static const QRegularExpression base_rx =
+      make_rx(QStringLiteral(R"((?<!\p{L})(?:base|b\.)\s*(?:imp(?:onible|\.)?)?)") + rate + kSep +
+              amount_group());
+  static const QRegularExpression iva_rx = make_rx(
+      QStringLiteral(R"((?<!\p{L})(?<!total\h)(?<!total)(?:cuota\s*(?:de\s*)?)?i\.?v\.?a\b\.?)") +
+      rate + kSep + amount_group());
+  const SummaryFigures table_figures = summary_tables(tables);
+  f.base_imponible =
+      table_figures.base > 0 ? table_figures.base : amount_over_rates(base_rx, lower);
+  f.iva = table_figures.iva > 0 ? table_figures.iva : amount_over_rates(iva_rx, lower);
+  // Kept for the check against the total below, as before.
+  static const std::vector<QRegularExpression> base_single = {
+      labelled_amount(QStringLiteral(R"((?:base|b\.)\s*imp(?:onible|\.)?)") +
+                      QStringLiteral(R"((?:\s*\(?\s*\d{1,2}(?:[.,]\d{1,2})?\s*%?\s*\)?)?)"))};
+  static const std::vector<QRegularExpression> iva_single = {
+      labelled_amount(QStringLiteral(R"((?<!\p{L})(?:cuota\s*(?:de\s*)?)?i\.?v\.?a\b\.?)") +
+                      QStringLiteral(R"((?:\s*\(?\s*\d{1,2}(?:[.,]\d{1,2})?\s*%?\s*\)?)?)"))};
 
   static const std::vector<QRegularExpression> total_rx = {
       labelled_amount(QStringLiteral(R"(total\s*(?:de\s*(?:la\s*)?)?factura)")),
@@ -411,32 +517,17 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
       labelled_amount(QStringLiteral(R"((?<!\p{L})total)"), QStringLiteral(R"((?!\s*%))")),
   };
   if (auto v = first_amount(total_rx, lower)) f.total = *v;
+  if (f.total == 0.0 && table_figures.total > 0) f.total = table_figures.total;
 
   static const std::initializer_list<const char*> item_keys = {
       "descripci", "concepto", "artículo", "articulo", "producto", "denominaci", "detalle"};
   for (const Table& t : tables) {
     if (t.size() < 2) continue;
-    const LineColumns lc = line_columns(t.front(), item_keys);
-    // A summary table: "Base imponible | IVA | Total" over one row of amounts.
-    if (!lc.header_is_data) {
-      for (std::size_t r = 1; r < t.size(); ++r) {
-        for (std::size_t c = 0; c < t.front().size() && c < t[r].size(); ++c) {
-          const std::string h = lower_trimmed(t.front()[c]);
-          const std::string v = cell_at(t[r], c);
-          if (v.empty() || is_percentage(v) || !is_amount_cell(v)) continue;
-          const double amount = parse_price(v);
-          if (h.find("base") != std::string::npos) {
-            if (f.base_imponible == 0.0) f.base_imponible = amount;
-          } else if (h.find("cuota") != std::string::npos || h == "iva" ||
-                     h.find("importe iva") != std::string::npos ||
-                     h.find("total iva") != std::string::npos) {
-            if (f.iva == 0.0) f.iva = amount;
-          } else if (h.rfind("total", 0) == 0 && h.find("iva") == std::string::npos) {
-            if (f.total == 0.0) f.total = amount;
-          }
-        }
-      }
+    if (auto lines = invoice_lines_table(t)) {
+      f.items.insert(f.items.end(), lines->begin(), lines->end());
+      continue;
     }
+    const LineColumns lc = line_columns(t.front(), item_keys);
     for (std::size_t r = lc.header_is_data ? 0 : 1; r < t.size(); ++r) {
       const TableRow& row = t[r];
       if (row.size() < 2) continue;
@@ -466,8 +557,8 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
     const auto adds_up = [&](double base, double iva) {
       return std::abs(base + iva - f.total) < 0.015;
     };
-    const auto [bases, n_bases] = sum_all(base_rx.front());
-    const auto [ivas, n_ivas] = sum_all(iva_rx.front());
+    const auto [bases, n_bases] = sum_all(base_single.front());
+    const auto [ivas, n_ivas] = sum_all(iva_single.front());
     static const QRegularExpression iva_total_rx = labelled_amount(
         QStringLiteral(R"((?:total\s*(?:de\s*)?(?:i\.?v\.?a\b\.?|cuotas?)|cuota\s*total))"));
     const auto printed = iva_total_rx.match(lower);
@@ -494,11 +585,11 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
   // The dish: a "Plato:" / "Receta:" label first; then a "Ficha técnica" or
   // "Escandallo" heading followed by the name on its line or on the next one; the
   // heading itself is never the name.
-  static const QRegularExpression label_rx =
-      make_rx(QStringLiteral(
-                  R"((?m)^\h*(?:nombre\h+del\h+plato|plato|receta|elaboraci[oó]n|denominaci[oó]n))"
-                  R"(\h*[:\-–]\h*(\S[^\n]*))"),
-              true);
+  static const QRegularExpression label_rx = make_rx(
+      QStringLiteral(
+          R"((?m)(?:^|(?<=\h\h))\h*(?:nombre\h+del\h+plato|plato|receta|elaboraci[oó]n|denominaci[oó]n))"
+          R"(\h*[:\-–]\h*(\S(?:[^\n](?!\h{3}))*\S?))"),
+      true);
   static const QRegularExpression heading_rx = make_rx(
       QStringLiteral(
           R"((?:ficha\h+t[ée]cnica|ficha\h+de\h+escandallo|escandallo)(?:\h+(?:de(?:l\h+plato)?|del?))?)"
@@ -554,8 +645,15 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
       QStringLiteral(R"(\b(?:raci[oó]n(?:es)?|rendimiento|margen|pvp|precio\s+(?:de\s+)?venta)"
                      R"(|food\s*cost|beneficio|coste\s+por|coste\s+unitario\s+por)\b)"),
       true);
+  double printed_total = 0.0;
   for (const Table& t : tables) {
     if (t.size() < 2) continue;
+    double table_total = 0.0;
+    if (auto lines = ingredients_table(t, table_total)) {
+      e.ingredientes.insert(e.ingredientes.end(), lines->begin(), lines->end());
+      if (printed_total == 0.0) printed_total = table_total;
+      continue;
+    }
     const LineColumns lc = line_columns(t.front(), ingredient_keys);
     for (std::size_t r = lc.header_is_data ? 0 : 1; r < t.size(); ++r) {
       const TableRow& row = t[r];
@@ -568,6 +666,16 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
   }
   for (const auto& i : e.ingredientes)
     e.coste_total += i.coste;
+  // The sheet's own total, in its table or as a labelled line, is checked against the sum.
+  static const QRegularExpression printed_rx = labelled_amount(QStringLiteral(
+      R"((?<!\p{L})(?:coste|costo|importe)\s+total(?!\s*(?:por|/)\s*(?:raci|porci|pax|persona)))"));
+  if (printed_total == 0.0) {
+    if (const auto m = printed_rx.match(original.toLower()); m.hasMatch())
+      printed_total = parse_price(ss(m.captured(1)));
+  }
+  if (printed_total > 0.0 && !e.ingredientes.empty() &&
+      std::abs(printed_total - e.coste_total) > 0.01 + 1e-9)
+    e.coste_total_impreso = printed_total;
   if (e.raciones > 0) e.coste_racion = e.coste_total / static_cast<double>(e.raciones);
   return e;
 }

@@ -74,6 +74,7 @@ Json to_json(const Escandallo& e) {
     ing.push_back(std::move(x));
   }
   j["ingredientes"] = std::move(ing);
+  if (e.coste_total_impreso) j["coste_total_impreso"] = *e.coste_total_impreso;
   return j;
 }
 

@@ -40,7 +40,7 @@ struct LineaFactura {
 };
 
 struct Factura {
-  std::string proveedor;  // never filled: the documents do not say reliably who issued them
+  std::string proveedor;  // the issuer's name, when the document tells it apart from the customer's
   std::string nif;
   std::string fecha;
   double base_imponible = 0.0;
@@ -72,6 +72,9 @@ struct Escandallo {
   double coste_total = 0.0;
   double coste_racion = 0.0;
   std::vector<IngredienteEscandallo> ingredientes;
+  // The total the sheet prints, only when it differs from the sum of its ingredients by
+  // more than a cent (`coste_total` is always the sum).
+  std::optional<double> coste_total_impreso;
 };
 
 struct ResumenPrecios {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/config.hpp"
 #include "core/text.hpp"
 
 namespace fondalia {
@@ -12,11 +13,45 @@ std::string key(const std::string& nombre) {
   return to_lower(trim(nombre));
 }
 
-bool starts_with(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+bool is_menu(const ExtractionResult& d) {
+  return d.platos && (d.tipo_documento == TIPO_MENU || d.tipo_documento == TIPO_GENERICO);
+}
+
+// The dishes of the batch's menus, first of each name, prices without VAT.
+std::vector<Plato> menu_dishes(const std::vector<ExtractionResult>& documentos,
+                               long long* repetidos) {
+  std::vector<Plato> menu;
+  std::set<std::string> seen;
+  for (const auto& d : documentos) {
+    if (!is_menu(d)) continue;
+    for (const PlatoExtraido& p : *d.platos) {
+      const std::string k = key(p.nombre);
+      if (k.empty()) continue;
+      if (!seen.insert(k).second) {
+        if (repetidos) ++*repetidos;
+        continue;
+      }
+      menu.emplace_back(trim(p.nombre), precio_sin_iva(p.precio), p.coste_mp, p.unidades,
+                        p.categoria);
+    }
+  }
+  return menu;
+}
+
+// The old dish a new menu dish continues: the same name, ignoring case and accents.
+const Plato* same_dish(const std::vector<Plato>& old, const std::string& nombre) {
+  for (const Plato& p : old) {
+    const Coincidencia c = comparar_nombres(nombre, p.nombre);
+    if (c == Coincidencia::exacta || c == Coincidencia::sin_acentos) return &p;
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+double precio_sin_iva(double precio_con_iva) {
+  return precio_con_iva / (1.0 + IVA_HOSTELERIA);
+}
 
 Json to_json(const ResumenImportacion& r) {
   Json j = Json::object();
@@ -30,24 +65,14 @@ Json to_json(const ResumenImportacion& r) {
   j["compras_sumadas"] = r.compras_sumadas;
   j["ventas_sin_plato"] = Json(r.ventas_sin_plato);
   j["escandallos_sin_plato"] = Json(r.escandallos_sin_plato);
+  j["platos_anteriores"] = r.platos_anteriores;
+  j["platos_conservados"] = r.platos_conservados;
   return j;
 }
 
-int buscar_plato(const std::vector<Plato>& platos, const std::string& nombre) {
-  const std::string k = key(nombre);
-  if (k.empty()) return -1;
-  for (std::size_t i = 0; i < platos.size(); ++i)
-    if (key(platos[i].nombre) == k) return static_cast<int>(i);
-  int found = -1;
-  for (std::size_t i = 0; i < platos.size(); ++i) {
-    const std::string other = key(platos[i].nombre);
-    if (other.empty()) continue;
-    const bool prefix = other.size() >= k.size() ? starts_with(other, k) : starts_with(k, other);
-    if (!prefix) continue;
-    if (found >= 0) return -1;  // more than one candidate: no guess
-    found = static_cast<int>(i);
-  }
-  return found;
+long long platos_a_reemplazar(const DatosRestaurante& datos,
+                              const std::vector<ExtractionResult>& documentos) {
+  return menu_dishes(documentos, nullptr).empty() ? 0 : static_cast<long long>(datos.platos.size());
 }
 
 ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
@@ -55,21 +80,19 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
   ResumenImportacion r;
 
   // Menus first: they decide which dishes the month has.
-  std::vector<Plato> menu;
-  std::set<std::string> seen;
-  for (const auto& d : documentos) {
-    if (!d.platos || (d.tipo_documento != TIPO_MENU && d.tipo_documento != TIPO_GENERICO)) continue;
-    for (const PlatoExtraido& p : *d.platos) {
-      const std::string k = key(p.nombre);
-      if (k.empty()) continue;
-      if (!seen.insert(k).second) {
-        ++r.platos_repetidos;
-        continue;
-      }
-      menu.emplace_back(trim(p.nombre), p.precio, p.coste_mp, p.unidades, p.categoria);
-    }
-  }
+  std::vector<Plato> menu = menu_dishes(documentos, &r.platos_repetidos);
   if (!menu.empty()) {
+    for (Plato& p : menu) {
+      const Plato* before = same_dish(datos.platos, p.nombre);
+      if (!before) continue;
+      // What the owner knew of the dish stays unless the menu itself says otherwise.
+      if (p.coste_mp == 0.0) p.coste_mp = before->coste_mp;
+      if (p.unidades_vendidas == 0) p.unidades_vendidas = before->unidades_vendidas;
+      p.coste_mo_unitario = before->coste_mo_unitario;
+      p.costes_generales_unitario = before->costes_generales_unitario;
+      ++r.platos_conservados;
+    }
+    r.platos_anteriores = static_cast<long long>(datos.platos.size());
     r.platos_reemplazados = !datos.platos.empty();
     r.platos_importados = static_cast<long long>(menu.size());
     datos.platos = std::move(menu);
@@ -83,7 +106,11 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
         r.ventas_sin_plato.push_back(p.nombre);
         continue;
       }
-      datos.platos[static_cast<std::size_t>(i)].unidades_vendidas += p.unidades;
+      Plato& plato = datos.platos[static_cast<std::size_t>(i)];
+      plato.unidades_vendidas += p.unidades;
+      // Till prices are what the customer paid, VAT included.
+      if (plato.precio_venta == 0.0 && p.precio > 0.0)
+        plato.precio_venta = precio_sin_iva(p.precio);
       r.unidades_sumadas += p.unidades;
       ++r.ventas_asignadas;
     }
@@ -92,12 +119,12 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
   for (const auto& d : documentos) {
     if (d.tipo_documento != TIPO_ESCANDALLO || !d.escandallo) continue;
     const Escandallo& e = *d.escandallo;
-    if (e.coste_racion <= 0) continue;
     const int i = buscar_plato(datos.platos, e.plato);
     if (i < 0) {
       r.escandallos_sin_plato.push_back(e.plato);
       continue;
     }
+    if (e.coste_racion <= 0) continue;  // a sheet without portions gives no cost per portion
     datos.platos[static_cast<std::size_t>(i)].coste_mp = e.coste_racion;
     ++r.costes_actualizados;
   }

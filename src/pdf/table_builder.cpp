@@ -209,28 +209,53 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
   }
   if (bands.size() < 2) return;
 
-  // Cells of every row.
+  // Cells of every row, with where each cell's text starts.
   std::vector<std::vector<std::string>> grid;
+  std::vector<std::vector<double>> starts;
   for (const Line* l : block) {
     std::vector<std::string> row(bands.size());
+    std::vector<double> x0(bands.size(), 0.0);
     for (const Seg& s : l->segs) {
-      std::string& cell = row[band_of(bands, s)];
-      if (!cell.empty()) cell += ' ';
+      const std::size_t b = band_of(bands, s);
+      std::string& cell = row[b];
+      if (!cell.empty())
+        cell += ' ';
+      else
+        x0[b] = s.x0;
       cell += s.text;
     }
     grid.push_back(std::move(row));
+    starts.push_back(std::move(x0));
+  }
+  // The usual distance from one line to the next: a cell's text that wraps keeps to it, a
+  // heading after the table stands further off.
+  double usual_pitch = 0;
+  {
+    std::vector<double> pitch;
+    for (std::size_t i = 1; i < block.size(); ++i)
+      pitch.push_back(block[i]->y0 - block[i - 1]->y0);
+    if (!pitch.empty()) {
+      std::nth_element(pitch.begin(), pitch.begin() + static_cast<long>(pitch.size() / 2),
+                       pitch.end());
+      usual_pitch = pitch[pitch.size() / 2];
+    }
   }
 
   // Numeric bands, for the side-by-side cut and the wrapped-cell rule.
   std::vector<bool> numeric(bands.size(), false);
+  // Columns of names (long texts), as opposed to short tokens such as units ("kg", "L").
+  std::vector<bool> names(bands.size(), false);
   for (std::size_t c = 0; c < bands.size(); ++c) {
     int filled = 0, numbers = 0;
+    qsizetype length = 0;
     for (const auto& row : grid) {
       if (row[c].empty()) continue;
       ++filled;
       if (is_numeric_text(row[c])) ++numbers;
+      length += QString::fromStdString(row[c]).size();
     }
     numeric[c] = filled > 0 && numbers * 10 >= filled * 6;
+    names[c] = filled > 0 && length >= 4 * filled;
   }
   double median_height = 0;
   {
@@ -243,7 +268,7 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
   }
   std::vector<std::size_t> cuts = {0};
   for (std::size_t c = 0; c + 1 < bands.size(); ++c) {
-    if (numeric[c] && !numeric[c + 1] && c + 1 - cuts.back() >= 2 &&
+    if (numeric[c] && !numeric[c + 1] && names[c + 1] && c + 1 - cuts.back() >= 2 &&
         bands[c + 1].x0 - bands[c].x1 > 1.5 * median_height)
       cuts.push_back(c + 1);
   }
@@ -252,7 +277,9 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
     const std::size_t from = cuts[k], to = cuts[k + 1];
     Table table;
-    for (const auto& row : grid) {
+    std::size_t last_row = 0;  // the line of the grid the table's last row came from
+    for (std::size_t g = 0; g < grid.size(); ++g) {
+      const auto& row = grid[g];
       TableRow cells;
       int filled = 0;
       std::size_t only = 0;
@@ -266,13 +293,18 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
         }
       }
       if (filled == 0) continue;
-      // A lone piece of text in a later text column continues the cell above it.
+      // A lone piece of text in a later text column continues the cell above it when it
+      // starts where that cell starts and follows it closely.
+      const double tolerance = std::max(3.0, 0.3 * block[g]->height());
       if (filled == 1 && only > from && !numeric[only] && !table.empty() &&
-          table.back()[only - from]) {
+          table.back()[only - from] &&
+          std::abs(starts[g][only] - starts[last_row][only]) <= tolerance &&
+          block[g]->y0 - block[g - 1]->y0 <= 1.25 * usual_pitch) {
         *table.back()[only - from] += ' ' + row[only];
         continue;
       }
       table.push_back(std::move(cells));
+      last_row = g;
     }
     int multi = 0;
     for (const auto& r : table) {

@@ -98,7 +98,12 @@ TEST(CliImportar, BringsDocumentsIntoTheSession) {
   EXPECT_EQ(platos[0]["nombre"], "Croquetas caseras");
   EXPECT_EQ(platos[0]["unidades_vendidas"], 12);
   EXPECT_EQ(platos[2]["nombre"], "Merluza a la Vasca");
-  EXPECT_EQ(platos[2]["unidades_vendidas"], 4);
+  // The base session's 120 units of the dish stay (its name did not change) and the till
+  // adds its 4; the menu's price includes VAT, the session keeps it without.
+  EXPECT_EQ(platos[2]["unidades_vendidas"], 124);
+  EXPECT_DOUBLE_EQ(platos[2]["precio_venta"].get<double>(), 19.5 / 1.1);
+  EXPECT_EQ(imp["platos_anteriores"], 18);
+  EXPECT_EQ(imp["platos_conservados"], 6);
   EXPECT_DOUBLE_EQ(platos[2]["coste_mp"].get<double>(), 27.63 / 6);
   // The rest of the base session is kept; the invoice adds its taxable base.
   const JsonParseResult base = parse_json(slurp(demo));

@@ -11,8 +11,20 @@ TEST(DetectType, OrderAndThresholds) {
     const char* text;
     const char* tipo;
   } cases[] = {
-      // An invoice that names payment methods is a till report: that list is tried first.
-      {"Factura nº 12. Forma de pago: efectivo o tarjeta. Base imponible 100,00", "tpv"},
+      // An invoice that names its payment methods stays an invoice; a closing report that
+      // mentions simplified invoices and VAT stays a till report.
+      {"Factura nº 12. Forma de pago: efectivo o tarjeta. Base imponible 100,00", "factura"},
+      {"Cierre de caja. Facturas simplificadas: 84. Factura nº 12. NIF B12345678. Base "
+       "imponible 700,00. Efectivo 300,00. Tarjeta 500,00",
+       "tpv"},
+      // A card of dishes and prices without any menu word is a menu.
+      {"Brunch de domingo\nHuevos Benedict   9,80\nTortitas con sirope   7,50\n"
+       "Bagel de salmón ahumado   11,00\nShakshuka   10,50\nFlat white   2,80",
+       "menu"},
+      {"Steak tartar ........ 18\nMoules frites ........ 16,50\nCrème brûlée ........ 7\n"
+       "Soupe à l'oignon ........ 9,50\nLe soir, depuis 1998",
+       "menu"},
+      {"Llamar al 912 345 678\nHorario 9 a 14\nCerrado lunes", "generico"},
       {"FACTURA 2025/11\nIVA 21 %\nTotal factura 121,00 €", "factura"},
       // Substrings count: "mesa" in "mesas", "iva" in "privada", "carta" in "descartar".
       {"Tenemos mesas y caja para el turno", "tpv"},
@@ -128,13 +140,73 @@ TEST(ExtractInvoice, HeaderFields) {
   };
   for (const Case& c : cases) {
     const Factura f = extract_invoice(c.text, {});
-    EXPECT_EQ(f.proveedor, "") << c.text;
+    EXPECT_EQ(f.proveedor, "") << c.text;  // no company name in these texts
     EXPECT_EQ(f.nif, c.nif) << c.text;
     EXPECT_EQ(f.fecha, c.fecha) << c.text;
     EXPECT_EQ(f.base_imponible, c.base) << c.text;
     EXPECT_EQ(f.iva, c.iva) << c.text;
     EXPECT_EQ(f.total, c.total) << c.text;
   }
+}
+
+TEST(ExtractInvoice, IssuerNotCustomer) {
+  struct Case {
+    const char* text;
+    const char* nif;
+    const char* proveedor;
+  } cases[] = {
+      // The customer's block comes first; the issuer's identifier follows it.
+      {"Factura\nCliente:\nCasa Lucía Hostelería S.L.\nCIF: B12312312\nC/ Mayor 14\n"
+       "Pescados Cantábrico S.A.\nCIF: A39876543\nFactura nº: A-2026/55",
+       "A39876543", "Pescados Cantábrico S.A."},
+      // The issuer's identifier only in the footer, its name as the heading.
+      {"Lácteos del Norte S.Coop.\nFACTURA\nFacturar a: Taberna La Parra C.B. · CIF "
+       "E98765432\nBase imponible 100,00\nLácteos del Norte S.Coop. · CIF F33222111 · Registro "
+       "Mercantil",
+       "F33222111", "Lácteos del Norte S.Coop."},
+      // No company form: the name above the identifier.
+      {"Panadería Obrador San Juan\nNIF: 12345678Z\nCliente: Bar Pepe\nNIF 87654321X", "12345678Z",
+       "Panadería Obrador San Juan"},
+      // "Nº de cliente" is the supplier's reference, not the customer's block.
+      {"Nº de cliente: 4432\nDistribuciones Ruiz S.L.\nCIF B41234567", "B41234567",
+       "Distribuciones Ruiz S.L."},
+      // Only the customer's identifier: better that than none.
+      {"Cliente: Bar Pepe\nNIF 87654321X\nTotal 12,00 €", "87654321X", ""},
+  };
+  for (const Case& c : cases) {
+    const Factura f = extract_invoice(c.text, {});
+    EXPECT_EQ(f.nif, c.nif) << c.text;
+    EXPECT_EQ(f.proveedor, c.proveedor) << c.text;
+  }
+}
+
+TEST(ExtractInvoice, SeveralRatesAreSummed) {
+  // Rates never read as amounts; one base and one VAT amount per rate.
+  const Factura block = extract_invoice(
+      "Base 10 %      1.053,83\nIVA 10 %        105,38\nBase 21 %        847,22\n"
+      "IVA 21 %        177,92\nTOTAL      2.184,35 €",
+      {});
+  EXPECT_DOUBLE_EQ(block.base_imponible, 1053.83 + 847.22);
+  EXPECT_DOUBLE_EQ(block.iva, 105.38 + 177.92);
+  EXPECT_EQ(block.total, 2184.35);
+
+  // A summary table: one row per rate under "Base imponible | % IVA | Cuota IVA"; its text
+  // ("Cuota IVA" followed by the next line's base) must not be read as the VAT.
+  const Table summary = {{"Base imponible", "% IVA", "Cuota IVA"},
+                         {"939,02", "10 %", "93,90"},
+                         {"845,50", "21 %", "177,56"}};
+  const Factura table = extract_invoice(
+      "Base imponible  % IVA  Cuota IVA\n939,02  10 %  93,90\n845,50  21 %  177,56\n"
+      "Total factura 2.055,98 €",
+      {summary});
+  EXPECT_DOUBLE_EQ(table.base_imponible, 939.02 + 845.50);
+  EXPECT_DOUBLE_EQ(table.iva, 93.90 + 177.56);
+  EXPECT_EQ(table.total, 2055.98);
+
+  // "IVA 21 %" with its amount on the next line.
+  const Factura stacked = extract_invoice("Base imponible\n100,00\nIVA 21 %\n21,00\n", {});
+  EXPECT_EQ(stacked.base_imponible, 100.0);
+  EXPECT_EQ(stacked.iva, 21.0);
 }
 
 TEST(ExtractInvoice, LinesTable) {
@@ -152,7 +224,7 @@ TEST(ExtractInvoice, LinesTable) {
   EXPECT_EQ(f.items[0].item, "Aceite de oliva");
   EXPECT_EQ(f.items[0].importe, 21.0);
   EXPECT_EQ(f.items[1].item, "Merluza (kg)");
-  EXPECT_EQ(f.items[1].importe, 14.9);  // no line amount: the unit price, never the quantity
+  EXPECT_EQ(f.items[1].importe, 119.2);  // no line amount written: 8 × 14,90
   EXPECT_EQ(f.items[2].item, "Portes");
 
   const Table simple = {{"Producto", "Cant", "Precio", "Total"},

@@ -3,6 +3,8 @@
 
 #include "pdf/month_import.hpp"
 
+#include "core/config.hpp"
+
 namespace fondalia {
 namespace {
 
@@ -52,7 +54,9 @@ TEST(AplicarDocumentos, MenusReplaceTheDishList) {
           menu({dish(" PAELLA ", 15.0), dish("Gazpacho", 6.0)}, TIPO_GENERICO)});
   ASSERT_EQ(d.platos.size(), 3u);
   EXPECT_EQ(d.platos[0].nombre, "Paella");
-  EXPECT_EQ(d.platos[0].precio_venta, 14.5);  // the first price is kept
+  // The first price is kept; menus print prices with VAT, the record keeps them without.
+  EXPECT_DOUBLE_EQ(d.platos[0].precio_venta, 14.5 / (1 + IVA_HOSTELERIA));
+  EXPECT_DOUBLE_EQ(d.platos[0].pvp_con_iva(), 14.5);
   EXPECT_EQ(d.platos[0].coste_mp, 4.2);
   EXPECT_EQ(d.platos[0].unidades_vendidas, 10);
   EXPECT_EQ(d.platos[1].categoria, "postre");
@@ -60,6 +64,7 @@ TEST(AplicarDocumentos, MenusReplaceTheDishList) {
   EXPECT_EQ(r.platos_importados, 3);
   EXPECT_TRUE(r.platos_reemplazados);
   EXPECT_EQ(r.platos_repetidos, 1);
+  EXPECT_EQ(r.platos_anteriores, 1);
 
   // A batch without dishes leaves the list alone.
   DatosRestaurante e;
@@ -68,6 +73,33 @@ TEST(AplicarDocumentos, MenusReplaceTheDishList) {
   ASSERT_EQ(e.platos.size(), 1u);
   EXPECT_EQ(none.platos_importados, 0);
   EXPECT_FALSE(none.platos_reemplazados);
+}
+
+TEST(AplicarDocumentos, MenuKeepsWhatTheOwnerKnewOfEachDish) {
+  DatosRestaurante d;
+  d.nombre_restaurante = "Casa Lucía";
+  d.alquiler = 1800.0;
+  d.platos.emplace_back("Croquetas Caseras", 8.0, 2.1, 340);
+  d.platos.emplace_back("Pulpo á feira", 17.0, 6.4, 95);
+  d.platos.back().coste_mo_unitario = 1.5;
+  d.platos.emplace_back("Lubina", 19.0, 7.0, 60);
+  const std::vector<ExtractionResult> batch = {
+      menu({dish("croquetas caseras", 8.8), dish("PULPO A FEIRA", 18.7, 5.9), dish("Flan", 4.4)})};
+  EXPECT_EQ(platos_a_reemplazar(d, batch), 3);
+  EXPECT_EQ(platos_a_reemplazar(d, {menu({}), invoice(1, 1)}), 0);
+  const auto r = aplicar_documentos(d, batch);
+  ASSERT_EQ(d.platos.size(), 3u);
+  EXPECT_DOUBLE_EQ(d.platos[0].precio_venta, 8.0);  // the menu's price, without VAT
+  EXPECT_EQ(d.platos[0].coste_mp, 2.1);
+  EXPECT_EQ(d.platos[0].unidades_vendidas, 340);
+  EXPECT_EQ(d.platos[1].coste_mp, 5.9);  // a cost printed on the menu wins
+  EXPECT_EQ(d.platos[1].unidades_vendidas, 95);
+  EXPECT_EQ(d.platos[1].coste_mo_unitario, 1.5);
+  EXPECT_EQ(d.platos[2].unidades_vendidas, 0);
+  EXPECT_EQ(r.platos_conservados, 2);
+  EXPECT_EQ(r.platos_anteriores, 3);
+  EXPECT_EQ(d.nombre_restaurante, "Casa Lucía");
+  EXPECT_EQ(d.alquiler, 1800.0);
 }
 
 TEST(AplicarDocumentos, TillUnitsMatchByNameOrAbbreviation) {
@@ -93,6 +125,13 @@ TEST(AplicarDocumentos, TillUnitsMatchByNameOrAbbreviation) {
   // Nothing was added with a made-up price.
   for (const Plato& p : d.platos)
     EXPECT_NE(p.nombre, "Langosta");
+
+  // A dish without a price takes the till's, which includes VAT.
+  DatosRestaurante e;
+  e.platos.emplace_back("Croquetas caseras", 0.0, 0.0, 0);
+  aplicar_documentos(e, {till({dish("CROQ. CASERAS", 8.8, 0, 12)})});
+  EXPECT_EQ(e.platos[0].unidades_vendidas, 12);
+  EXPECT_DOUBLE_EQ(e.platos[0].precio_venta, 8.0);
 }
 
 TEST(AplicarDocumentos, CostingSheetsAndInvoices) {
@@ -106,7 +145,7 @@ TEST(AplicarDocumentos, CostingSheetsAndInvoices) {
   EXPECT_EQ(d.platos[0].coste_mp, 4.605);
   EXPECT_EQ(d.platos[1].coste_mp, 0.9);  // a sheet without a cost per portion changes nothing
   EXPECT_EQ(r.costes_actualizados, 1);
-  EXPECT_EQ(r.escandallos_sin_plato, (std::vector<std::string>{"Arroz negro"}));
+  EXPECT_EQ(r.escandallos_sin_plato, (std::vector<std::string>{"Arroz negro"}));  // listed
   EXPECT_DOUBLE_EQ(d.compras_periodo, 1000.0 + 275.4 + 121.0);
   EXPECT_EQ(r.facturas_sumadas, 2);
   EXPECT_DOUBLE_EQ(r.compras_sumadas, 396.4);
@@ -114,9 +153,12 @@ TEST(AplicarDocumentos, CostingSheetsAndInvoices) {
 }
 
 TEST(BuscarPlato, Matching) {
-  const std::vector<Plato> platos = {Plato("Croquetas caseras", 8.5, 0, 0),
-                                     Plato("Croquetas de bacalao", 9.0, 0, 0),
-                                     Plato("Pulpo a la gallega", 18.5, 0, 0)};
+  const std::vector<Plato> platos = {
+      Plato("Croquetas caseras", 8.5, 0, 0),     Plato("Croquetas de bacalao", 9.0, 0, 0),
+      Plato("Pulpo a la gallega", 18.5, 0, 0),   Plato("Café con leche", 1.5, 0, 0),
+      Plato("Copa de vino tinto", 3.2, 0, 0),    Plato("Patatas bravas", 5.5, 0, 0),
+      Plato("Tarta de queso", 5.0, 0, 0),        Plato("Agua mineral", 1.8, 0, 0),
+      Plato("Calamares a la romana", 9.0, 0, 0), Plato("Menú del día", 12.0, 0, 0)};
   struct Case {
     const char* nombre;
     int index;
@@ -126,7 +168,22 @@ TEST(BuscarPlato, Matching) {
                {"Croquetas", -1},
                {"Pulpo a la gallega XL", 2},
                {"", -1},
-               {"Lubina", -1}};
+               {"Lubina", -1},
+               // Tills and kitchen sheets: capitals, no accents, shortened words.
+               {"CROQ. CASERAS", 0},
+               {"CROQ. BACALAO", 1},
+               {"PULPO GALLEGA", 2},
+               {"CAFE C/LECHE", 3},
+               {"COPA VINO TTO", 4},
+               {"BRAVAS", 5},
+               {"TARTA QUESO", 6},
+               {"AGUA 50CL", 7},
+               {"CALAMARES ROMANA", 8},
+               {"MENU DEL DIA", 9},
+               {"menú del día", 9},
+               {"CROQ.", -1},  // two croquettes: no guess
+               {"Vino blanco", -1},
+               {"Tarta de manzana", -1}};
   for (const Case& c : cases)
     EXPECT_EQ(buscar_plato(platos, c.nombre), c.index) << c.nombre;
 }

@@ -1,0 +1,146 @@
+#include "pdf/table_columns.hpp"
+
+#include <algorithm>
+
+#include "pdf/rule_support.hpp"
+
+namespace fondalia::pdf_rules {
+
+using namespace pdf_detail;
+
+namespace {
+
+bool has(const QString& h, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](const char* w) { return h.contains(QString::fromUtf8(w)); });
+}
+
+// One header cell, lower-cased. The order of the tests matters: "Precio total" is a line
+// amount, "Coste unitario" a unit price, "Descripción" a name and not a discount.
+ColumnRole role_of(const QString& h) {
+  static const QRegularExpression word_ud =
+      make_rx(QStringLiteral(R"((?:^|[\s.(/])(?:uds?|ud|u|n[º°]|qty|pax)\.?(?:$|[\s.)/]))"));
+  static const QRegularExpression lone_unit =
+      make_rx(QStringLiteral(R"(^(?:unidad|ud\.?|u\.?\s*m\.?|medida)$)"));
+  if (h.isEmpty()) return ColumnRole::ninguno;
+  if (has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "lote", "ean"}))
+    return ColumnRole::codigo;
+  if (has(h, {"descripci", "artículo", "articulo", "concepto", "producto", "ingrediente",
+              "denominaci", "detalle", "plato", "nombre", "género", "genero", "materia"}))
+    return ColumnRole::nombre;
+  // Two headers run together ("Dto. % Importe") name the amount column: the other one
+  // is usually empty.
+  if (has(h, {"importe", "total", "subtotal", "neto"}) && !has(h, {"unit", "iva", "i.v.a"}))
+    return ColumnRole::importe;
+  if (has(h, {"merma", "rendim", "aprovech"})) return ColumnRole::merma;
+  if (has(h, {"dto", "dcto", "desc", "bonif"})) return ColumnRole::descuento;
+  if (has(h, {"iva", "i.v.a", "impuesto"}) && !has(h, {"total", "importe", "cuota", "base", "con"}))
+    return ColumnRole::tipo_iva;
+  if (lone_unit.match(h).hasMatch()) return ColumnRole::medida;
+  if (has(h, {"unit", "/kg", "/ l", "/l", "/ud", "/u", "€/", "por kg", "p.u", "p. u", "pvp",
+              "tarifa"}))
+    return ColumnRole::precio_unitario;
+  if (has(h, {"importe", "total", "subtotal", "neto", "valor", "coste", "costo", "ventas"}))
+    return ColumnRole::importe;
+  if (has(h, {"precio", "€"})) return ColumnRole::precio_unitario;
+  if (has(h, {"cant", "unidades", "unid", "peso", "vendid", "qty"}) || word_ud.match(h).hasMatch())
+    return ColumnRole::cantidad;
+  if (h == QStringLiteral("%")) return ColumnRole::tipo_iva;
+  return ColumnRole::ninguno;
+}
+
+bool is_decimal_amount(const QString& s) {
+  static const QRegularExpression rx =
+      make_rx(QStringLiteral(R"(^\s*€?\s*-?\d[\d.,\s]*[.,]\d{1,2}\s*€?\s*$)"));
+  return rx.match(s).hasMatch();
+}
+
+struct HeaderRow {
+  std::vector<QString> cells;
+  int named = 0;
+  bool amounts = false;
+};
+
+HeaderRow header_row(const TableRow& row) {
+  HeaderRow h;
+  for (const Cell& c : row) {
+    const QString t = c ? qs(*c).toLower().simplified() : QString();
+    h.cells.push_back(t);
+    if (t.isEmpty()) continue;
+    if (is_decimal_amount(t)) h.amounts = true;
+    if (role_of(t) != ColumnRole::ninguno) ++h.named;
+  }
+  return h;
+}
+
+// A column of units of measure ("kg", "L") is told from a column of counts by what its
+// cells hold.
+bool mostly_numbers(const Table& table, std::size_t from, std::size_t col) {
+  int filled = 0, numbers = 0;
+  for (std::size_t r = from; r < table.size(); ++r) {
+    if (col >= table[r].size() || !table[r][col] || qs(*table[r][col]).trimmed().isEmpty())
+      continue;
+    ++filled;
+    if (qs(*table[r][col]).trimmed().front().isDigit()) ++numbers;
+  }
+  return filled > 0 && numbers * 2 > filled;
+}
+
+}  // namespace
+
+std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
+  // The last column with the role: "Precio | Dto. | Importe neto" over "Importe" keeps the
+  // rightmost amount, which is the one after discounts.
+  for (std::size_t i = roles.size(); i-- > 0;)
+    if (roles[i] == role) return i;
+  return std::nullopt;
+}
+
+std::optional<TableColumns> read_columns(const Table& table) {
+  const std::size_t look = std::min<std::size_t>(table.size(), 40);
+  for (std::size_t r = 0; r + 1 < table.size() && r < look; ++r) {
+    HeaderRow h = header_row(table[r]);
+    if (h.amounts || h.named < 2) continue;
+    std::size_t next = r + 1;
+    // A second header line: words only, naming at least one column.
+    if (next < table.size()) {
+      const HeaderRow below = header_row(table[next]);
+      if (!below.amounts && below.named >= 1 && below.cells.size() == h.cells.size()) {
+        bool numbers = false;
+        for (const Cell& c : table[next])
+          if (c && !qs(*c).trimmed().isEmpty() && qs(*c).trimmed().front().isDigit())
+            numbers = true;
+        if (!numbers) {
+          for (std::size_t c = 0; c < h.cells.size(); ++c)
+            h.cells[c] = (h.cells[c] + QLatin1Char(' ') + below.cells[c]).trimmed();
+          ++next;
+        }
+      }
+    }
+    TableColumns cols;
+    cols.first_row = next;
+    for (const QString& c : h.cells)
+      cols.roles.push_back(role_of(c));
+    for (std::size_t c = 0; c < cols.roles.size(); ++c) {
+      if (cols.roles[c] == ColumnRole::cantidad && !mostly_numbers(table, next, c))
+        cols.roles[c] = ColumnRole::medida;
+      else if (cols.roles[c] == ColumnRole::medida && mostly_numbers(table, next, c))
+        cols.roles[c] = ColumnRole::cantidad;
+    }
+    return cols;
+  }
+  return std::nullopt;
+}
+
+bool is_plain_amount(const std::string& cell) {
+  static const QRegularExpression rx =
+      make_rx(QStringLiteral(R"(^\s*€?\s*-?\d[\d.,\s]*(?:€|eur)?\s*$)"), true);
+  return rx.match(qs(cell)).hasMatch();
+}
+
+bool is_count(const std::string& cell) {
+  static const QRegularExpression rx = make_rx(QStringLiteral(R"(^\s*\d{1,5}\s*$)"));
+  return rx.match(qs(cell)).hasMatch();
+}
+
+}  // namespace fondalia::pdf_rules

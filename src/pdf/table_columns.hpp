@@ -1,0 +1,46 @@
+// What each column of a line table holds, told by the words of its header: invoices,
+// till reports and costing sheets name their columns ("Descripción", "Cant.", "P. unit.",
+// "Dto. %", "Importe", "% IVA"), and the position of a column says little (the rightmost
+// cell is as often a VAT rate as a line amount).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf/extraction_records.hpp"
+
+namespace fondalia::pdf_rules {
+
+enum class ColumnRole {
+  ninguno,
+  codigo,           // "Código", "Ref."
+  nombre,           // "Descripción", "Artículo", "Concepto", "Producto", "Ingrediente"
+  cantidad,         // "Cant.", "Uds.", "Unidades", "Cantidad", "Peso"
+  medida,           // "Unidad" holding "kg", "L", "ud"
+  precio_unitario,  // "Precio", "P. unit.", "PVP", "€/kg"
+  descuento,        // "Dto.", "Desc. %"
+  importe,          // "Importe", "Total", "Subtotal", "Coste"
+  tipo_iva,         // "IVA", "% IVA"
+  merma,            // "Merma %", "Rendimiento"
+};
+
+struct TableColumns {
+  std::size_t first_row = 0;  // first row after the header
+  std::vector<ColumnRole> roles;
+  std::optional<std::size_t> find(ColumnRole role) const;
+};
+
+// The header of a line table: the first of its first rows that names two columns or more
+// and holds no amount; a header written over two lines ("Precio" above "€/kg") is read as
+// one. Nothing when no such row is found.
+std::optional<TableColumns> read_columns(const Table& table);
+
+// A cell that holds only an amount: never a percentage, a code, a date or a quantity
+// with a unit ("2 kg").
+bool is_plain_amount(const std::string& cell);
+
+// A cell that holds only a whole number (a count of units).
+bool is_count(const std::string& cell);
+
+}  // namespace fondalia::pdf_rules
