@@ -175,6 +175,15 @@ class RL:
             self.c.drawRightString(self.right, self.y, price)
             self.y -= self.fs + 6
 
+    def b_side(self, left, right):
+        top = self.y
+        for i, lines in enumerate((left, right)):
+            self.y = top
+            x = self.left if i == 0 else (self.left + self.right) / 2 + 20
+            for t in lines:
+                self.line(t, x=x)
+        self.y = min(self.y, top - (self.fs + 4) * max(len(left), len(right)))
+
     def b_columns(self, parts):
         top = self.y
         mid = (self.left + self.right) / 2
@@ -253,6 +262,10 @@ def html_blocks(blocks):
             out.append(f"<h3>{h(b[1])}</h3>")
         elif kind == "text":
             out.append("<p>" + "<br>".join(h(t) for t in b[1]) + "</p>")
+        elif kind == "side":
+            cells = "".join(f'<td width="50%" valign="top">' + "<br>".join(h(t) for t in part) + "</td>"
+                            for part in b[1:])
+            out.append(f'<table width="100%"><tr>{cells}</tr></table>')
         elif kind == "mono":
             out.append("<pre>" + "\n".join(h(t) for t in b[1]) + "</pre>")
         elif kind == "kv":
@@ -801,11 +814,105 @@ def sheet_docs():
 
 
 # ---------------------------------------------------------------------------------------
+# Layouts the first series leaves out: blocks side by side, other labels and columns.
+
+
+def more_docs():
+    docs = []
+    # Invoice: supplier and customer blocks side by side, units first, discounts written.
+    for name, prod, font, sup_i, cust_i in [("factura_dos_bloques_rl", "rl", "Helvetica", 2, 0),
+                                             ("factura_dos_bloques_ch", "ch", "Arial, sans-serif", 5, 1)]:
+        rnd = random.Random(name)
+        sup, sup_nif = SUPPLIERS[sup_i]
+        cust, cust_nif = CUSTOMERS[cust_i]
+        lines = []
+        for rate in (10, 21):
+            for prod_name in rnd.sample(PRODUCTS[rate], 2):
+                qty, price, dto = rnd.randint(2, 30), round(rnd.uniform(1, 30), 2), rnd.choice([0, 5, 12])
+                lines.append((prod_name, qty, price, dto, rate, r2(qty * price * (1 - dto / 100))))
+        bases = {r: r2(sum(l[5] for l in lines if l[4] == r)) for r in (10, 21)}
+        vats = {r: r2(bases[r] * r / 100) for r in (10, 21)}
+        base, iva = r2(sum(bases.values())), r2(sum(vats.values()))
+        total = r2(base + iva)
+        fecha = "07/11/2026"
+        truth = {"tipo_documento": "factura", "factura": {
+            "proveedor": sup, "nif": sup_nif, "fecha": fecha, "base_imponible": base, "iva": iva,
+            "total": total, "items": [{"item": l[0], "importe": l[5]} for l in lines]}}
+        blocks = [("title", "FACTURA"),
+                  ("side", [sup, f"C.I.F. {sup_nif}", "Avda. de la Industria 7", "46000 Valencia"],
+                   ["Datos del cliente", cust, f"NIF: {cust_nif}", "C/ Mayor 14, Valencia"]),
+                  ("text", [f"Nº factura: 2026-{rnd.randint(100, 999)}     Fecha: {fecha}"]),
+                  ("table", [["Cant.", "Descripción", "P. unit.", "Dto.", "Importe"]],
+                   [[str(l[1]), l[0], es(l[2]), f"{l[3]} %" if l[3] else "", es(l[5])] for l in lines],
+                   {"ruled": False, "widths": [0.8, 3, 1, 0.8, 1.2], "align": "rlrrr"}),
+                  ("kv", [("Subtotal", es(base)), ("Base imponible 10 %", es(bases[10])),
+                          ("Cuota IVA 10 %", es(vats[10])), ("Base imponible 21 %", es(bases[21])),
+                          ("Cuota IVA 21 %", es(vats[21])), ("Total a pagar", es(total, euro=" €"))],
+                   "twocol")]
+        docs.append((Doc(name, "factura", truth, blocks, font=font), prod))
+
+    # Till report: other labels, a sold-items table with its amount last, takings in a table.
+    rnd = random.Random("tpv_etiquetas")
+    chosen = rnd.sample(TILL_ITEMS, 6)
+    sold = [(full, u, price, r2(u * price)) for (full, short, price), u in
+            zip(chosen, [rnd.randint(2, 40) for _ in chosen])]
+    total = r2(sum(x[3] for x in sold))
+    comida = r2(total * 0.45)
+    cena = r2(total - comida)
+    tarjeta = r2(total * 0.7)
+    efectivo = r2(total - tarjeta)
+    ops = 93
+    truth = {"tipo_documento": "tpv", "tpv": {
+        "total_ventas": total, "num_operaciones": ops, "ticket_medio": r2(total / ops),
+        "formas_pago": {"efectivo": efectivo, "tarjeta": tarjeta},
+        "servicios": {"comida": comida, "cena": cena},
+        "platos_vendidos": [{"nombre": n, "unidades": u, "precio": p} for n, u, p, _ in sold]}}
+    blocks = [("title", "Cierre diario de caja"), ("text", ["Caja 1 · Turno: completo", "Fecha 02/10/2026"]),
+              ("table", [["Descripción", "Cant.", "Total"]], [[n, str(u), es(a)] for n, u, p, a in sold],
+               {"ruled": True, "align": "lrr"}),
+              ("table", [["Servicio", "Importe"]], [["Servicio comida", es(comida)], ["Servicio cena", es(cena)]],
+               {"ruled": True, "align": "lr"}),
+              ("table", [["Forma de pago", "Importe"]], [["Tarjeta de crédito", es(tarjeta)], ["Efectivo", es(efectivo)]],
+               {"ruled": True, "align": "lr"}),
+              ("kv", [("TOTAL NETO", es(total)), ("Nº de operaciones", str(ops)),
+                      ("Media por ticket", es(r2(total / ops)))], "twocol")]
+    docs.append((Doc("tpv_etiquetas_rl", "tpv", truth, blocks, font="Times-Roman"), "rl"))
+
+    # Costing sheet: dish and portions beside the heading, weights and prices per kilo.
+    dish, ings = RECIPES[6]
+    rows_data = [(i, u, q, p, r2(q * p)) for i, u, q, p in ings]
+    total = r2(sum(r[4] for r in rows_data))
+    truth = {"tipo_documento": "escandallo", "escandallo": {
+        "plato": dish, "raciones": 5, "coste_total": total, "coste_racion": total / 5,
+        "ingredientes": [{"ingrediente": r[0], "coste": r[4]} for r in rows_data]}}
+    blocks = [("side", ["FICHA TÉCNICA", f"Plato: {dish}"], ["Nº raciones: 5", "Fecha: 03/09/2026"]),
+              ("table", [["Producto", "Peso neto", "Precio (€/kg)", "Importe (€)"]],
+               [[r[0], f"{r[2]:.3f}".replace(".", ",") + f" {r[1]}", es(r[3]), es(r[4])] for r in rows_data]
+               + [["Coste total", "", "", es(total)]],
+               {"ruled": False, "align": "lrrr", "bold_last": True}),
+              ("text", [f"Coste/ración: {es(r2(total / 5))} €", "PVP recomendado: 18,50 €"])]
+    docs.append((Doc("escandallo_cabecera_ch", "escandallo", truth, blocks, font="Georgia, serif"), "ch"))
+
+    # Menu: descriptions under each dish, prices with the euro sign first.
+    rnd = random.Random("menu_eur")
+    items = pick_menu(rnd, ["Entrantes", "Principales", "Postres"], 3)
+    blocks = [("title", "La Tasca de Rosa"), ("text", ["Cocina de mercado"])]
+    for s_ in ("Entrantes", "Principales", "Postres"):
+        blocks.append(("section", s_))
+        for ss, n, p in items:
+            if ss == s_:
+                blocks.append(("gap", [(n, "€ " + es(p))]))
+                blocks.append(("text", ["receta de la casa, según temporada"]))
+    docs.append((Doc("menu_euro_delante_lo", "menu", menu_truth(items), blocks, font="DejaVu Sans"), "lo"))
+    return docs
+
+
+# ---------------------------------------------------------------------------------------
 
 
 def main():
     want = set(sys.argv[1:])
-    docs = menu_docs() + till_docs() + invoice_docs() + sheet_docs()
+    docs = menu_docs() + till_docs() + invoice_docs() + sheet_docs() + more_docs()
     css_of = lambda f: f"'{f}'" if " " in f and "," not in f else f
     for doc, prod in docs:
         if want and doc.name not in want:
