@@ -403,7 +403,7 @@ ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) 
   }
 
   static const std::vector<QRegularExpression> ticket_rx = {
-      labelled_amount(QStringLiteral(R"(ticket\s*(?:medio|promedio))")),
+      labelled_amount(QStringLiteral(R"((?:ticket|importe)\s*(?:medio|promedio))")),
       labelled_amount(QStringLiteral(R"(media\s*(?:por\s*)?(?:ticket|mesa|comensal))")),
   };
   if (auto v = first_amount(ticket_rx, lower)) r.ticket_medio = *v;
@@ -414,7 +414,8 @@ ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) 
       {"efectivo", labelled_amount(QStringLiteral(R"(\befectivo(?:\h*\(\d{1,4}\))?)"))},
       {"tarjeta",
        labelled_amount(QStringLiteral(
-           R"(\btarjetas?(?:\h+(?:de\h+)?(?:cr[ée]dito|d[ée]bito|bancarias?|visa|mastercard))?)"
+           R"((?:\btarjetas?(?:\h+(?:de\h+)?(?:cr[ée]dito|d[ée]bito|bancarias?|visa|mastercard))?)"
+           R"(|\bvisa\b|\bdat[áa]fono\b))"
            R"((?:\h*\(\d{1,4}\))?)"))},
       {"bizum", labelled_amount(QStringLiteral(R"(\bbizum(?:\h*\(\d{1,4}\))?)"))},
       {"transferencia", labelled_amount(QStringLiteral(

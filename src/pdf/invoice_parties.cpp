@@ -1,5 +1,6 @@
 #include "pdf/invoice_parties.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "pdf/rule_support.hpp"
@@ -120,21 +121,75 @@ bool names_a_party(const QString& s) {
   return letters >= 3 && !not_a_name.match(s).hasMatch() && !s.contains(QLatin1Char(':'));
 }
 
+// A piece of a line: text set far apart on one line belongs to different blocks (the
+// supplier's on the left, the customer's on the right).
+struct Piece {
+  QString text;
+  int line;
+  qsizetype column, start, end;  // column within its line; start and end in the text
+};
+
+std::vector<Piece> text_pieces(const QString& text) {
+  static const QRegularExpression piece = make_rx(QStringLiteral(R"(\S+(?:\h{1,2}\S+)*)"));
+  std::vector<Piece> out;
+  qsizetype line_start = 0;
+  int line = 0;
+  for (const QString& l : text.split(QLatin1Char('\n'))) {
+    auto it = piece.globalMatch(l);
+    while (it.hasNext()) {
+      const auto m = it.next();
+      out.push_back({m.captured(0), line, m.capturedStart(0), line_start + m.capturedStart(0),
+                     line_start + m.capturedEnd(0)});
+    }
+    line_start += l.size() + 1;
+    ++line;
+  }
+  return out;
+}
+
+// The pieces of the customer's block: from its label, the pieces below it in its column,
+// down to the first line holding a tax identifier (at most six lines).
+std::vector<std::pair<qsizetype, qsizetype>> customer_block(const QString& text,
+                                                            const std::vector<Found>& ids) {
+  const std::vector<Piece> pieces = text_pieces(text);
+  std::vector<std::pair<qsizetype, qsizetype>> out;
+  const auto holds_id = [&](const Piece& p) {
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const Found& f) { return f.start < p.end && f.end > p.start; });
+  };
+  for (const qsizetype at : customer_labels(text)) {
+    std::size_t k = 0;
+    while (k < pieces.size() && pieces[k].end <= at)
+      ++k;
+    if (k == pieces.size()) continue;
+    const Piece& label = pieces[k];
+    const qsizetype from = std::min(label.column, at - (label.start - label.column));
+    // Where the block's column ends: the next piece on the label's line, if any.
+    qsizetype to = 1 << 30;
+    if (k + 1 < pieces.size() && pieces[k + 1].line == label.line) to = pieces[k + 1].column;
+    bool found_id = false;
+    for (std::size_t i = k; i < pieces.size() && !found_id; ++i) {
+      const Piece& p = pieces[i];
+      if (p.line > label.line + 6) break;
+      const bool in_column =
+          i == k || (p.column + 2 >= from && p.column < to && (from > 0 || p.column < to));
+      if (!in_column) continue;
+      out.emplace_back(i == k ? at : p.start, p.end);
+      if (holds_id(p)) {
+        // The rest of the identifier's line within the column belongs to it too.
+        found_id = true;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 InvoiceIssuer read_issuer(std::string_view utf8) {
   const QString text = qs(utf8);
   const std::vector<Found> ids = labelled_ids(text);
-  // The customer's block runs from its label to the end of the first identifier after it.
-  std::vector<std::pair<qsizetype, qsizetype>> customer;
-  for (const qsizetype at : customer_labels(text)) {
-    for (const Found& f : ids) {
-      if (f.start < at) continue;
-      if (text.mid(at, f.start - at).count(QLatin1Char('\n')) <= 6)
-        customer.emplace_back(at, f.end);
-      break;
-    }
-  }
+  const std::vector<std::pair<qsizetype, qsizetype>> customer = customer_block(text, ids);
   const auto in_customer = [&](qsizetype pos) {
     for (const auto& [a, b] : customer)
       if (pos >= a && pos < b) return true;
@@ -163,19 +218,16 @@ InvoiceIssuer read_issuer(std::string_view utf8) {
       out.proveedor = ss(clean_party(p.front()));
   }
   if (out.proveedor.empty()) {
-    qsizetype pos = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-      if (!in_customer(pos)) {
-        for (const QString& p : pieces(line)) {
-          const QString name = clean_party(p);
-          if (is_company(name) && names_a_party(name)) {
-            out.proveedor = ss(name);
-            break;
-          }
+    for (const Piece& p : text_pieces(text)) {
+      if (in_customer(p.start)) continue;
+      for (const QString& part : pieces(p.text)) {
+        const QString name = clean_party(part);
+        if (is_company(name) && names_a_party(name)) {
+          out.proveedor = ss(name);
+          break;
         }
       }
       if (!out.proveedor.empty()) break;
-      pos += line.size() + 1;
     }
   }
   if (out.proveedor.empty() && issuer) {

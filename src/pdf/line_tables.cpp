@@ -164,7 +164,12 @@ std::optional<std::vector<LineaFactura>> invoice_lines_table(const Table& table)
   std::vector<LineaFactura> out;
   for (std::size_t r = cols->first_row; r < table.size(); ++r) {
     const TableRow& row = table[r];
-    const std::string name = line_name(row, *cols);
+    std::string name = line_name(row, *cols);
+    if (cols->quantity_in_name) {
+      static const QRegularExpression count =
+          make_rx(QStringLiteral(R"(^\d{1,5}(?:[.,]\d{1,3})?\s+(?=\p{L}))"));
+      name = ss(qs(name).remove(count));
+    }
     if (!has_letters(name, 2) || is_summary_line(name) || row_mentions_total(row)) continue;
     if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
     const double amount = line_amount(row, *cols);

@@ -119,8 +119,13 @@ std::optional<TableColumns> read_columns(const Table& table) {
     }
     TableColumns cols;
     cols.first_row = next;
-    for (const QString& c : h.cells)
+    static const QRegularExpression quantity_word =
+        make_rx(QStringLiteral(R"((?:^|\s)(?:cant|uds?\b|ud\.|unid|n[º°]))"));
+    for (const QString& c : h.cells) {
       cols.roles.push_back(role_of(c));
+      if (cols.roles.back() == ColumnRole::nombre && quantity_word.match(c).hasMatch())
+        cols.quantity_in_name = true;
+    }
     for (std::size_t c = 0; c < cols.roles.size(); ++c) {
       if (cols.roles[c] == ColumnRole::cantidad && !mostly_numbers(table, next, c))
         cols.roles[c] = ColumnRole::medida;

@@ -28,6 +28,9 @@ enum class ColumnRole {
 struct TableColumns {
   std::size_t first_row = 0;  // first row after the header
   std::vector<ColumnRole> roles;
+  // The header of the name column also names the quantity ("Cant. Descripción"): the
+  // quantity, set close to the name, was read into the name's cell.
+  bool quantity_in_name = false;
   std::optional<std::size_t> find(ColumnRole role) const;
 };
 
