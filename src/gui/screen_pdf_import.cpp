@@ -52,6 +52,30 @@ QString file_name(const QString& path) {
   return QFileInfo(path).fileName();
 }
 
+// What the month holds for a field of the form, so that importing never resets what the
+// owner typed or loaded; an empty name is left empty (the placeholder shows).
+QString current_value(const DatosRestaurante& d, const std::string& key) {
+  const auto whole = [](long long v) { return QString::number(v); };
+  const auto real = [](double v) { return QString::number(v, 'g', 15); };
+  if (key == "nombre") return QString::fromStdString(d.nombre_restaurante);
+  if (key == "tipo") return QString::fromStdString(d.tipo_restaurante);
+  if (key == "asientos") return whole(d.asientos);
+  if (key == "dias_mes") return whole(d.dias_apertura_mes);
+  if (key == "servicios_dia") return whole(d.servicios_por_dia);
+  if (key == "clientes_mes") return whole(d.clientes_mes);
+  if (key == "alquiler") return real(d.alquiler);
+  if (key == "salarios") return real(d.salarios_fijos);
+  if (key == "seg_social") return real(d.seguridad_social);
+  if (key == "seguros") return real(d.seguros);
+  if (key == "suministros") return real(d.suministros_fijos);
+  return real(d.amortizaciones);
+}
+
+// "1 factura", "2 facturas".
+[[maybe_unused]] QString count_of(long long n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
 }  // namespace
 
 void KitchoraApp::_build_pdf_input(QWidget* parent) {
@@ -116,6 +140,7 @@ void KitchoraApp::_build_pdf_input(QWidget* parent) {
     entry->setObjectName(QStringLiteral("pdf_") + QString::fromUtf8(f.key));
     entry->setMinimumWidth(120);
     entry->setMaximumWidth(QWIDGETSIZE_MAX);
+    entry->setText(current_value(datos, f.key));
     cell->addWidget(entry);
     grid->addLayout(cell, i / 4, i % 4);
     pdf_extra_entries[QString::fromUtf8(f.key)] = entry;
@@ -201,6 +226,7 @@ void KitchoraApp::_extract_pdfs() {
   DatosExtraidos gathered;
   std::vector<ExtractionResult> read;
   const QStringList files = uploaded_files;
+  QStringList failed;
   QPointer<QLabel> progress = pdf_progress;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (qsizetype i = 0; i < files.size(); ++i) {
@@ -214,10 +240,8 @@ void KitchoraApp::_extract_pdfs() {
     }
     ExtractionOutcome outcome = extractor.extract(files[i].toStdString());
     if (const auto* failure = std::get_if<ExtractionFailure>(&outcome)) {
-      QApplication::restoreOverrideCursor();
-      dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                        QStringLiteral("Error en %1:\n%2").arg(name, qs(failure->error)));
-      QApplication::setOverrideCursor(Qt::WaitCursor);
+      // Told once, in the summary of the whole batch.
+      failed << QStringLiteral("• %1: %2").arg(name, qs(failure->error));
       continue;
     }
     auto& result = std::get<ExtractionResult>(outcome);
@@ -242,29 +266,47 @@ void KitchoraApp::_extract_pdfs() {
   _collect_pdf_extra_data();
   const ResumenImportacion changes = aplicar_documentos(datos, read);
 
-  QString text = QStringLiteral("Se han extraído:\n• %1 platos\n• %2 facturas\n• %3 resúmenes TPV")
-                     .arg(gathered.platos.size())
-                     .arg(gathered.facturas.size())
-                     .arg(gathered.tpv.size());
+  const auto size = [](const auto& v) { return static_cast<long long>(v.size()); };
+  QString text = QStringLiteral("Se han extraído:\n• %1\n• %2\n• %3")
+                     .arg(count_of(size(gathered.platos), "plato", "platos"),
+                          count_of(size(gathered.facturas), "factura", "facturas"),
+                          count_of(size(gathered.tpv), "resumen TPV", "resúmenes TPV"));
   QStringList lines;
   if (changes.platos_importados > 0)
-    lines << QStringLiteral("• La carta del mes tiene ahora %1 platos%2")
-                 .arg(changes.platos_importados)
+    lines << QStringLiteral("• La carta del mes tiene ahora %1%2")
+                 .arg(count_of(changes.platos_importados, "plato", "platos"))
                  .arg(changes.platos_reemplazados ? QStringLiteral(" (sustituye a la anterior)")
-                                                  : QString());
+                                                  : QString())
+          << QStringLiteral("• Los precios de la carta incluyen IVA: se guardan sin IVA (÷ %1)")
+                 .arg(qs(fmt_fixed(1.0 + IVA_HOSTELERIA, 2, true)));
   if (changes.ventas_asignadas > 0)
-    lines << QStringLiteral("• %1 unidades vendidas sumadas a %2 platos")
-                 .arg(changes.unidades_sumadas)
-                 .arg(changes.ventas_asignadas);
+    lines << QStringLiteral("• %1 sumadas a %2")
+                 .arg(count_of(changes.unidades_sumadas, "unidad vendida", "unidades vendidas"),
+                      count_of(changes.ventas_asignadas, "plato", "platos"));
   if (changes.costes_actualizados > 0)
-    lines << QStringLiteral("• %1 costes de materia prima tomados de escandallos")
-                 .arg(changes.costes_actualizados);
+    lines << QStringLiteral("• %1 de materia prima tomados de escandallos")
+                 .arg(count_of(changes.costes_actualizados, "coste", "costes"));
   if (changes.facturas_sumadas > 0)
-    lines << QStringLiteral("• %1 facturas sumadas a las compras (%2€)")
-                 .arg(changes.facturas_sumadas)
-                 .arg(qs(fmt_fixed(changes.compras_sumadas, 2, true)));
+    lines << QStringLiteral("• %1 a las compras (%2€)")
+                 .arg(count_of(changes.facturas_sumadas, "factura sumada", "facturas sumadas"),
+                      qs(fmt_fixed(changes.compras_sumadas, 2, true)));
   if (!lines.isEmpty())
     text += QStringLiteral("\n\nCambios en el mes:\n") + lines.join(QLatin1Char('\n'));
+  // Nothing read is dropped silently: what matched no dish is named.
+  const auto names = [](const std::vector<std::string>& v) {
+    QStringList out;
+    for (const auto& n : v)
+      out << qs(n);
+    return out.join(QStringLiteral(", "));
+  };
+  if (!changes.ventas_sin_plato.empty())
+    text += QStringLiteral("\n\nVentas del TPV sin plato en la carta: ") +
+            names(changes.ventas_sin_plato);
+  if (!changes.escandallos_sin_plato.empty())
+    text += QStringLiteral("\n\nEscandallos sin plato en la carta: ") +
+            names(changes.escandallos_sin_plato);
+  if (!failed.isEmpty())
+    text += QStringLiteral("\n\nNo se han podido leer:\n") + failed.join(QLatin1Char('\n'));
   text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
   dialogs().message(MessageKind::information, QStringLiteral("Extracción completada"), text);
 #else

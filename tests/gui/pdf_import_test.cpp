@@ -1,5 +1,6 @@
-// Document import screen: the file list, the complementary form and its silent stop, the
-// per-file error boxes, the summary and the month brought up to date with the documents.
+// Document import screen: the file list, the complementary form (filled with the month's
+// values) and its silent stop, the one summary of a batch and the month brought up to date
+// with the documents.
 #ifdef FONDALIA_HAVE_PDF
 
 #include "gui/widgets.hpp"
@@ -63,9 +64,29 @@ TEST_F(PdfImportTest, FilesAreListedInOrderAndCleared) {
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
 }
 
-TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
+TEST_F(PdfImportTest, FormStartsWithTheMonthsValues) {
+  // A month already typed: importing keeps its general data.
+  app->datos.nombre_restaurante = "Casa Lucía";
   app->datos.asientos = 80;
-  app->datos.alquiler = 999;
+  app->datos.alquiler = 1999.5;
+  app->datos.salarios_fijos = 12000;
+  app->_show_data_input(QStringLiteral("pdf"));
+  settle();
+  EXPECT_EQ(app->pdf_extra_entries.at(QStringLiteral("nombre"))->text(),
+            QStringLiteral("Casa Lucía"));
+  EXPECT_EQ(app->pdf_extra_entries.at(QStringLiteral("alquiler"))->text(),
+            QStringLiteral("1999.5"));
+  add({"escandallo.pdf"});
+  click(QStringLiteral("pdf_extract"));
+  EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lucía");
+  EXPECT_EQ(app->datos.asientos, 80);
+  EXPECT_EQ(app->datos.alquiler, 1999.5);
+  EXPECT_EQ(app->datos.salarios_fijos, 12000.0);
+}
+
+TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
+  for (const char* key : {"nombre", "tipo", "asientos", "dias_mes", "servicios_dia", "alquiler"})
+    fill(QString::fromUtf8(key), QString());
   add({"escandallo.pdf"});
   click(QStringLiteral("pdf_extract"));
   EXPECT_EQ(app->datos.nombre_restaurante, "Mi Restaurante");
@@ -129,10 +150,10 @@ TEST_F(PdfImportTest, FirstUnreadableNumberStopsTheWritingSilently) {
 TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
   add({"menu_texto.pdf", "no_es_pdf.pdf", "factura.pdf"});
   click(QStringLiteral("pdf_extract"));
-  ASSERT_EQ(dialogs->messages.size(), 2u);
-  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
-  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Error"));
-  EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("Error en no_es_pdf.pdf:\n")))
+  // One summary for the batch; the file that could not be read is named in it.
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_TRUE(dialogs->messages[0].text.contains(
+      QStringLiteral("\n\nNo se han podido leer:\n• no_es_pdf.pdf: ")))
       << dialogs->messages[0].text.toStdString();
 
   const Json& x = app->extracted_data;
@@ -143,15 +164,16 @@ TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
   EXPECT_EQ(x.at("tpv").size(), 0u);
   EXPECT_EQ(x.at("facturas")[0].at("tipo_documento"), "factura");
 
-  const ShownMessage& summary = dialogs->messages[1];
+  const ShownMessage& summary = dialogs->messages[0];
   EXPECT_EQ(summary.kind, MessageKind::information);
   EXPECT_EQ(summary.title, QStringLiteral("Extracción completada"));
   EXPECT_TRUE(summary.text.startsWith(
-      QStringLiteral("Se han extraído:\n• %1 platos\n• 1 facturas\n• 0 resúmenes TPV\n\n")
+      QStringLiteral("Se han extraído:\n• %1 platos\n• 1 factura\n• 0 resúmenes TPV\n\n")
           .arg(dishes)))
       << summary.text.toStdString();
   EXPECT_TRUE(summary.text.endsWith(QStringLiteral("\n\nRevisa los datos antes de continuar.")));
-  EXPECT_TRUE(summary.text.contains(QStringLiteral("• 1 facturas sumadas a las compras (")));
+  EXPECT_TRUE(summary.text.contains(QStringLiteral("• 1 factura sumada a las compras (")));
+  EXPECT_TRUE(summary.text.contains(QStringLiteral("se guardan sin IVA")));
 
   // The month now holds the imported menu, shown by the review.
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
