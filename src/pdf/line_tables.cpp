@@ -77,14 +77,14 @@ double line_amount(const TableRow& row, const TableColumns& cols) {
 // The item's name: the name column, else the first cell with words that is no code.
 std::string line_name(const TableRow& row, const TableColumns& cols) {
   if (const auto n = cols.find(ColumnRole::nombre)) {
-    const std::string s = clean_name(cell_at(row, n));
+    std::string s = clean_name(cell_at(row, n));
     if (!s.empty()) return s;
   }
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i < cols.roles.size() && cols.roles[i] != ColumnRole::ninguno &&
         cols.roles[i] != ColumnRole::nombre)
       continue;
-    const std::string s = clean_name(cell_at(row, i));
+    std::string s = clean_name(cell_at(row, i));
     if (has_letters(s, 2) && !is_code(s)) return s;
   }
   return {};

@@ -255,7 +255,7 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
       length += QString::fromStdString(row[c]).size();
     }
     numeric[c] = filled > 0 && numbers * 10 >= filled * 6;
-    names[c] = filled > 0 && length >= 4 * filled;
+    names[c] = filled > 0 && length >= 4 * static_cast<qsizetype>(filled);
   }
   double median_height = 0;
   {
