@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments.hpp"
 #include "cli/commands.hpp"
 #include "core/month_archive.hpp"
 #include "core/month_evolution.hpp"
@@ -14,58 +15,29 @@ namespace fondalia::cli {
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageLine = "Uso: fondalia-cli historial [--dir CARPETA] ORDEN";
+constexpr const char* kHelp =
     "Uso: fondalia-cli historial [--dir CARPETA] ORDEN\n"
     "  guardar SESION.json --mes AAAA-MM   guarda la sesión como el mes indicado\n"
     "  lista                               meses guardados (JSON)\n"
     "  evolucion [--meses N]               evolución mes a mes (JSON; N: los últimos N meses)";
 
-// Options that take a value, and the orders that accept each one.
-const std::map<std::string, std::string>& option_orders() {
-  static const std::map<std::string, std::string> m = {
+// The orders that accept each option.
+const std::map<std::string, std::string, std::less<>>& option_orders() {
+  static const std::map<std::string, std::string, std::less<>> m = {
       {"--dir", "*"}, {"--mes", "guardar"}, {"--meses", "evolucion"}};
   return m;
 }
 
-struct Parsed {
-  std::vector<std::string> positional;
-  std::map<std::string, std::string> options;
-  std::string error;  // a usage problem
-  bool help = false;
-};
-
-Parsed parse_args(const Args& args) {
-  Parsed p;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      p.help = true;
-      continue;
-    }
-    if (a.rfind("--", 0) != 0) {
-      p.positional.push_back(a);
-      continue;
-    }
-    std::string name = a;
-    std::optional<std::string> value;
-    if (const auto eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-    }
-    if (option_orders().count(name) == 0) {
-      p.error = "Opción desconocida: «" + name + "».";
-      return p;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        p.error = "Falta el valor de la opción " + name + ".";
-        return p;
-      }
-      value = args[++i];
-    }
-    p.options[name] = *value;
-  }
-  return p;
+const CommandSyntax& syntax() {
+  static const CommandSyntax s = [] {
+    CommandSyntax built{kUsageLine, {}, 1, 2};
+    built.help = kHelp;
+    for (const auto& [name, orders] : option_orders())
+      built.options.push_back({name, false, name == "--dir" ? false : true});
+    return built;
+  }();
+  return s;
 }
 
 void report(const std::vector<MonthFileIssue>& avisos) {
@@ -73,14 +45,15 @@ void report(const std::vector<MonthFileIssue>& avisos) {
     std::cerr << issue.aviso() << '\n';
 }
 
-int cmd_guardar(const Parsed& p, const MonthArchive& archive) {
-  if (p.positional.size() != 2) return fail_usage("Indique un solo SESION.json para guardar.");
-  const auto mes_option = p.options.find("--mes");
-  if (mes_option == p.options.end()) return fail_usage("Falta el mes: --mes AAAA-MM.");
-  const std::string mes = trim(mes_option->second);
+int cmd_guardar(const ParsedArgs& p, const MonthArchive& archive) {
+  if (p.positional.size() != 2)
+    return fail_usage_of(syntax(), "Indique un solo SESION.json para guardar.");
+  const std::optional<std::string> mes_option = p.value("--mes");
+  if (!mes_option) return fail_usage_of(syntax(), "Falta el mes: --mes AAAA-MM.");
+  const std::string mes = trim(*mes_option);
   if (!is_month_text(mes))
-    return fail_input("El mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" +
-                      mes_option->second + "».");
+    return fail_input("El mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + *mes_option +
+                      "».");
   DatosRestaurante datos;
   std::string error;
   if (!load_session_file(p.positional[1], datos, error)) return fail_input(error);
@@ -95,38 +68,31 @@ int cmd_guardar(const Parsed& p, const MonthArchive& archive) {
 }  // namespace
 
 int cmd_historial(const Args& args) {
-  const Parsed p = parse_args(args);
-  if (p.help) {
-    print_text(kUsage);
-    return kExitOk;
-  }
-  if (!p.error.empty()) return fail_usage(p.error);
-  if (p.positional.empty()) return fail_usage("Falta la orden del historial.");
+  const ParseOutcome parsed = parse_args(syntax(), args);
+  if (!parsed.args) return parsed.exit_code;
+  const ParsedArgs& p = *parsed.args;
   const std::string& orden = p.positional[0];
   if (orden != "guardar" && orden != "lista" && orden != "evolucion")
-    return fail_usage("Orden del historial desconocida: «" + orden + "».");
-  for (const auto& [name, value] : p.options) {
-    const std::string& orders = option_orders().at(name);
+    return fail_usage_of(syntax(), "Orden del historial desconocida: «" + orden + "».");
+  for (const auto& [name, values] : p.options) {
+    const std::string& orders = option_orders().find(name)->second;
     if (orders != "*" && orders != orden)
-      return fail_usage("La opción " + name + " no se usa con «" + orden + "».");
+      return fail_usage_of(syntax(), "La opción " + name + " no se usa con «" + orden + "».");
   }
 
   MonthArchiveOptions options;
-  if (const auto it = p.options.find("--dir"); it != p.options.end()) {
-    if (it->second.empty()) return fail_usage("La carpeta de --dir no puede estar vacía.");
-    options.dir = it->second;
-  }
+  options.dir = p.value_or("--dir");
   const MonthArchive archive(options);
   if (archive.dir().empty()) return fail_input("❌ Error: no se encuentra la carpeta personal.");
   if (orden == "guardar") return cmd_guardar(p, archive);
   if (p.positional.size() != 1)
-    return fail_usage("La orden «" + orden + "» no lleva más argumentos.");
+    return fail_usage_of(syntax(), "La orden «" + orden + "» no lleva más argumentos.");
 
   long long meses = 0;  // every month
-  if (const auto it = p.options.find("--meses"); it != p.options.end()) {
-    if (!parse_integer(trim(it->second), meses) || meses < 1)
-      return fail_usage("El valor de --meses debe ser un número entero positivo: «" + it->second +
-                        "».");
+  if (const std::optional<std::string> n = p.value("--meses")) {
+    if (!parse_integer(trim(*n), meses) || meses < 1)
+      return fail_usage_of(syntax(),
+                           "El valor de --meses debe ser un número entero positivo: «" + *n + "».");
   }
 
   const ArchiveContents contents = archive.load();
