@@ -195,7 +195,9 @@ TEST(Historial, BadInputAndWrongUsage) {
     const auto r = run_cli(c.args);
     EXPECT_EQ(r.code, c.code) << c.args.back() << " " << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
-    if (c.code == 1) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (c.code == 1) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
   EXPECT_FALSE(fs::exists(tmp.path / "2026-11.json"));
 }
