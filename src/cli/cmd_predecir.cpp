@@ -1,5 +1,9 @@
 // Trains the predictive engine on a session and prints everything it predicts.
+#include <iostream>
+
+#include "cli/arguments.hpp"
 #include "cli/commands.hpp"
+#include "core/month_archive.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {
@@ -17,15 +21,27 @@ Json list(const std::vector<T>& items) {
 }  // namespace
 
 int cmd_predecir(const Args& args) {
-  const CommandSyntax syntax{"Uso: fondalia-cli predecir SESION.json", {}, 1, 1};
+  const CommandSyntax syntax{"Uso: fondalia-cli predecir SESION.json [--historial CARPETA]",
+                             {{"--historial", false, false}},
+                             1,
+                             1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
   DatosRestaurante datos;
   std::string error;
   if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
+  const std::optional<std::string> historial = parsed.args->value("--historial");
+  if (historial) {
+    const ArchiveContents contents = MonthArchive({*historial, {}}).load();
+    for (const MonthFileIssue& issue : contents.avisos)
+      std::cerr << issue.aviso() << '\n';
+    datos.historico_mensual = historico_mensual(contents.meses);
+  }
   KitchoraEngine engine(&datos);
+  TrainingResult entrenamiento = engine.train_models();
+  if (historial) entrenamiento.historia = engine.real_history_months() > 0 ? "real" : "simulada";
   Json out = Json::object();
-  out["entrenamiento"] = to_json(engine.train_models());
+  out["entrenamiento"] = to_json(entrenamiento);
   out["salud"] = to_json(engine.health_score());
   out["prediccion_ingresos"] = list(engine.predict_revenue());
   out["prediccion_demanda"] = list(engine.predict_demand());
@@ -38,7 +54,10 @@ int cmd_predecir(const Args& args) {
 FONDALIA_CLI_COMMAND(
     "predecir", cmd_predecir,
     "  predecir SESION.json    Entrena el motor predictivo y muestra previsiones,\n"
-    "                          salud financiera, precios sugeridos y grupos (JSON).",
+    "                          salud financiera, precios sugeridos y grupos (JSON).\n"
+    "  predecir SESION.json --historial D\n"
+    "                          Igual, aprendiendo de los meses guardados en D\n"
+    "                          cuando hay doce o más.",
     30);
 
 }  // namespace fondalia::cli

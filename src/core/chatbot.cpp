@@ -92,7 +92,12 @@ Intencion RestaurantChatbot::intencion(std::string_view normalizado) {
 std::string RestaurantChatbot::chat(std::string_view mensaje) const {
   const std::string msg = normalizar(mensaje);
   std::string respuesta;
-  switch (intencion(msg)) {
+  const Intencion tema = intencion(msg);
+  if (datos_ && !datos_->historico_mensual.empty() && es_pregunta_de_evolucion(msg, tema)) {
+    respuesta = _evolucion_chat(msg);
+    return respuesta.empty() ? _respuesta_generica(msg) : respuesta;
+  }
+  switch (tema) {
     case Intencion::explicacion:
       respuesta = _explain_calculation(msg);
       break;

@@ -63,6 +63,11 @@ class RestaurantChatbot {
   static std::string normalizar(std::string_view mensaje);
   // The topic of an already normalised question.
   static Intencion intencion(std::string_view normalizado);
+  // With stored months, a question goes to the month-by-month evolution when it names the
+  // evolution, the previous month or a past month or season ("desde el verano"), or when
+  // it talks about sales, months or progress and no other topic takes it. Without stored
+  // months every question is routed exactly as `intencion` says.
+  static bool es_pregunta_de_evolucion(std::string_view normalizado, Intencion intencion);
 
   // Topic handlers. Those taking `msg` expect the normalised question.
   std::string _explain_calculation(std::string_view msg) const;
@@ -80,6 +85,8 @@ class RestaurantChatbot {
   std::string _whatif_chat(std::string_view msg) const;
   std::string _saludo() const;
   std::string _respuesta_generica(std::string_view msg) const;
+  // From the record's monthly history; empty when it holds no month.
+  std::string _evolucion_chat(std::string_view msg) const;
 
   // Support notes, asked for directly (never routed through chat).
   std::string get_soporte_diario() const;

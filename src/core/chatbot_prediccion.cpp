@@ -93,6 +93,9 @@ std::string RestaurantChatbot::_predicciones_chat() const {
   }
   lineas.emplace_back("");
   lineas.emplace_back("📊 Modelo: Gradient Boosting con datos estacionales");
+  // Which months the models learnt from, once the owner keeps a history of months.
+  if (datos_ && !datos_->historico_mensual.empty())
+    lineas.push_back("📚 " + texto_base_prevision(ai_->real_history_months()) + ".");
   return unir(lineas);
 }
 

@@ -207,22 +207,12 @@ void DailyRegister::_load() {
   }
 
   // Keep the damaged file untouched under a new name before anything is written over it.
-  const std::tm t = local_tm(ahora());
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  const std::string base = data_file_ + ".corrupto-" + stamp;
-  std::string target = base;
-  for (int n = 2; ::access(target.c_str(), F_OK) == 0 || errno != ENOENT; ++n) {
-    if (n > 1000) break;
-    target = base + "-" + std::to_string(n);
-  }
-  if (::rename(data_file_.c_str(), target.c_str()) == 0) {
-    issue.apartado_en = target;
+  const SetAsideResult moved = set_aside_damaged(data_file_, ahora());
+  if (moved.error.empty()) {
+    issue.apartado_en = moved.moved_to;
   } else {
-    bloqueo_escritura_ = "el archivo del registro no se pudo leer ni apartar (" +
-                         describe_errno(errno) + "): " + data_file_ +
-                         "; no se escribe encima para no perder su contenido";
+    bloqueo_escritura_ = "el archivo del registro no se pudo leer ni apartar (" + moved.error +
+                         "): " + data_file_ + "; no se escribe encima para no perder su contenido";
   }
   load_issue_ = std::move(issue);
 }

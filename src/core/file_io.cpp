@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -149,6 +150,29 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
   if (dir_fd >= 0) {
     ::fsync(dir_fd);
     ::close(dir_fd);
+  }
+  return r;
+}
+
+SetAsideResult set_aside_damaged(const std::string& path,
+                                 std::chrono::system_clock::time_point now) {
+  SetAsideResult r;
+  const std::time_t tt = std::chrono::system_clock::to_time_t(now);
+  std::tm t{};
+  localtime_r(&tt, &t);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  const std::string base = path + ".corrupto-" + stamp;
+  std::string target = base;
+  for (int n = 2; ::access(target.c_str(), F_OK) == 0 || errno != ENOENT; ++n) {
+    if (n > 1000) break;
+    target = base + "-" + std::to_string(n);
+  }
+  if (::rename(path.c_str(), target.c_str()) == 0) {
+    r.moved_to = target;
+  } else {
+    r.error = describe_errno(errno);
   }
   return r;
 }

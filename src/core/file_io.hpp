@@ -3,6 +3,7 @@
 // failed save never leaves a truncated file behind.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -17,6 +18,16 @@ struct FileResult {
 
 FileResult read_whole_file(const std::string& path);
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+// A damaged file is never written over: it is renamed beside itself as
+// "{path}.corrupto-AAAAMMDD-HHMMSS" (local time of `now`, "-2", "-3"… when that name is
+// taken). `moved_to` is the new path; on failure it is empty and `error` says why.
+struct SetAsideResult {
+  std::string moved_to;
+  std::string error;
+};
+SetAsideResult set_aside_damaged(const std::string& path,
+                                 std::chrono::system_clock::time_point now);
 
 // Spanish text for an errno value, for messages shown to the user. Never the system's
 // own (English) wording.

@@ -3,6 +3,7 @@
 // it) implements this interface, and the assistant holds it by pointer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,18 @@ class PredictionSource {
   virtual bool is_trained() const = 0;
   // Revenue forecast for the coming months; empty when no forecast can be given.
   virtual std::vector<PrediccionIngresosMes> predict_revenue(int months_ahead) const = 0;
+  // Real stored months the forecasts learnt from; 0 when they come from a history
+  // simulated out of the current month.
+  virtual std::size_t real_history_months() const { return 0; }
   // Needs no training: recomputes the month from the data with the changes applied.
   virtual ResultadoSimulacion whatif_simulation(const CambiosSimulacion& cambios) const = 0;
 };
+
+// Which history a forecast rests on, for the owner: "Basado en 14 meses reales" or
+// "Basado en una historia simulada a partir de este mes".
+inline std::string texto_base_prevision(std::size_t meses_reales) {
+  if (meses_reales == 0) return "Basado en una historia simulada a partir de este mes";
+  return "Basado en " + std::to_string(meses_reales) + " meses reales";
+}
 
 }  // namespace fondalia

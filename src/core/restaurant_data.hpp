@@ -40,11 +40,14 @@ struct Plato {
   double beneficio_total() const { return margen_neto() * static_cast<double>(unidades_vendidas); }
 };
 
-// One month of history. Kept for completeness of the record: nothing fills or reads it yet.
+// One stored month of the history, as the forecasts read it.
 struct MesHistorico {
-  std::string mes;
+  std::string mes;  // "AAAA-MM"
   double ingresos = 0.0;
-  double costes = 0.0;
+  double costes = 0.0;  // total costs of the month
+  long long clientes = 0;
+  double coste_mp = 0.0;   // raw-material cost of the month
+  double ocupacion = 0.0;  // percent of seats filled per service
 };
 
 struct DatosRestaurante {

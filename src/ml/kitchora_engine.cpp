@@ -73,6 +73,10 @@ struct KitchoraEngine::Models {
   std::optional<ml::RidgeRegression> price_opt;
   ml::StandardScaler scaler_rev, scaler_dem;
   std::optional<ml::StandardScaler> scaler_platos;
+  // The months the revenue and demand models learnt from: their count, and for real months
+  // the clients and occupancy of each, from which the coming months are estimated.
+  int history_length = kHistoryMonths;
+  std::vector<double> real_clientes, real_ocupacion;
 
   void register_key(const std::string& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -142,6 +146,29 @@ SyntheticHistory KitchoraEngine::_generate_synthetic_data(int n_months) {
   return h;
 }
 
+SyntheticHistory KitchoraEngine::_real_history() const {
+  SyntheticHistory h;
+  if (datos_ == nullptr || datos_->historico_mensual.size() < kRealHistoryMinimum) return h;
+  long long m = 0;
+  for (const MesHistorico& mes : datos_->historico_mensual) {
+    h.months.push_back(m++);
+    h.clientes.push_back(mes.clientes);
+    h.ingresos.push_back(mes.ingresos);
+    h.costes_mp.push_back(mes.coste_mp);
+    h.costes_total.push_back(mes.costes);
+    h.beneficio.push_back(mes.ingresos - mes.costes);
+    h.ticket_medio.push_back(mes.clientes > 0 ? mes.ingresos / static_cast<double>(mes.clientes)
+                                              : 0.0);
+    h.ocupacion.push_back(keep_min(100, mes.ocupacion));
+    h.platos_vendidos.push_back(0);
+  }
+  return h;
+}
+
+std::size_t KitchoraEngine::real_history_months() const {
+  return models_->real_clientes.size();
+}
+
 // ---------------------------------------------------------------- training
 
 namespace {
@@ -189,13 +216,23 @@ TrainingResult KitchoraEngine::train_models() {
     result.error = "Eigen no está instalado";
     return result;
   }
-  const SyntheticHistory h = _generate_synthetic_data(kHistoryMonths);
+  SyntheticHistory h = _generate_synthetic_data(kHistoryMonths);
   if (h.empty()) {
     result.error = "No hay datos suficientes";
     return result;
   }
   Models& md = *models_;
+  md.real_clientes.clear();
+  md.real_ocupacion.clear();
+  if (SyntheticHistory real = _real_history(); !real.empty()) {
+    h = std::move(real);
+    for (std::size_t i = 0; i < h.size(); ++i) {
+      md.real_clientes.push_back(static_cast<double>(h.clientes[i]));
+      md.real_ocupacion.push_back(h.ocupacion[i]);
+    }
+  }
   const std::size_t n = h.size();
+  md.history_length = static_cast<int>(n);
   std::vector<double> months(n), clientes(n);
   for (std::size_t i = 0; i < n; ++i) {
     months[i] = static_cast<double>(h.months[i]);
@@ -308,12 +345,20 @@ std::vector<RevenueForecast> KitchoraEngine::predict_revenue(int months_ahead) c
   const YearMonth now = clock_();
   const double base = static_cast<double>(std::max<long long>(datos_->clientes_mes, 200));
   const double ocupacion = datos_->ocupacion_media();
+  const std::size_t real = md.real_clientes.size();
   std::vector<double> months, estimates, occ;
   for (int i = 0; i < months_ahead; ++i) {
-    const int m = kHistoryMonths + i;
+    const int m = md.history_length + i;
     months.push_back(m);
-    estimates.push_back(base * kSeasonal[m % 12] * (1 + 0.002 * m));
-    occ.push_back(ocupacion);
+    if (real > 0) {
+      // Real months: the same calendar month of the last year on record.
+      const std::size_t same = real - 12 + static_cast<std::size_t>(i % 12);
+      estimates.push_back(md.real_clientes[same]);
+      occ.push_back(md.real_ocupacion[same]);
+    } else {
+      estimates.push_back(base * kSeasonal[m % 12] * (1 + 0.002 * m));
+      occ.push_back(ocupacion);
+    }
   }
   const Vector p =
       md.revenue->predict(md.scaler_rev.transform(revenue_inputs(months, estimates, occ)));
@@ -336,7 +381,7 @@ std::vector<DemandForecast> KitchoraEngine::predict_demand(int months_ahead) con
   std::vector<double> months;
   months.reserve(static_cast<std::size_t>(months_ahead));
   for (int i = 0; i < months_ahead; ++i)
-    months.push_back(kHistoryMonths + i);
+    months.push_back(md.history_length + i);
   const Vector p = md.demand->predict(md.scaler_dem.transform(demand_inputs(months)));
   for (int i = 0; i < months_ahead; ++i) {
     DemandForecast f;
@@ -557,6 +602,7 @@ Json to_json(const TrainingResult& r) {
   j["success"] = r.success;
   if (!r.success) {
     j["error"] = r.error;
+    if (r.historia) j["historia"] = *r.historia;
     return j;
   }
   if (r.revenue_r2) j["revenue_r2"] = *r.revenue_r2;
@@ -569,6 +615,7 @@ Json to_json(const TrainingResult& r) {
   if (r.price_opt_ok) j["price_opt_ok"] = true;
   if (r.price_error) j["price_error"] = *r.price_error;
   j["models_trained"] = array_of(r.models_trained);
+  if (r.historia) j["historia"] = *r.historia;
   return j;
 }
 

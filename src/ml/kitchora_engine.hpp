@@ -49,6 +49,9 @@ struct TrainingResult {
   bool price_opt_ok = false;
   std::optional<std::string> price_error;
   std::vector<std::string> models_trained;  // keys of the model map, in insertion order
+  // Which history the revenue and demand models learnt from ("real" or "simulada"). The
+  // engine leaves it empty; a caller that offers the stored months fills it for its output.
+  std::optional<std::string> historia;
 };
 
 // One month of the revenue forecast (the record the core already knows).
@@ -137,7 +140,16 @@ class KitchoraEngine : public PredictionSource {
   // Every call restarts the generator from seed 42.
   SyntheticHistory _generate_synthetic_data(int n_months = 24);
 
+  // With at least this many stored months in the record's monthly history, the revenue
+  // and demand models learn from those real months instead of the synthetic history.
+  static constexpr std::size_t kRealHistoryMinimum = 12;
+  // The real months of the record's history, as the nine series (platos_vendidos 0);
+  // empty when the history holds fewer than kRealHistoryMinimum months.
+  SyntheticHistory _real_history() const;
+
   TrainingResult train_models();
+  // Real months the last training learnt from; 0 when it used the synthetic history.
+  std::size_t real_history_months() const override;
 
   std::vector<RevenueForecast> predict_revenue(int months_ahead = 6) const override;
   std::vector<DemandForecast> predict_demand(int months_ahead = 6) const;

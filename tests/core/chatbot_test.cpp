@@ -80,11 +80,13 @@ class MotorFalso : public PredictionSource {
 
 // ---------------------------------------------------------------- routing
 
-TEST(ChatbotRouting, FirstMatchingIntentInFixedOrder) {
-  struct Caso {
-    const char* pregunta;
-    Intencion esperada;
-  } casos[] = {
+// The questions of the routing test, each with the intent it reaches today.
+struct CasoEnrutado {
+  const char* pregunta;
+  Intencion esperada;
+};
+const std::vector<CasoEnrutado>& casos_de_enrutado() {
+  static const std::vector<CasoEnrutado> casos = {
       {"Hola, ¿cómo voy?", Intencion::resumen},  // greeting is tested last
       {"hola", Intencion::saludo},
       {"Buenas tardes", Intencion::saludo},
@@ -121,18 +123,23 @@ TEST(ChatbotRouting, FirstMatchingIntentInFixedOrder) {
       {"", Intencion::ninguna},
       {"   \t\n ", Intencion::ninguna},
   };
-  for (const Caso& c : casos) {
+  return casos;
+}
+
+TEST(ChatbotRouting, FirstMatchingIntentInFixedOrder) {
+  for (const CasoEnrutado& c : casos_de_enrutado()) {
     EXPECT_EQ(RestaurantChatbot::intencion(RestaurantChatbot::normalizar(c.pregunta)), c.esperada)
         << c.pregunta;
   }
 }
 
-// Every keyword alone, and upper-cased inside a sentence, reaches its own intent.
-TEST(ChatbotRouting, EveryKeywordReachesItsIntent) {
-  struct Lista {
-    Intencion intencion;
-    std::vector<std::string> claves;
-  } listas[] = {
+// Every keyword list of the routing, with its intent.
+struct ListaClaves {
+  Intencion intencion;
+  std::vector<std::string> claves;
+};
+const std::vector<ListaClaves>& listas_de_claves() {
+  static const std::vector<ListaClaves> listas = {
       {Intencion::explicacion,
        {"cómo calcula", "cómo se calcula", "explica", "fórmula", "por qué", "de dónde sale",
         "cómo has calculado"}},
@@ -167,7 +174,12 @@ TEST(ChatbotRouting, EveryKeywordReachesItsIntent) {
        {"consejo", "mejora", "recomienda", "sugerencia", "qué hago", "ayuda", "tip"}},
       {Intencion::saludo, {"hola", "buenos", "buenas", "qué tal", "hey"}},
   };
-  for (const Lista& l : listas) {
+  return listas;
+}
+
+// Every keyword alone, and upper-cased inside a sentence, reaches its own intent.
+TEST(ChatbotRouting, EveryKeywordReachesItsIntent) {
+  for (const ListaClaves& l : listas_de_claves()) {
     for (const std::string& clave : l.claves) {
       EXPECT_EQ(RestaurantChatbot::intencion(clave), l.intencion) << clave;
       const std::string frase = "  Oye: " + to_upper(clave) + " ¿eh?  ";
@@ -1087,6 +1099,124 @@ TEST(ChatbotSector, MarksAtTheirLimits) {
     EXPECT_NE(texto.find(std::string("\n") + c.fila_mp + "\n"), std::string::npos) << texto;
     EXPECT_NE(texto.find(std::string("\n") + c.fila_ticket + "\n"), std::string::npos) << texto;
   }
+}
+
+// ---------------------------------------------------------------- month-by-month evolution
+
+// Three stored months: July and August 2026 (the summer) and October 2026.
+std::vector<MesHistorico> tres_meses() {
+  return {{"2026-07", 30000, 28000, 1100, 9000, 40},
+          {"2026-08", 32000, 29000, 1200, 9500, 42},
+          {"2026-10", 34000, 30500, 1250, 10000, 45}};
+}
+
+// With stored months, every question of the routing tests keeps exactly its answer.
+TEST(ChatbotEvolution, StoredMonthsChangeNoRoutedAnswer) {
+  Montaje sin(casa_pepa());
+  DatosRestaurante d = casa_pepa();
+  d.historico_mensual = tres_meses();
+  Montaje con(d);
+  std::vector<std::string> preguntas = {"¿y el tiempo mañana?"};
+  for (const CasoEnrutado& c : casos_de_enrutado())
+    preguntas.emplace_back(c.pregunta);
+  for (const ListaClaves& l : listas_de_claves()) {
+    for (const std::string& clave : l.claves) {
+      preguntas.push_back(clave);
+      preguntas.push_back("  Oye: " + to_upper(clave) + " ¿eh?  ");
+    }
+  }
+  for (const std::string& q : preguntas)
+    EXPECT_EQ(con.bot.chat(q), sin.bot.chat(q)) << q;
+}
+
+TEST(ChatbotEvolution, RoutingOfEvolutionQuestions) {
+  const struct {
+    const char* pregunta;
+    bool evolucion;
+  } casos[] = {
+      {"¿cómo voy respecto al mes pasado?", true},  // names the previous month
+      {"evolución de las ventas", true},
+      {"¿he mejorado desde el verano?", true},  // a past season after «desde»
+      {"beneficio desde marzo", true},
+      {"¿cuánto vendí en noviembre?", true},  // no other topic takes it
+      {"¿qué tal las ventas?", false},        // the greeting takes it
+      {"¿cuál es mi mayor gasto?", false},    // «mayor» is not May, and costs take it
+      {"xyz", false},
+  };
+  for (const auto& c : casos) {
+    const std::string msg = RestaurantChatbot::normalizar(c.pregunta);
+    EXPECT_EQ(RestaurantChatbot::es_pregunta_de_evolucion(msg, RestaurantChatbot::intencion(msg)),
+              c.evolucion)
+        << c.pregunta;
+  }
+}
+
+TEST(ChatbotEvolution, AnswersWithTheOwnersMonths) {
+  DatosRestaurante d = casa_pepa();  // this month: 36000 revenue, 31800 costs, 1300 covers
+  d.historico_mensual = tres_meses();
+  Montaje m(d);
+  EXPECT_EQ(m.bot.chat("¿Cómo voy respecto al mes pasado?"),
+            lines({
+                "📈 EVOLUCIÓN: octubre de 2026 → este mes",
+                "",
+                "  Ingresos:    34,000€ → 36,000€ (+5.9%)",
+                "  Costes:      30,500€ → 31,800€ (+4.3%)",
+                "  Beneficio:   3,500€ → 4,200€ (+700€)",
+                "  Margen neto: 10.3% → 11.7%",
+                "  Clientes:    1250 → 1300 (+4.0%)",
+                "",
+                "✅ Has mejorado: el beneficio sube 700€ al mes.",
+            }));
+  const std::string verano = m.bot.chat("¿he mejorado desde el verano?");
+  EXPECT_TRUE(
+      verano.starts_with("📈 EVOLUCIÓN: media de julio de 2026 a agosto de 2026 → este mes\n\n"
+                         "  Ingresos:    31,000€ → 36,000€ (+16.1%)"))
+      << verano;
+  EXPECT_TRUE(verano.ends_with("✅ Has mejorado: el beneficio sube 1,700€ al mes.")) << verano;
+  EXPECT_EQ(m.bot.chat("evolución de las ventas"),
+            lines({
+                "📈 EVOLUCIÓN DE TUS VENTAS (4 meses):",
+                "",
+                "  julio de 2026             30,000€  beneficio 2,000€",
+                "  agosto de 2026            32,000€  beneficio 3,000€ (+6.7%)",
+                "  octubre de 2026           34,000€  beneficio 3,500€ (+6.2%)",  // 6.25, to even
+                "  este mes                  36,000€  beneficio 4,200€ (+5.9%)",
+                "",
+                "  De julio de 2026 a este mes, las ventas cambian un +20.0%.",
+                "  🏆 Mejor beneficio: este mes (4,200€)",
+            }));
+  EXPECT_EQ(m.bot.chat("¿cómo fue enero?"),
+            "📚 Ese periodo no está en tu historial. Meses guardados: de julio de 2026 a octubre "
+            "de 2026.");
+
+  // When the month on screen is the last one stored, the last two stored months compare.
+  m.datos.historico_mensual.back() = {"2026-10", 36000, 31800, 1300, 10800, 50};
+  const std::string ultimo = m.bot.chat("¿cómo voy respecto al mes pasado?");
+  EXPECT_TRUE(ultimo.starts_with("📈 EVOLUCIÓN: agosto de 2026 → octubre de 2026")) << ultimo;
+  m.datos.historico_mensual.erase(m.datos.historico_mensual.begin(),
+                                  m.datos.historico_mensual.end() - 1);
+  EXPECT_EQ(m.bot.chat("¿cómo voy respecto al mes pasado?"),
+            "📚 Solo tengo un mes en tu historial (octubre de 2026). Guarda otro mes para poder "
+            "compararlos.");
+}
+
+TEST(ChatbotEvolution, ForecastSaysWhichHistoryItRestsOn) {
+  class MotorReal : public MotorFalso {
+   public:
+    std::size_t meses = 0;
+    std::size_t real_history_months() const override { return meses; }
+  } motor;
+  motor.prevision = {{"Mar 2026", 35123.5, 1366, 90}};
+  DatosRestaurante d = casa_pepa();
+  Montaje sin(d, &motor);
+  EXPECT_TRUE(sin.bot.chat("predicciones").ends_with("datos estacionales"));
+  d.historico_mensual = tres_meses();
+  Montaje con(d, &motor);
+  EXPECT_TRUE(con.bot.chat("predicciones")
+                  .ends_with("estacionales\n📚 Basado en una historia simulada a partir de este "
+                             "mes."));
+  motor.meses = 14;
+  EXPECT_TRUE(con.bot.chat("predicciones").ends_with("\n📚 Basado en 14 meses reales."));
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "core/month_archive.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/clock.hpp"
+#include "core/daily_register.hpp"
+#include "core/data_persistence.hpp"
+#include "core/file_io.hpp"
+
+namespace fondalia {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kExtension = ".json";
+
+bool digits(const std::string& s, std::size_t from, std::size_t count) {
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+// The month's record read from its file, or the reason it cannot be used.
+std::string read_month(const std::string& path, DatosRestaurante& datos) {
+  const SessionLoad l = read_session(path);
+  if (!l.document) return l.error;
+  if (l.document->is_object() && l.document->empty()) return "el archivo no contiene datos";
+  return apply_session(datos, *l.document);
+}
+
+}  // namespace
+
+bool is_month_text(const std::string& mes) {
+  if (mes.size() != 7 || mes[4] != '-' || !digits(mes, 0, 4) || !digits(mes, 5, 2)) return false;
+  const int month = (mes[5] - '0') * 10 + (mes[6] - '0');
+  return month >= 1 && month <= 12;
+}
+
+std::string MonthFileIssue::aviso() const {
+  std::string s = "El mes guardado «" + archivo + "» estaba dañado (" + motivo + ")";
+  if (!apartado_en.empty()) return s + "; se ha guardado aparte como «" + apartado_en + "».";
+  return s + " y no se ha podido apartar; no se escribirá encima.";
+}
+
+MonthArchive::MonthArchive(MonthArchiveOptions options) : options_(std::move(options)) {
+  dir_ = options_.dir.empty() ? default_dir() : options_.dir;
+}
+
+std::string MonthArchive::default_dir() {
+  const std::string daily = DailyRegister::default_data_dir();
+  if (daily.empty()) return "";
+  return (fs::path(daily).parent_path() / "meses").string();
+}
+
+std::chrono::system_clock::time_point MonthArchive::ahora() const {
+  return options_.now ? options_.now() : std::chrono::system_clock::now();
+}
+
+std::string MonthArchive::file_for(const std::string& mes) const {
+  return (fs::path(dir_) / (mes + kExtension)).string();
+}
+
+bool MonthArchive::contains(const std::string& mes) const {
+  std::error_code ec;
+  return !dir_.empty() && is_month_text(mes) && fs::exists(file_for(mes), ec);
+}
+
+MonthFileIssue MonthArchive::set_aside(const std::string& path, std::string motivo) const {
+  MonthFileIssue issue;
+  issue.archivo = path;
+  issue.motivo = std::move(motivo);
+  const SetAsideResult moved = set_aside_damaged(path, ahora());
+  issue.apartado_en = moved.moved_to;
+  return issue;
+}
+
+ArchiveContents MonthArchive::load() const {
+  ArchiveContents out;
+  std::error_code ec;
+  if (dir_.empty() || !fs::is_directory(dir_, ec)) return out;
+  std::vector<std::string> months;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() != 12 || name.compare(7, 5, kExtension) != 0) continue;
+    const std::string mes = name.substr(0, 7);
+    if (is_month_text(mes)) months.push_back(mes);
+  }
+  std::sort(months.begin(), months.end());
+  out.meses.reserve(months.size());
+  for (const std::string& mes : months) {
+    MesArchivado m{mes, {}};
+    const std::string path = file_for(mes);
+    if (std::string problem = read_month(path, m.datos); !problem.empty()) {
+      out.avisos.push_back(set_aside(path, std::move(problem)));
+      continue;
+    }
+    out.meses.push_back(std::move(m));
+  }
+  return out;
+}
+
+MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurante& datos) const {
+  MonthSaveResult r;
+  if (!is_month_text(mes)) {
+    r.error = "el mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + mes + "»";
+    return r;
+  }
+  if (dir_.empty()) {
+    r.error = "no se encuentra la carpeta personal del usuario";
+    return r;
+  }
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (ec || !fs::is_directory(dir_, ec)) {
+    const int err = ec ? ec.value() : ENOTDIR;
+    r.error = "no se puede crear la carpeta del historial (" + describe_errno(err) + "): " + dir_;
+    return r;
+  }
+  r.archivo = file_for(mes);
+  if (fs::exists(r.archivo, ec)) {
+    DatosRestaurante earlier;
+    if (std::string problem = read_month(r.archivo, earlier); !problem.empty()) {
+      MonthFileIssue issue = set_aside(r.archivo, std::move(problem));
+      const bool moved = !issue.apartado_en.empty();
+      r.avisos.push_back(std::move(issue));
+      if (!moved) {
+        r.error = "el mes guardado estaba dañado y no se pudo apartar; no se escribe encima: " +
+                  r.archivo;
+        return r;
+      }
+    } else {
+      r.sustituido = true;
+    }
+  }
+  const FileResult w = write_file_atomic(r.archivo, session_file_text(datos, iso_local(ahora())));
+  if (!w.ok()) {
+    r.error = "no se pudo guardar el mes: " + w.error;
+    r.sustituido = false;
+  }
+  return r;
+}
+
+std::vector<MesHistorico> historico_mensual(const std::vector<MesArchivado>& meses) {
+  std::vector<MesHistorico> out;
+  out.reserve(meses.size());
+  for (const MesArchivado& m : meses) {
+    const DatosRestaurante& d = m.datos;
+    out.push_back(MesHistorico{m.mes, d.ingresos_totales(), d.costes_totales(), d.clientes_mes,
+                               d.coste_mp_total, d.ocupacion_media()});
+  }
+  return out;
+}
+
+}  // namespace fondalia
