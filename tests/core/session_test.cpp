@@ -142,6 +142,49 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   EXPECT_EQ(inf_back.otros_fijos, INFINITY);
 }
 
+TEST_F(SessionFiles, EveryFieldLandsUnderItsOwnKeyAndComesBack) {
+  // Distinct values everywhere, so a field written under another's key shows.
+  DatosRestaurante d;
+  d.nombre_restaurante = "N";
+  d.tipo_restaurante = "T";
+  d.clientes_mes = 1;
+  d.dias_apertura_mes = 2;
+  d.servicios_por_dia = 3;
+  d.personal_total = 4;
+  d.asientos = 5;
+  d.alquiler = 6.5;
+  d.salarios_fijos = 7.5;
+  d.seguridad_social = 8.5;
+  d.seguros = 9.5;
+  d.suministros_fijos = 10.5;
+  d.amortizaciones = 11.5;
+  d.otros_fijos = 12.5;
+  d.coste_mp_total = 13.5;
+  d.salarios_variables = 14.5;
+  d.suministros_variables = 15.5;
+  d.otros_variables = 16.5;
+  d.stock_inicial = 17.5;
+  d.stock_final = 18.5;
+  d.compras_periodo = 19.5;
+  d.platos = {Plato("P", 20.5, 21.5, 22, "C")};
+  const Json doc = session_to_json(d, "t");
+  const Json expected = Json::parse(R"({"version": "1.1.0", "saved_at": "t",
+      "restaurante": {"nombre": "N", "tipo": "T", "clientes_mes": 1, "dias_apertura_mes": 2,
+        "servicios_por_dia": 3, "personal_total": 4, "asientos": 5},
+      "costes_fijos": {"alquiler": 6.5, "salarios_fijos": 7.5, "seguridad_social": 8.5,
+        "seguros": 9.5, "suministros_fijos": 10.5, "amortizaciones": 11.5, "otros_fijos": 12.5},
+      "costes_variables": {"coste_mp_total": 13.5, "salarios_variables": 14.5,
+        "suministros_variables": 15.5, "otros_variables": 16.5},
+      "stock": {"stock_inicial": 17.5, "stock_final": 18.5, "compras_periodo": 19.5},
+      "platos": [{"nombre": "P", "precio_venta": 20.5, "coste_mp": 21.5,
+        "unidades_vendidas": 22, "categoria": "C"}]})");
+  EXPECT_EQ(doc, expected);
+
+  DatosRestaurante back;
+  ASSERT_EQ(apply_session(back, doc), "");
+  EXPECT_EQ(session_to_json(back, "t"), expected);
+}
+
 TEST_F(SessionFiles, MinimalDocumentsApplyAsAFreshRecord) {
   DatosRestaurante d = sample();
   ASSERT_EQ(apply_session(d, Json::parse(R"({"version": "9.9"})")), "");
