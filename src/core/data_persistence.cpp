@@ -70,7 +70,13 @@ std::optional<Json> load_session(const std::string& filepath) {
 
 namespace {
 
+// No amount or count of one month reaches a thousand million: anything beyond is a typing
+// or file error, and refusing it keeps the analysis' sums far from overflowing.
+constexpr double kLargest = 1e9;
+constexpr const char* kLargestText = "1.000.000.000";
+
 // Reads values out of the document into a staged record, remembering the first problem.
+// Non-finite reals are read (the file may hold the tokens) but never applied.
 class Applier {
  public:
   std::string problem;
@@ -102,23 +108,40 @@ class Applier {
       fail("«" + std::string(key) + "» " + where + " debe ser un número");
       return;
     }
-    field = v->get<double>();
+    const double x = v->get<double>();
+    if (!std::isfinite(x)) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número finito");
+      return;
+    }
+    if (std::fabs(x) > kLargest) {
+      fail("«" + std::string(key) + "» " + where + " debe estar entre -" + kLargestText + " y " +
+           kLargestText);
+      return;
+    }
+    field = x;
   }
 
   void read(const Json* obj, std::string_view key, const std::string& where, long long& field) {
     const Json* v = member(obj, key);
     if (!v) return;
-    if (v->is_number_integer()) {
-      field = v->get<long long>();
+    if (!v->is_number()) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número entero");
       return;
     }
-    if (v->is_number_float()) {
-      const double x = v->get<double>();
-      // Integral reals (26.0) are accepted; fractions and non-finite values are not.
-      if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e18) {
-        field = static_cast<long long>(x);
-        return;
-      }
+    // Read as a real first so that any count, however large or small, can be told apart.
+    const double x = v->get<double>();
+    if (!std::isfinite(x)) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número finito");
+      return;
+    }
+    if (x < 0 || x > kLargest) {
+      fail("«" + std::string(key) + "» " + where + " debe estar entre 0 y " + kLargestText);
+      return;
+    }
+    // Within the range a count is exact as a real; integral reals (26.0) are accepted.
+    if (v->is_number_integer() || x == std::trunc(x)) {
+      field = v->is_number_integer() ? v->get<long long>() : static_cast<long long>(x);
+      return;
     }
     fail("«" + std::string(key) + "» " + where + " debe ser un número entero");
   }

@@ -133,13 +133,68 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   EXPECT_EQ(back.platos[1].coste_mo_unitario, 0);
   EXPECT_EQ(back.historico_mensual.size(), 1u);  // never stored, never touched
 
-  // Non-finite reals survive as tokens.
+  // Non-finite reals are written as tokens and read back, so the file can be explained,
+  // but applying them is refused.
   DatosRestaurante inf = d;
   inf.otros_fijos = INFINITY;
   ASSERT_TRUE(save_session(inf, path("inf.json")));
+  const auto inf_doc = load_session(path("inf.json"));
+  ASSERT_TRUE(inf_doc.has_value());
+  EXPECT_EQ((*inf_doc)["costes_fijos"]["otros_fijos"].get<double>(), INFINITY);
   DatosRestaurante inf_back;
-  ASSERT_EQ(apply_session(inf_back, *load_session(path("inf.json"))), "");
-  EXPECT_EQ(inf_back.otros_fijos, INFINITY);
+  EXPECT_EQ(apply_session(inf_back, *inf_doc),
+            "El archivo de sesión no es válido: «otros_fijos» del bloque «costes_fijos» debe ser "
+            "un número finito.");
+}
+
+TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
+  const auto dish = [](const std::string& precio, const std::string& unidades) {
+    return R"({"platos": [{"nombre": "A", "precio_venta": 10, "coste_mp": 3,
+        "unidades_vendidas": 5}, {"nombre": "B", "precio_venta": )" +
+           precio + R"(, "coste_mp": 2, "unidades_vendidas": )" + unidades + "}]}";
+  };
+  struct Case {
+    std::string json;
+    const char* problem;  // after "El archivo de sesión no es válido: "
+  };
+  const Case cases[] = {
+      {dish("NaN", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("-Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("1e308", "1"),
+       "«precio_venta» del plato 2 debe estar entre -1.000.000.000 y 1.000.000.000."},
+      {dish("10", "-1"), "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "2000000000"),
+       "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "2e9"), "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "18446744073709551615"),
+       "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "NaN"), "«unidades_vendidas» del plato 2 debe ser un número finito."},
+      {R"({"restaurante": {"clientes_mes": -40}})",
+       "«clientes_mes» del bloque «restaurante» debe estar entre 0 y 1.000.000.000."},
+      {R"({"restaurante": {"asientos": -0.5}})",
+       "«asientos» del bloque «restaurante» debe estar entre 0 y 1.000.000.000."},
+      {R"({"costes_variables": {"coste_mp_total": NaN}})",
+       "«coste_mp_total» del bloque «costes_variables» debe ser un número finito."},
+      {R"({"stock": {"stock_final": -2e9}})",
+       "«stock_final» del bloque «stock» debe estar entre -1.000.000.000 y 1.000.000.000."},
+  };
+  for (const Case& c : cases) {
+    const JsonParseResult parsed = parse_json(c.json);  // the reader takes the tokens
+    ASSERT_TRUE(parsed.ok()) << c.json << parsed.error;
+    DatosRestaurante d = sample();
+    const std::string before = session_file_text(d, "t");
+    EXPECT_EQ(apply_session(d, parsed.value),
+              "El archivo de sesión no es válido: " + std::string(c.problem))
+        << c.json;
+    EXPECT_EQ(session_file_text(d, "t"), before) << c.json;
+  }
+
+  // The edges of the range are figures a month may hold.
+  DatosRestaurante d;
+  ASSERT_EQ(apply_session(d, Json::parse(dish("-1000000000", "1000000000"))), "");
+  EXPECT_EQ(d.platos[1].unidades_vendidas, 1000000000);
+  EXPECT_EQ(d.platos[1].precio_venta, -1e9);
 }
 
 TEST_F(SessionFiles, EveryFieldLandsUnderItsOwnKeyAndComesBack) {
