@@ -99,9 +99,7 @@ Result<PuntoMuerto> AnalisisFinanciero::punto_muerto() const {
   const double cf = d.costes_fijos_total();
   const double ing = d.ingresos_totales();
   const double cv = d.costes_variables_total();
-  long long tp = 0;
-  for (const Plato& p : d.platos)
-    tp += p.unidades_vendidas;
+  const long long tp = d.unidades_totales();
   if (tp == 0) return ErrorRecord{"No hay datos de ventas", {}};
 
   const double tpd = static_cast<double>(tp);
@@ -129,9 +127,7 @@ Result<MenuEngineering> AnalisisFinanciero::menu_engineering() const {
   if (platos.empty()) return ErrorRecord{"No hay platos", {}};
 
   MenuEngineering r;
-  long long tv = 0;
-  for (const Plato& p : platos)
-    tv += p.unidades_vendidas;
+  const long long tv = datos_.unidades_totales();
   if (tv == 0) return ErrorRecord{"No hay ventas", {}};
   const double tvd = static_cast<double>(tv);
 

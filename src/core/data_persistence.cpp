@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <iostream>
+#include <string_view>
+#include <variant>
 
 #include "core/clock.hpp"
 #include "core/file_io.hpp"
+#include "core/session_fields.hpp"
 
 namespace fondalia {
 
@@ -12,39 +15,18 @@ Json session_to_json(const DatosRestaurante& d, const std::string& saved_at) {
   Json j = Json::object();
   j["version"] = SESSION_VERSION;
   j["saved_at"] = saved_at;
-  Json& r = j["restaurante"] = Json::object();
-  r["nombre"] = d.nombre_restaurante;
-  r["tipo"] = d.tipo_restaurante;
-  r["clientes_mes"] = d.clientes_mes;
-  r["dias_apertura_mes"] = d.dias_apertura_mes;
-  r["servicios_por_dia"] = d.servicios_por_dia;
-  r["personal_total"] = d.personal_total;
-  r["asientos"] = d.asientos;
-  Json& cf = j["costes_fijos"] = Json::object();
-  cf["alquiler"] = d.alquiler;
-  cf["salarios_fijos"] = d.salarios_fijos;
-  cf["seguridad_social"] = d.seguridad_social;
-  cf["seguros"] = d.seguros;
-  cf["suministros_fijos"] = d.suministros_fijos;
-  cf["amortizaciones"] = d.amortizaciones;
-  cf["otros_fijos"] = d.otros_fijos;
-  Json& cv = j["costes_variables"] = Json::object();
-  cv["coste_mp_total"] = d.coste_mp_total;
-  cv["salarios_variables"] = d.salarios_variables;
-  cv["suministros_variables"] = d.suministros_variables;
-  cv["otros_variables"] = d.otros_variables;
-  Json& st = j["stock"] = Json::object();
-  st["stock_inicial"] = d.stock_inicial;
-  st["stock_final"] = d.stock_final;
-  st["compras_periodo"] = d.compras_periodo;
+  for (const std::string_view name : session_blocks()) {
+    Json& block = j[std::string(name)] = Json::object();
+    for (const SessionField& f : session_fields()) {
+      if (f.block == name)
+        std::visit([&](auto member) { block[std::string(f.key)] = d.*member; }, f.member);
+    }
+  }
   Json platos = Json::array();
   for (const Plato& p : d.platos) {
     Json o = Json::object();
-    o["nombre"] = p.nombre;
-    o["precio_venta"] = p.precio_venta;
-    o["coste_mp"] = p.coste_mp;
-    o["unidades_vendidas"] = p.unidades_vendidas;
-    o["categoria"] = p.categoria;
+    for (const DishField& f : dish_fields())
+      std::visit([&](auto member) { o[std::string(f.key)] = p.*member; }, f.member);
     platos.push_back(std::move(o));
   }
   j["platos"] = std::move(platos);
@@ -88,61 +70,84 @@ std::optional<Json> load_session(const std::string& filepath) {
 
 namespace {
 
+// No amount or count of one month reaches a thousand million: anything beyond is a typing
+// or file error, and refusing it keeps the analysis' sums far from overflowing.
+constexpr double kLargest = 1e9;
+constexpr const char* kLargestText = "1.000.000.000";
+
 // Reads values out of the document into a staged record, remembering the first problem.
+// Non-finite reals are read (the file may hold the tokens) but never applied.
 class Applier {
  public:
   std::string problem;
 
-  const Json* block(const Json& doc, const char* name) {
+  const Json* block(const Json& doc, std::string_view name) {
     auto it = doc.find(name);
     if (it == doc.end() || it->is_null()) return nullptr;
     if (!it->is_object()) {
-      fail(std::string("el bloque «") + name + "» no es un objeto");
+      fail("el bloque «" + std::string(name) + "» no es un objeto");
       return nullptr;
     }
     return &*it;
   }
 
-  void text(const Json* obj, const char* key, const char* where, std::string& field) {
+  void read(const Json* obj, std::string_view key, const std::string& where, std::string& field) {
     const Json* v = member(obj, key);
     if (!v) return;
     if (!v->is_string()) {
-      fail(std::string("«") + key + "» " + where + " debe ser un texto");
+      fail("«" + std::string(key) + "» " + where + " debe ser un texto");
       return;
     }
     field = v->get<std::string>();
   }
 
-  void real(const Json* obj, const char* key, const char* where, double& field) {
+  void read(const Json* obj, std::string_view key, const std::string& where, double& field) {
     const Json* v = member(obj, key);
     if (!v) return;
     if (!v->is_number()) {
-      fail(std::string("«") + key + "» " + where + " debe ser un número");
+      fail("«" + std::string(key) + "» " + where + " debe ser un número");
       return;
     }
-    field = v->get<double>();
+    const double x = v->get<double>();
+    if (!std::isfinite(x)) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número finito");
+      return;
+    }
+    if (std::fabs(x) > kLargest) {
+      fail("«" + std::string(key) + "» " + where + " debe estar entre -" + kLargestText + " y " +
+           kLargestText);
+      return;
+    }
+    field = x;
   }
 
-  void integer(const Json* obj, const char* key, const char* where, long long& field) {
+  void read(const Json* obj, std::string_view key, const std::string& where, long long& field) {
     const Json* v = member(obj, key);
     if (!v) return;
-    if (v->is_number_integer()) {
-      field = v->get<long long>();
+    if (!v->is_number()) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número entero");
       return;
     }
-    if (v->is_number_float()) {
-      const double x = v->get<double>();
-      // Integral reals (26.0) are accepted; fractions and non-finite values are not.
-      if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e18) {
-        field = static_cast<long long>(x);
-        return;
-      }
+    // Read as a real first so that any count, however large or small, can be told apart.
+    const double x = v->get<double>();
+    if (!std::isfinite(x)) {
+      fail("«" + std::string(key) + "» " + where + " debe ser un número finito");
+      return;
     }
-    fail(std::string("«") + key + "» " + where + " debe ser un número entero");
+    if (x < 0 || x > kLargest) {
+      fail("«" + std::string(key) + "» " + where + " debe estar entre 0 y " + kLargestText);
+      return;
+    }
+    // Within the range a count is exact as a real; integral reals (26.0) are accepted.
+    if (v->is_number_integer() || x == std::trunc(x)) {
+      field = v->is_number_integer() ? v->get<long long>() : static_cast<long long>(x);
+      return;
+    }
+    fail("«" + std::string(key) + "» " + where + " debe ser un número entero");
   }
 
  private:
-  const Json* member(const Json* obj, const char* key) const {
+  const Json* member(const Json* obj, std::string_view key) const {
     if (!obj || !problem.empty()) return nullptr;
     auto it = obj->find(key);
     if (it == obj->end() || it->is_null()) return nullptr;
@@ -162,38 +167,14 @@ std::string apply_session(DatosRestaurante& datos, const Json& session) {
   DatosRestaurante n;  // the values of a new record are the defaults of every key
   Applier a;
 
-  const Json* r = a.block(session, "restaurante");
-  const char* in_r = "del bloque «restaurante»";
-  a.text(r, "nombre", in_r, n.nombre_restaurante);
-  a.text(r, "tipo", in_r, n.tipo_restaurante);
-  a.integer(r, "clientes_mes", in_r, n.clientes_mes);
-  a.integer(r, "dias_apertura_mes", in_r, n.dias_apertura_mes);
-  a.integer(r, "servicios_por_dia", in_r, n.servicios_por_dia);
-  a.integer(r, "personal_total", in_r, n.personal_total);
-  a.integer(r, "asientos", in_r, n.asientos);
-
-  const Json* cf = a.block(session, "costes_fijos");
-  const char* in_cf = "del bloque «costes_fijos»";
-  a.real(cf, "alquiler", in_cf, n.alquiler);
-  a.real(cf, "salarios_fijos", in_cf, n.salarios_fijos);
-  a.real(cf, "seguridad_social", in_cf, n.seguridad_social);
-  a.real(cf, "seguros", in_cf, n.seguros);
-  a.real(cf, "suministros_fijos", in_cf, n.suministros_fijos);
-  a.real(cf, "amortizaciones", in_cf, n.amortizaciones);
-  a.real(cf, "otros_fijos", in_cf, n.otros_fijos);
-
-  const Json* cv = a.block(session, "costes_variables");
-  const char* in_cv = "del bloque «costes_variables»";
-  a.real(cv, "coste_mp_total", in_cv, n.coste_mp_total);
-  a.real(cv, "salarios_variables", in_cv, n.salarios_variables);
-  a.real(cv, "suministros_variables", in_cv, n.suministros_variables);
-  a.real(cv, "otros_variables", in_cv, n.otros_variables);
-
-  const Json* st = a.block(session, "stock");
-  const char* in_st = "del bloque «stock»";
-  a.real(st, "stock_inicial", in_st, n.stock_inicial);
-  a.real(st, "stock_final", in_st, n.stock_final);
-  a.real(st, "compras_periodo", in_st, n.compras_periodo);
+  for (const std::string_view name : session_blocks()) {
+    const Json* block = a.block(session, name);
+    const std::string where = "del bloque «" + std::string(name) + "»";
+    for (const SessionField& f : session_fields()) {
+      if (f.block == name)
+        std::visit([&](auto member) { a.read(block, f.key, where, n.*member); }, f.member);
+    }
+  }
 
   if (a.problem.empty()) {
     auto it = session.find("platos");
@@ -209,20 +190,18 @@ std::string apply_session(DatosRestaurante& datos, const Json& session) {
             a.problem = "el plato " + std::to_string(index) + " no es un objeto";
             break;
           }
-          for (const char* key : {"nombre", "precio_venta", "coste_mp", "unidades_vendidas"}) {
-            auto k = o.find(key);
-            if (k == o.end() || k->is_null()) {
-              a.problem = "al plato " + std::to_string(index) + " le falta «" + key + "»";
+          for (const DishField& f : dish_fields()) {
+            auto k = o.find(f.key);
+            if (f.required && (k == o.end() || k->is_null())) {
+              a.problem =
+                  "al plato " + std::to_string(index) + " le falta «" + std::string(f.key) + "»";
               break;
             }
           }
           if (!a.problem.empty()) break;
           Plato p;
-          a.text(&o, "nombre", where.c_str(), p.nombre);
-          a.real(&o, "precio_venta", where.c_str(), p.precio_venta);
-          a.real(&o, "coste_mp", where.c_str(), p.coste_mp);
-          a.integer(&o, "unidades_vendidas", where.c_str(), p.unidades_vendidas);
-          a.text(&o, "categoria", where.c_str(), p.categoria);
+          for (const DishField& f : dish_fields())
+            std::visit([&](auto member) { a.read(&o, f.key, where, p.*member); }, f.member);
           if (!a.problem.empty()) break;
           n.platos.push_back(std::move(p));
         }

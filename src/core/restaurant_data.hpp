@@ -2,6 +2,7 @@
 // Derived totals are computed on every read; nothing derived is ever stored.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,24 @@ struct DatosRestaurante {
       total += p.ingresos_totales();
     return total;
   }
+  // Units sold over the whole menu; saturates instead of overflowing on absurd typed figures.
+  long long unidades_totales() const {
+    long long total = 0;
+    for (const Plato& p : platos) {
+      if (__builtin_add_overflow(total, p.unidades_vendidas, &total))
+        total = p.unidades_vendidas > 0 ? std::numeric_limits<long long>::max()
+                                        : std::numeric_limits<long long>::min();
+    }
+    return total;
+  }
   double ticket_medio() const {
     return clientes_mes <= 0 ? 0.0 : ingresos_totales() / static_cast<double>(clientes_mes);
   }
   double clientes_por_servicio() const {
-    const long long servicios = dias_apertura_mes * servicios_por_dia;
-    return servicios <= 0 ? 0.0
-                          : static_cast<double>(clientes_mes) / static_cast<double>(servicios);
+    // In reals, so that absurd typed figures cannot overflow the product.
+    const double servicios =
+        static_cast<double>(dias_apertura_mes) * static_cast<double>(servicios_por_dia);
+    return servicios <= 0 ? 0.0 : static_cast<double>(clientes_mes) / servicios;
   }
   double ocupacion_media() const {
     return asientos == 0 ? 0.0 : clientes_por_servicio() / static_cast<double>(asientos) * 100;

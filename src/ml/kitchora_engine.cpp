@@ -120,11 +120,11 @@ SyntheticHistory KitchoraEngine::_generate_synthetic_data(int n_months) {
   const double base_ingresos = keep_max(d.ingresos_totales(), 5000);
   const double base_mp = keep_max(d.coste_mp_total, 2000);
   const double base_costes = keep_max(d.costes_totales(), 8000);
-  const double capacity = static_cast<double>(
-      std::max<long long>(1, d.asientos * d.dias_apertura_mes * d.servicios_por_dia));
-  long long units = 0;
-  for (const Plato& p : d.platos)
-    units += p.unidades_vendidas;
+  // In reals, so that absurd typed figures cannot overflow the product.
+  const double capacity =
+      std::max(1.0, static_cast<double>(d.asientos) * static_cast<double>(d.dias_apertura_mes) *
+                        static_cast<double>(d.servicios_por_dia));
+  const long long units = d.unidades_totales();
 
   for (int m = 0; m < n_months; ++m) {
     const double noise = rng.normal(1.0, 0.08);

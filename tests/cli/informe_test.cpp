@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/json.hpp"
 #include "run_cli.hpp"
@@ -63,6 +66,40 @@ TEST(Cli, BadInputAndWrongUsage) {
   }
   const auto bad = run_cli({"informe", "/nonexistent/s.json"});
   EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+}
+
+TEST(Cli, AbsurdSessionValuesStopEveryCommand) {
+  // The tokens are read, so the owner is told which figure is wrong instead of "not JSON".
+  const std::string nan = temp_file("nan.json", R"({"platos": [{"nombre": "A",
+      "precio_venta": NaN, "coste_mp": 1, "unidades_vendidas": 3}]})");
+  const std::string units = temp_file("units.json", R"({"platos": [{"nombre": "A",
+      "precio_venta": 10, "coste_mp": 1, "unidades_vendidas": 2000000000}]})");
+  const std::string xlsx = (fs::temp_directory_path() / "fondalia-cli-absurd.xlsx").string();
+  const std::vector<std::vector<std::string>> calls = {
+      {"informe"},
+      {"salud"},
+      {"simular", "--precio", "5"},
+      {"predecir"},
+      {"diagnostico"},
+      {"preguntar", "¿cómo voy?"},
+      {"soporte", "diario"},
+      {"exportar", "--xlsx", xlsx},
+  };
+  for (const auto& [session, message] :
+       {std::pair{nan, "«precio_venta» del plato 1 debe ser un número finito."},
+        std::pair{units, "«unidades_vendidas» del plato 1 debe estar entre 0 y 1.000.000.000."}}) {
+    for (const auto& call : calls) {
+      std::vector<std::string> args = call;
+      args.insert(args.begin() + 1, session);
+      const auto r = run_cli(args);
+      EXPECT_EQ(r.code, 1) << call[0] << r.err;
+      EXPECT_TRUE(r.out.empty()) << call[0] << r.out;
+      EXPECT_EQ(r.err, std::string("Error cargando sesión: El archivo de sesión no es válido: ") +
+                           message + "\n")
+          << call[0];
+    }
+  }
+  EXPECT_FALSE(fs::exists(xlsx));
 }
 
 TEST(Cli, SpanishHelp) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,28 @@ TEST(RestaurantData, NewRecordAndDerivedTotals) {
   d.coste_mp_total = 500;
   d.platos[0].coste_mp = 9;
   EXPECT_EQ(d.costes_variables_total(), 500);
+}
+
+TEST(RestaurantData, HugeTypedCountsDoNotOverflow) {
+  // Figures typed in the window are not range-checked like session files: the sums and
+  // products over them saturate or run in reals instead of overflowing.
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  DatosRestaurante d;
+  d.platos = {Plato("A", 10, 3, kMax - 5), Plato("B", 10, 3, kMax - 5), Plato("C", 10, 3, 7)};
+  EXPECT_EQ(d.unidades_totales(), kMax);
+  const auto pm = AnalisisFinanciero(d).punto_muerto();
+  ASSERT_FALSE(is_error(pm));
+  EXPECT_EQ(std::get<PuntoMuerto>(pm).platos_actuales, kMax);
+  const auto me = AnalisisFinanciero(d).menu_engineering();
+  ASSERT_FALSE(is_error(me));
+  EXPECT_EQ(std::get<MenuEngineering>(me).clasificacion.size(), 3u);
+
+  d.platos = {Plato("A", 10, 3, 4), Plato("B", 10, 3, -1)};
+  EXPECT_EQ(d.unidades_totales(), 3);
+
+  d.clientes_mes = 1000;
+  d.dias_apertura_mes = d.servicios_por_dia = 4'000'000'000'000;
+  EXPECT_DOUBLE_EQ(d.clientes_por_servicio(), 1000 / 16e24);
 }
 
 TEST(Benchmarks, LookupByLowerCasedType) {

@@ -133,13 +133,111 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   EXPECT_EQ(back.platos[1].coste_mo_unitario, 0);
   EXPECT_EQ(back.historico_mensual.size(), 1u);  // never stored, never touched
 
-  // Non-finite reals survive as tokens.
+  // Non-finite reals are written as tokens and read back, so the file can be explained,
+  // but applying them is refused.
   DatosRestaurante inf = d;
   inf.otros_fijos = INFINITY;
   ASSERT_TRUE(save_session(inf, path("inf.json")));
+  const auto inf_doc = load_session(path("inf.json"));
+  ASSERT_TRUE(inf_doc.has_value());
+  EXPECT_EQ((*inf_doc)["costes_fijos"]["otros_fijos"].get<double>(), INFINITY);
   DatosRestaurante inf_back;
-  ASSERT_EQ(apply_session(inf_back, *load_session(path("inf.json"))), "");
-  EXPECT_EQ(inf_back.otros_fijos, INFINITY);
+  EXPECT_EQ(apply_session(inf_back, *inf_doc),
+            "El archivo de sesión no es válido: «otros_fijos» del bloque «costes_fijos» debe ser "
+            "un número finito.");
+}
+
+TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
+  const auto dish = [](const std::string& precio, const std::string& unidades) {
+    return R"({"platos": [{"nombre": "A", "precio_venta": 10, "coste_mp": 3,
+        "unidades_vendidas": 5}, {"nombre": "B", "precio_venta": )" +
+           precio + R"(, "coste_mp": 2, "unidades_vendidas": )" + unidades + "}]}";
+  };
+  struct Case {
+    std::string json;
+    const char* problem;  // after "El archivo de sesión no es válido: "
+  };
+  const Case cases[] = {
+      {dish("NaN", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("-Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
+      {dish("1e308", "1"),
+       "«precio_venta» del plato 2 debe estar entre -1.000.000.000 y 1.000.000.000."},
+      {dish("10", "-1"), "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "2000000000"),
+       "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "2e9"), "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "18446744073709551615"),
+       "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("10", "NaN"), "«unidades_vendidas» del plato 2 debe ser un número finito."},
+      {R"({"restaurante": {"clientes_mes": -40}})",
+       "«clientes_mes» del bloque «restaurante» debe estar entre 0 y 1.000.000.000."},
+      {R"({"restaurante": {"asientos": -0.5}})",
+       "«asientos» del bloque «restaurante» debe estar entre 0 y 1.000.000.000."},
+      {R"({"costes_variables": {"coste_mp_total": NaN}})",
+       "«coste_mp_total» del bloque «costes_variables» debe ser un número finito."},
+      {R"({"stock": {"stock_final": -2e9}})",
+       "«stock_final» del bloque «stock» debe estar entre -1.000.000.000 y 1.000.000.000."},
+  };
+  for (const Case& c : cases) {
+    const JsonParseResult parsed = parse_json(c.json);  // the reader takes the tokens
+    ASSERT_TRUE(parsed.ok()) << c.json << parsed.error;
+    DatosRestaurante d = sample();
+    const std::string before = session_file_text(d, "t");
+    EXPECT_EQ(apply_session(d, parsed.value),
+              "El archivo de sesión no es válido: " + std::string(c.problem))
+        << c.json;
+    EXPECT_EQ(session_file_text(d, "t"), before) << c.json;
+  }
+
+  // The edges of the range are figures a month may hold.
+  DatosRestaurante d;
+  ASSERT_EQ(apply_session(d, Json::parse(dish("-1000000000", "1000000000"))), "");
+  EXPECT_EQ(d.platos[1].unidades_vendidas, 1000000000);
+  EXPECT_EQ(d.platos[1].precio_venta, -1e9);
+}
+
+TEST_F(SessionFiles, EveryFieldLandsUnderItsOwnKeyAndComesBack) {
+  // Distinct values everywhere, so a field written under another's key shows.
+  DatosRestaurante d;
+  d.nombre_restaurante = "N";
+  d.tipo_restaurante = "T";
+  d.clientes_mes = 1;
+  d.dias_apertura_mes = 2;
+  d.servicios_por_dia = 3;
+  d.personal_total = 4;
+  d.asientos = 5;
+  d.alquiler = 6.5;
+  d.salarios_fijos = 7.5;
+  d.seguridad_social = 8.5;
+  d.seguros = 9.5;
+  d.suministros_fijos = 10.5;
+  d.amortizaciones = 11.5;
+  d.otros_fijos = 12.5;
+  d.coste_mp_total = 13.5;
+  d.salarios_variables = 14.5;
+  d.suministros_variables = 15.5;
+  d.otros_variables = 16.5;
+  d.stock_inicial = 17.5;
+  d.stock_final = 18.5;
+  d.compras_periodo = 19.5;
+  d.platos = {Plato("P", 20.5, 21.5, 22, "C")};
+  const Json doc = session_to_json(d, "t");
+  const Json expected = Json::parse(R"({"version": "1.1.0", "saved_at": "t",
+      "restaurante": {"nombre": "N", "tipo": "T", "clientes_mes": 1, "dias_apertura_mes": 2,
+        "servicios_por_dia": 3, "personal_total": 4, "asientos": 5},
+      "costes_fijos": {"alquiler": 6.5, "salarios_fijos": 7.5, "seguridad_social": 8.5,
+        "seguros": 9.5, "suministros_fijos": 10.5, "amortizaciones": 11.5, "otros_fijos": 12.5},
+      "costes_variables": {"coste_mp_total": 13.5, "salarios_variables": 14.5,
+        "suministros_variables": 15.5, "otros_variables": 16.5},
+      "stock": {"stock_inicial": 17.5, "stock_final": 18.5, "compras_periodo": 19.5},
+      "platos": [{"nombre": "P", "precio_venta": 20.5, "coste_mp": 21.5,
+        "unidades_vendidas": 22, "categoria": "C"}]})");
+  EXPECT_EQ(doc, expected);
+
+  DatosRestaurante back;
+  ASSERT_EQ(apply_session(back, doc), "");
+  EXPECT_EQ(session_to_json(back, "t"), expected);
 }
 
 TEST_F(SessionFiles, MinimalDocumentsApplyAsAFreshRecord) {
