@@ -90,16 +90,23 @@ int cmd_anotar(const ParsedArgs& p, DailyRegisterOptions options) {
   d.clima = opt("--clima");
   d.notas = opt("--notas");
 
-  const std::string fecha = trim(p.positional[1]);
-  if (fecha.empty()) return fail_input("⚠️ Introduce la fecha");
+  if (const std::string negativo = negative_value_problem(d); !negativo.empty())
+    return fail_input("⚠️ Valor inválido: " + negativo);
+
+  const std::string tecleada = trim(p.positional[1]);
+  if (tecleada.empty()) return fail_input("⚠️ Introduce la fecha");
+  std::string problema;
+  const std::optional<std::string> leida = read_register_date(tecleada, &problema);
+  if (!leida) return fail_input("⚠️ Fecha no válida: " + problema);
+  const std::string& fecha = *leida;
   if (*d.ingresos == 0 && *d.clientes_comida == 0 && *d.clientes_cena == 0)
     return fail_input("⚠️ Introduce al menos clientes o ingresos");
 
   RegisterOpen opened = DailyRegister::open(std::move(options));
   if (!opened.registro) return fail_input("❌ Error: " + opened.error);
-  if (const auto& issue = opened.registro->load_issue()) std::cerr << issue->aviso() << '\n';
   const AddEntryResult r = opened.registro->add_entry(fecha, d);
-  if (!r.ok()) return fail_input("❌ Error: " + r.error);
+  if (!r.ok()) return fail_input("❌ Error: " + r.error);  // one line, the warning included
+  if (const auto& issue = opened.registro->load_issue()) std::cerr << issue->aviso() << '\n';
 
   const Numero clientes = Numero(*d.clientes_comida) + Numero(*d.clientes_cena);
   print_text("✅ Guardado: " + fecha + " (" + clientes.texto() + " clientes, " +

@@ -14,6 +14,7 @@
 
 #include "core/clock.hpp"
 #include "core/file_io.hpp"
+#include "core/file_lock.hpp"
 #include "core/text.hpp"
 
 namespace fondalia {
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "registro.json";
+// How long a save waits for another program's save of the same register to finish.
+constexpr std::chrono::seconds kLockWait{10};
 
 std::tm local_tm(std::chrono::system_clock::time_point t) {
   const std::time_t tt = std::chrono::system_clock::to_time_t(t);
@@ -117,11 +120,13 @@ Json day_document(const std::string& fecha, const std::string& ts, const DatosDi
 }  // namespace
 
 std::string RegisterLoadIssue::aviso() const {
-  std::string s = "El archivo del registro diario estaba dañado (" + motivo + ")";
+  std::string s;
   if (!apartado_en.empty()) {
-    s += "; se ha guardado aparte como «" + apartado_en + "»";
+    s = "El archivo del registro diario estaba dañado (" + motivo +
+        "); se ha guardado aparte como «" + apartado_en + "»";
   } else {
-    s += " y no se ha podido apartar; no se escribirá encima";
+    s = "El archivo del registro diario no se puede usar (" + motivo +
+        "); se deja como está, no se escribirá encima";
   }
   if (entradas_recuperadas > 0) {
     s += entradas_recuperadas == 1
@@ -173,17 +178,47 @@ std::chrono::system_clock::time_point DailyRegister::ahora() const {
   return options_.now ? options_.now() : std::chrono::system_clock::now();
 }
 
-void DailyRegister::_load() {
-  registros_.clear();
+std::string DailyRegister::lock_file() const {
+  return data_file_ + ".lock";
+}
+
+DailyRegister::Huella DailyRegister::huella_actual() const {
+  Huella h;
   struct stat st {};
-  if (::lstat(data_file_.c_str(), &st) != 0 && errno == ENOENT) return;  // first use
+  if (::stat(data_file_.c_str(), &st) != 0) return h;
+  h.existe = true;
+  h.dev = static_cast<unsigned long long>(st.st_dev);
+  h.ino = static_cast<unsigned long long>(st.st_ino);
+  h.size = static_cast<long long>(st.st_size);
+  h.mtime_s = static_cast<long long>(st.st_mtim.tv_sec);
+  h.mtime_ns = static_cast<long long>(st.st_mtim.tv_nsec);
+  return h;
+}
+
+std::string DailyRegister::leer_archivo(bool apartar) {
+  // A symbolic link is followed: the file it points at is read, set aside and rewritten, and
+  // the link stays.
+  const std::string destino = resolve_symlinks(data_file_);
+  const Huella huella = huella_actual();
+  struct stat st {};
+  if (::lstat(destino.c_str(), &st) != 0 && errno == ENOENT) {  // first use
+    registros_.clear();
+    huella_ = huella;
+    bloqueo_escritura_.clear();
+    return "";
+  }
 
   RegisterLoadIssue issue;
-  const FileResult read = read_whole_file(data_file_);
-  if (!read.ok()) {
+  std::vector<EntradaDiaria> leidos;
+  const FileResult read = read_whole_file(destino, MAX_DATA_FILE_BYTES);
+  bool legible = read.ok();
+  if (!legible) {
     issue.motivo = "no se puede leer: " + read.error;
   } else if (only_white_space(read.content)) {
-    return;  // nothing was ever stored in it
+    registros_.clear();  // nothing was ever stored in it
+    huella_ = huella;
+    bloqueo_escritura_.clear();
+    return "";
   } else {
     const JsonParseResult parsed = parse_json(read.content);
     if (!parsed.ok()) {
@@ -194,31 +229,73 @@ void DailyRegister::_load() {
       std::size_t malos = 0;
       for (const Json& item : parsed.value) {
         if (auto e = EntradaDiaria::from_json(item)) {
-          registros_.push_back(std::move(*e));
+          leidos.push_back(std::move(*e));
         } else {
           ++malos;
         }
       }
-      if (malos == 0) return;
+      if (malos == 0) {
+        registros_ = std::move(leidos);
+        huella_ = huella;
+        bloqueo_escritura_.clear();
+        return "";
+      }
       issue.motivo = std::to_string(malos) + (malos == 1 ? " elemento no es un día válido"
                                                          : " elementos no son días válidos");
-      issue.entradas_recuperadas = registros_.size();
+      issue.entradas_recuperadas = leidos.size();
     }
   }
 
-  // Keep the damaged file untouched under a new name before anything is written over it.
-  const SetAsideResult moved = set_aside_damaged(data_file_, ahora());
-  if (moved.error.empty()) {
+  // A damaged file is kept untouched under a new name before anything is written over it.
+  // A file that cannot even be read (no permission, a folder, a device) is left alone.
+  std::string set_aside_error;  // why the rename failed, if it was tried
+  if (legible && apartar) {
+    const SetAsideResult moved = set_aside_damaged(destino, ahora());
     issue.apartado_en = moved.moved_to;
-  } else {
-    bloqueo_escritura_ = "el archivo del registro no se pudo leer ni apartar (" + moved.error +
-                         "): " + data_file_ + "; no se escribe encima para no perder su contenido";
+    set_aside_error = moved.error;
   }
+  bloqueo_escritura_.clear();
+  if (!legible) {
+    bloqueo_escritura_ = "el archivo del registro no se puede leer (" + read.error + ")";
+  } else if (issue.apartado_en.empty()) {
+    bloqueo_escritura_ = "el archivo del registro está dañado y no se ha podido apartar";
+    if (!set_aside_error.empty()) bloqueo_escritura_ += " (" + set_aside_error + ")";
+    bloqueo_escritura_ += ": " + destino;
+  }
+  if (!bloqueo_escritura_.empty())
+    bloqueo_escritura_ += "; no se escribe encima para no perder su contenido";
+  // Without a file to rewrite, the days in memory stay as they were (none at start).
+  if (legible) registros_ = std::move(leidos);
+  huella_ = huella_actual();
   load_issue_ = std::move(issue);
+  return bloqueo_escritura_;
 }
 
-std::string DailyRegister::_save() {
-  if (!bloqueo_escritura_.empty()) return bloqueo_escritura_;
+void DailyRegister::_load() {
+  registros_.clear();
+  std::string lock_error;
+  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, lock_error);
+  // Without the lock (a read-only folder) the file is read but nothing is moved or written.
+  leer_archivo(lock.held());
+  if (!load_issue_ || load_issue_->apartado_en.empty() || registros_.empty()) return;
+
+  // The days recovered from a damaged file are written back at once, so that no command,
+  // not even one that only reads, leaves the register emptier than it found it.
+  const std::string destino = resolve_symlinks(data_file_);
+  if (escribir_archivo(destino).empty()) {
+    huella_ = huella_actual();
+    return;
+  }
+  // Not writable now: the damaged file goes back where it was, to be recovered later.
+  if (::rename(load_issue_->apartado_en.c_str(), destino.c_str()) == 0) {
+    load_issue_->apartado_en.clear();
+    bloqueo_escritura_ = "el archivo del registro está dañado y no se pudo reescribir: " + destino +
+                         "; no se escribe encima para no perder su contenido";
+  }
+  huella_ = huella_actual();
+}
+
+std::string DailyRegister::escribir_archivo(const std::string& destino) {
   // The file is the array of days at one level of indentation: each day's own layout with
   // two more spaces after every line break (texts never hold a raw line break).
   std::size_t size = 4;
@@ -247,8 +324,29 @@ std::string DailyRegister::_save() {
     }
     text += "\n]";
   }
-  const FileResult w = write_file_atomic(data_file_, text);
+  const FileResult w = write_file_atomic(destino, text);
   if (!w.ok()) return "no se pudo guardar el registro: " + w.error;
+  return "";
+}
+
+std::string DailyRegister::_save() {
+  std::string error;
+  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, error);
+  if (!lock.held()) return "no se pudo guardar el registro: " + error;
+  // Another program (or another window) may have stored days since this one last read the
+  // file: they are read again and this register's own changes are laid over them.
+  if (!bloqueo_escritura_.empty() || huella_actual() != huella_) {
+    error = leer_archivo(true);
+    for (const Cambio& c : pendientes_)
+      aplicar(c);
+    if (!error.empty()) return error;
+  }
+  const std::string destino = resolve_symlinks(data_file_);
+  remove_leftover_temporaries(destino);
+  error = escribir_archivo(destino);
+  if (!error.empty()) return error;
+  pendientes_.clear();
+  huella_ = huella_actual();
   return "";
 }
 
@@ -256,6 +354,40 @@ std::string DailyRegister::save() {
   std::string error = _save();
   if (error.empty()) unsaved_ = false;
   return error;
+}
+
+std::string DailyRegister::reload() {
+  std::string error;
+  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, error);
+  error = leer_archivo(lock.held());
+  for (const Cambio& c : pendientes_)
+    aplicar(c);
+  return error;
+}
+
+void DailyRegister::aplicar(const Cambio& cambio) {
+  const auto same_day = [&](const EntradaDiaria& e) { return e.fecha == cambio.fecha; };
+  if (!cambio.entrada) {
+    std::erase_if(registros_, same_day);
+    return;
+  }
+  const auto same = std::find_if(registros_.begin(), registros_.end(), same_day);
+  if (same != registros_.end()) {
+    *same = *cambio.entrada;
+    return;
+  }
+  const auto by_date = [](const EntradaDiaria& a, const EntradaDiaria& b) {
+    return a.fecha < b.fecha;
+  };
+  if (std::is_sorted(registros_.begin(), registros_.end(), by_date)) {
+    // Same result as appending and sorting stably, without the sort.
+    const auto pos =
+        std::upper_bound(registros_.begin(), registros_.end(), *cambio.entrada, by_date);
+    registros_.insert(pos, *cambio.entrada);
+  } else {
+    registros_.push_back(*cambio.entrada);
+    std::stable_sort(registros_.begin(), registros_.end(), by_date);
+  }
 }
 
 AddEntryResult DailyRegister::add_entry(const std::string& fecha, const DatosDia& datos) {
@@ -271,24 +403,22 @@ AddEntryResult DailyRegister::add_entry(const std::string& fecha, const DatosDia
     r.error = "no se guarda el día: datos no válidos";
     return r;
   }
+  pendientes_.push_back({fecha, std::move(*entry)});
+  aplicar(pendientes_.back());
+  r.guardado_en_memoria = true;
+  unsaved_ = true;
+  r.error = save();
+  return r;
+}
 
-  const auto same = std::find_if(registros_.begin(), registros_.end(),
-                                 [&](const EntradaDiaria& e) { return e.fecha == fecha; });
-  if (same != registros_.end()) {
-    *same = std::move(*entry);
-  } else {
-    const auto by_date = [](const EntradaDiaria& a, const EntradaDiaria& b) {
-      return a.fecha < b.fecha;
-    };
-    if (std::is_sorted(registros_.begin(), registros_.end(), by_date)) {
-      // Same result as appending and sorting stably, without the sort.
-      const auto pos = std::upper_bound(registros_.begin(), registros_.end(), *entry, by_date);
-      registros_.insert(pos, std::move(*entry));
-    } else {
-      registros_.push_back(std::move(*entry));
-      std::stable_sort(registros_.begin(), registros_.end(), by_date);
-    }
+AddEntryResult DailyRegister::remove_entry(const std::string& fecha) {
+  AddEntryResult r;
+  if (!get_entry(fecha)) {
+    r.error = "no hay ningún día guardado con la fecha «" + fecha + "»";
+    return r;
   }
+  pendientes_.push_back({fecha, std::nullopt});
+  aplicar(pendientes_.back());
   r.guardado_en_memoria = true;
   unsaved_ = true;
   r.error = save();

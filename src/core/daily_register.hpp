@@ -29,8 +29,10 @@ struct DailyRegisterOptions {
   std::function<std::chrono::year_month_day()> today;
 };
 
-// What was wrong with the register file found at start. The file is never overwritten:
-// it is renamed aside first, and the register starts with whatever could be read.
+// What was wrong with the register file. A damaged file is never overwritten: it is
+// renamed aside first, and the days that could be read are written back at once. A file
+// that cannot be read at all (no permission, a folder, a device) stays where it is, and
+// saving is refused until it is fixed.
 struct RegisterLoadIssue {
   std::string motivo;       // Spanish description of the fault
   std::string apartado_en;  // the file's new path; empty when it could not be moved
@@ -68,8 +70,15 @@ class DailyRegister {
   // Stores the day `fecha`, replacing an earlier entry of the same day in place or
   // inserting it in date order, and rewrites the file. A day with an amount that is not a
   // finite number, or with text that is not valid UTF-8, is refused and nothing changes.
+  // The form's readers (daily_register_form) check the date and the values beforehand.
   // When the file cannot be written the day stays in memory and the error says why.
   AddEntryResult add_entry(const std::string& fecha, const DatosDia& datos);
+  // Deletes the day stored under exactly this `fecha` and rewrites the file; an error when
+  // there is no such day. Like `add_entry`, a failed write keeps the change in memory.
+  AddEntryResult remove_entry(const std::string& fecha);
+  // Reads the file again (other programs may have stored days meanwhile), keeping the
+  // changes not written yet. An empty text on success, the cause otherwise.
+  std::string reload();
 
   // The days of the last `days` days (the cut-off day, `days` days before today, onwards;
   // days dated after today included), in date order; every day for 0 or less.
@@ -87,16 +96,40 @@ class DailyRegister {
   const std::optional<RegisterLoadIssue>& load_issue() const { return load_issue_; }
   // True when a stored day could not be written yet; `save()` tries again.
   bool has_unsaved_changes() const { return unsaved_; }
-  // Writes the whole register; an empty text on success, the cause otherwise.
+  // Writes the whole register; an empty text on success, the cause otherwise. Every save
+  // holds the register's lock file and reads the file again first, so that days stored
+  // meanwhile by another program (or another window) are kept.
   std::string save();
+  // The lock file beside the register file.
+  std::string lock_file() const;
 
   // The text of the cut-off date for a window of `days` days (year-month-day).
   std::string cutoff_date(long long days) const;
 
  private:
+  // A stored day (or, without an entry, a deleted one) not yet known to be in the file.
+  struct Cambio {
+    std::string fecha;
+    std::optional<EntradaDiaria> entrada;
+  };
+  // When and how the file was last read or written, to tell whether another program
+  // replaced it since.
+  struct Huella {
+    bool existe = false;
+    unsigned long long dev = 0, ino = 0;
+    long long size = 0, mtime_s = 0, mtime_ns = 0;
+    bool operator==(const Huella&) const = default;
+  };
+
   explicit DailyRegister(DailyRegisterOptions options);
   void _load();
   std::string _save();
+  // Reads the file into `registros_` (under the lock), setting a damaged file aside when
+  // `apartar` allows it; an empty text, or why the file cannot be used.
+  std::string leer_archivo(bool apartar);
+  std::string escribir_archivo(const std::string& destino);
+  void aplicar(const Cambio& cambio);
+  Huella huella_actual() const;
   std::vector<const EntradaDiaria*> ventana(long long days) const;
   std::chrono::system_clock::time_point ahora() const;
 
@@ -105,8 +138,10 @@ class DailyRegister {
   std::string data_file_;
   std::vector<EntradaDiaria> registros_;
   std::optional<RegisterLoadIssue> load_issue_;
+  std::vector<Cambio> pendientes_;
+  Huella huella_;
   bool unsaved_ = false;
-  // Set when an unreadable file could not be moved aside: writing would destroy it.
+  // Set while the file cannot be read or moved aside: writing over it would destroy it.
   std::string bloqueo_escritura_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -68,19 +69,57 @@ std::string describe_exception(const std::exception& e) {
   return e.what();
 }
 
-FileResult read_whole_file(const std::string& path) {
+namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp-XXXXXX";
+
+std::string size_text(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= 1024) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// The Spanish reason why a file of this kind and size is not read; empty when it is fine.
+std::string refusal(const struct stat& st, std::size_t max_bytes) {
+  if (S_ISDIR(st.st_mode)) return describe_errno(EISDIR);
+  if (!S_ISREG(st.st_mode))
+    return "no es un archivo normal (es un dispositivo, una tubería o un socket)";
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > max_bytes)
+    return "el archivo es demasiado grande (más de " + size_text(max_bytes) + ")";
+  return "";
+}
+
+}  // namespace
+
+std::string regular_file_problem(const std::string& path, std::size_t max_bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return describe_errno(errno);
+  return refusal(st, max_bytes);
+}
+
+FileResult read_whole_file(const std::string& path, std::size_t max_bytes) {
   FileResult r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (std::string why = regular_file_problem(path, max_bytes); !why.empty()) {
+    r.error = why + ": " + path;
+    return r;
+  }
+  // Non-blocking, in case a FIFO took the file's place since the check above.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     r.error = describe_errno(errno) + ": " + path;
     return r;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    r.error = describe_errno(errno) + ": " + path;
+  } else if (std::string why = refusal(st, max_bytes); !why.empty()) {
+    r.error = why + ": " + path;
+  }
+  if (!r.ok()) {
     ::close(fd);
-    r.error = describe_errno(EISDIR) + ": " + path;
     return r;
   }
+  r.content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -92,14 +131,48 @@ FileResult read_whole_file(const std::string& path) {
     }
     if (n == 0) break;
     r.content.append(buf, static_cast<std::size_t>(n));
+    if (r.content.size() > max_bytes) {  // it grew while being read
+      r.error = "el archivo es demasiado grande (más de " + size_text(max_bytes) + "): " + path;
+      r.content.clear();
+      break;
+    }
   }
   ::close(fd);
   return r;
 }
 
+std::string resolve_symlinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit on link chains
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) break;
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return current.string();
+}
+
+void remove_leftover_temporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file = path;
+  const std::string prefix = file.filename().string() + ".tmp-";
+  const std::size_t name_size = prefix.size() + 6;  // the six characters mkstemp fills in
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == name_size && name.starts_with(prefix) &&
+        it->symlink_status(ec).type() == fs::file_type::regular) {
+      fs::remove(it->path(), ec);
+    }
+  }
+}
+
 FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
   FileResult r;
-  std::string tmpl = path + ".tmp-XXXXXX";
+  std::string tmpl = path + kTemporarySuffix;
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     r.error = describe_errno(errno) + ": " + path;

@@ -1,12 +1,16 @@
 // Whole-file reads and atomic writes with Spanish failure texts. A write goes to a
 // temporary file beside the target and is renamed over it only once complete, so a
-// failed save never leaves a truncated file behind.
+// failed save never leaves a truncated file behind. Reads take regular files only, up to a
+// size cap: a FIFO would block, /dev/zero would never end, a huge file would fill memory.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
+
+#include "core/config.hpp"
 
 namespace fondalia {
 
@@ -16,7 +20,11 @@ struct FileResult {
   bool ok() const { return error.empty(); }
 };
 
-FileResult read_whole_file(const std::string& path);
+// Why `path` (symbolic links followed) is not a regular file of at most `max_bytes`, in
+// Spanish and without the path; empty when it is one. Looked at without opening it.
+std::string regular_file_problem(const std::string& path, std::size_t max_bytes);
+// The whole content of a regular file of at most `max_bytes`.
+FileResult read_whole_file(const std::string& path, std::size_t max_bytes = MAX_DATA_FILE_BYTES);
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 
 // A damaged file is never written over: it is renamed beside itself as
@@ -28,6 +36,13 @@ struct SetAsideResult {
 };
 SetAsideResult set_aside_damaged(const std::string& path,
                                  std::chrono::system_clock::time_point now);
+// The file a chain of symbolic links ends at (the path itself when it is none), so that a
+// save replaces the target and leaves the link in place. Relative links are read from the
+// link's own folder.
+std::string resolve_symlinks(const std::string& path);
+// Removes the temporary files an interrupted `write_file_atomic` of `path` left behind.
+// Only safe while no other writer of `path` is at work (under the file's lock).
+void remove_leftover_temporaries(const std::string& path);
 
 // Spanish text for an errno value, for messages shown to the user. Never the system's
 // own (English) wording.

@@ -1,12 +1,18 @@
 // fondalia-cli registro: storing days as the register screen does, and reading back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
+#include "core/daily_register.hpp"
 #include "core/json.hpp"
 #include "run_cli.hpp"
 
@@ -102,7 +108,7 @@ TEST_F(Registro, NumberFormsTheScreenAccepts) {
   } cases[] = {
       {{"--comida", " 12 "}, "12", "0.0", "(12 clientes, 0€)"},
       {{"--comida", "+3", "--ingresos", "1e3"}, "3", "1000.0", "(3 clientes, 1000€)"},
-      {{"--comida=-2", "--ingresos", "-12.5"}, "-2", "-12.5", "(-2 clientes, -12€)"},
+      {{"--comida=2", "--ingresos", "12.5"}, "2", "12.5", "(2 clientes, 12€)"},
       {{"--ingresos", "2.5", "--comida", ""}, "0", "2.5", "(0 clientes, 2€)"},
       {{"--ingresos", "1234.5"}, "0", "1234.5", "(0 clientes, 1234€)"},
   };
@@ -135,6 +141,32 @@ TEST_F(Registro, RefusedDaysStoreNothing) {
       {{"anotar", "2026-05-13", "--comida", "0", "--ingresos", "-0.0"},
        1,
        "⚠️ Introduce al menos clientes o ingresos"},
+      // Dates that are not real calendar dates in one of the two accepted forms.
+      {{"anotar", "2025-02-30", "--comida", "3"},
+       1,
+       "⚠️ Fecha no válida: «2025-02-30» no es un día del calendario"},
+      {{"anotar", "31/04/2026", "--comida", "3"},
+       1,
+       "⚠️ Fecha no válida: «31/04/2026» no es un día del calendario"},
+      {{"anotar", "2025-1-5", "--comida", "3"},
+       1,
+       "⚠️ Fecha no válida: «2025-1-5» no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {{"anotar", "hola", "--comida", "3"},
+       1,
+       "⚠️ Fecha no válida: «hola» no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {{"anotar", "3/5/2026", "--comida", "3"}, 1, nullptr},
+      {{"anotar", "2026-05-13T12:00", "--comida", "3"}, 1, nullptr},
+      {{"anotar", "0000-01-01", "--comida", "3"}, 1, nullptr},
+      // Negative covers or amounts, before the date is looked at.
+      {{"anotar", "2026-05-13", "--comida=-2"},
+       1,
+       "⚠️ Valor inválido: los clientes de comida no pueden ser negativos"},
+      {{"anotar", "", "--ingresos", "-12.5"},
+       1,
+       "⚠️ Valor inválido: los ingresos no pueden ser negativos"},
+      {{"anotar", "2026-05-13", "--comida", "3", "--personal", "-1e-9"},
+       1,
+       "⚠️ Valor inválido: el coste de personal no puede ser negativo"},
       // Numbers are read before the date is looked at.
       {{"anotar", "", "--comida", "abc"},
        2,
@@ -261,6 +293,139 @@ TEST_F(Registro, DamagedFileIsSetAsideAndReported) {
     }
   }
   EXPECT_EQ(aside, 1);
+}
+
+TEST_F(Registro, BothDateFormsAreStoredAsYearMonthDayAndASecondSaveCorrects) {
+  const auto first = registro({"anotar", "13/05/2026", "--comida", "3", "--ingresos", "90"});
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out, "✅ Guardado: 2026-05-13 (3 clientes, 90€)\n");
+  const auto again = registro({"anotar", "2026-05-13", "--comida", "5"});
+  ASSERT_EQ(again.code, 0) << again.err;
+  const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list.value.size(), 1u);
+  EXPECT_EQ(list.value[0]["fecha"], "2026-05-13");
+  EXPECT_EQ(list.value[0]["clientes_comida"], 5);
+  EXPECT_EQ(list.value[0]["ingresos"], 0.0);  // the correction replaces the whole day
+}
+
+// Starts every command at once and waits for all of them; the exit codes in order.
+std::vector<int> run_together(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<pid_t> children;
+  for (const auto& args : commands) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      std::vector<std::string> copy = args;
+      std::string exe = FONDALIA_CLI;
+      std::vector<char*> argv = {exe.data()};
+      for (auto& a : copy)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(exe.c_str(), argv.data());
+      ::_exit(127);
+    }
+    children.push_back(pid);
+  }
+  std::vector<int> codes;
+  for (const pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  return codes;
+}
+
+TEST_F(Registro, TwentyWritersAtOnceKeepEveryDay) {
+  for (int round = 0; round < 3; ++round) {
+    fs::remove_all(dir_);
+    std::vector<std::vector<std::string>> commands;
+    for (int day = 1; day <= 20; ++day) {
+      char fecha[16];
+      std::snprintf(fecha, sizeof fecha, "2026-04-%02d", day);
+      commands.push_back(
+          {"registro", "--dir", dir_.string(), "anotar", fecha, "--comida", std::to_string(day)});
+    }
+    const std::vector<int> codes = run_together(commands);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 20) << "round " << round;
+    const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+    ASSERT_TRUE(list.ok()) << "round " << round;
+    ASSERT_EQ(list.value.size(), 20u) << "round " << round;
+    for (int day = 1; day <= 20; ++day)
+      EXPECT_EQ(list.value[static_cast<std::size_t>(day - 1)]["clientes_comida"], day);
+  }
+}
+
+TEST_F(Registro, ADayStoredFromTheCommandLineSurvivesTheWindowsNextSave) {
+  // The window keeps its register open for hours; the command line stores a day meanwhile.
+  DailyRegisterOptions options;
+  options.data_dir = dir_.string();
+  RegisterOpen window = DailyRegister::open(options);
+  ASSERT_TRUE(window.registro) << window.error;
+  ASSERT_TRUE(window.registro->add_entry("2026-05-11", DatosDia{.clientes_comida = 4}).ok());
+  ASSERT_EQ(registro({"anotar", "2026-05-12", "--comida", "7"}).code, 0);
+  ASSERT_TRUE(window.registro->add_entry("2026-05-13", DatosDia{.clientes_comida = 9}).ok());
+  const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list.value.size(), 3u);
+  EXPECT_EQ(list.value[1]["fecha"], "2026-05-12");
+  EXPECT_EQ(list.value[1]["clientes_comida"], 7);
+}
+
+TEST_F(Registro, RecoveredDaysAreWrittenBackByAReadOnlyCommand) {
+  std::string days = "[";
+  for (int day = 1; day <= 28; ++day) {
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "{\"fecha\": \"2026-04-%02d\", \"ingresos\": %d.0}, ", day,
+                  day * 10);
+    days += entry;
+  }
+  const std::string damaged = days + "\"no soy un día\"]";
+  write_register(damaged);
+
+  const auto first = registro({"resumen", "--dias", "0"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(first.err.find("se han recuperado 28 días."), std::string::npos) << first.err;
+  for (int run = 0; run < 2; ++run) {  // later commands find the 28 days, and no warning
+    const auto later = registro({"lista", "--dias", "0"});
+    EXPECT_TRUE(later.err.empty()) << later.err;
+    const JsonParseResult list = parse_json(later.out);
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(list.value.size(), 28u);
+  }
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    if (e.path().filename().string().starts_with("registro.json.corrupto-")) {
+      ++aside;
+      EXPECT_EQ(slurp(e.path().string()), damaged);
+    }
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+TEST_F(Registro, SymlinkedRegisterStaysALinkAndLeftoversOfAnInterruptedSaveGo) {
+  const fs::path real_dir = dir_ / "copia";
+  fs::create_directories(real_dir);
+  std::ofstream(real_dir / "real.json") << "[]";
+  fs::create_symlink("copia/real.json", file());
+  std::ofstream(real_dir / "real.json.tmp-Ab12Cd") << "[{\"fecha\": ";  // a save cut short
+  std::ofstream(real_dir / "real.json.tmp-notes.txt") << "not ours";
+
+  ASSERT_EQ(registro({"anotar", "2026-05-13", "--comida", "4"}).code, 0);
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_NE(slurp((real_dir / "real.json").string()).find("2026-05-13"), std::string::npos);
+  EXPECT_FALSE(fs::exists(real_dir / "real.json.tmp-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(real_dir / "real.json.tmp-notes.txt"));
+
+  // A damaged target is set aside beside the target, and the link still leads to the days.
+  std::ofstream(real_dir / "real.json", std::ios::trunc)
+      << "[{\"fecha\": \"2026-05-12\", \"ingresos\": 7.0}, 3]";
+  const auto read = registro({"lista", "--dias", "0"});
+  EXPECT_NE(read.err.find("se ha recuperado 1 día."), std::string::npos) << read.err;
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_NE(slurp(file().string()).find("2026-05-12"), std::string::npos);
 }
 
 TEST_F(Registro, FolderThatCannotBeUsed) {

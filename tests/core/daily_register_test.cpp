@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -244,28 +246,176 @@ TEST_F(Register, StoredDaysAreRewrittenExactlyAsRead) {
 // Windows of recent days
 
 TEST_F(Register, WindowEdgesAndDatesTypedInOtherForms) {
+  // Days an older version stored as typed stay readable, and compare as plain text.
+  write_file(
+      R"([{"fecha": "13/05/2026", "ingresos": 1.0}, {"fecha": "3/5/2026", "ingresos": 1.0}])");
   auto reg = open();
-  for (const char* f :
-       {"2026-05-13", "2026-04-13", "2026-04-12", "2026-06-01", "13/05/2026", "3/5/2026"}) {
-    ASSERT_TRUE(reg->add_entry(f, revenue_day(100)).ok());
-  }
-  // Plain text order: "13/05/2026" sorts before every year-month-day date, "3/5/2026" after.
+  for (const char* f : {"2026-05-13", "2026-04-13", "2026-04-12", "2026-06-01", "2026-05-12"})
+    ASSERT_TRUE(reg->add_entry(f, revenue_day(100)).ok()) << f;
+  // "13/05/2026" sorts before every year-month-day date, "3/5/2026" after.
   EXPECT_EQ(fechas(reg->get_entries(0)),
-            (std::vector<std::string>{"13/05/2026", "2026-04-12", "2026-04-13", "2026-05-13",
-                                      "2026-06-01", "3/5/2026"}));
+            (std::vector<std::string>{"13/05/2026", "2026-04-12", "2026-04-13", "2026-05-12",
+                                      "2026-05-13", "2026-06-01", "3/5/2026"}));
   struct Case {
     long long days;
     std::vector<std::string> expected;
   } cases[] = {
-      {30, {"2026-04-13", "2026-05-13", "2026-06-01", "3/5/2026"}},
-      {31, {"2026-04-12", "2026-04-13", "2026-05-13", "2026-06-01", "3/5/2026"}},
-      {1, {"2026-05-13", "2026-06-01", "3/5/2026"}},
-      {0, {"13/05/2026", "2026-04-12", "2026-04-13", "2026-05-13", "2026-06-01", "3/5/2026"}},
-      {-5, {"13/05/2026", "2026-04-12", "2026-04-13", "2026-05-13", "2026-06-01", "3/5/2026"}},
+      {30, {"2026-04-13", "2026-05-12", "2026-05-13", "2026-06-01", "3/5/2026"}},
+      {31, {"2026-04-12", "2026-04-13", "2026-05-12", "2026-05-13", "2026-06-01", "3/5/2026"}},
+      {1, {"2026-05-12", "2026-05-13", "2026-06-01", "3/5/2026"}},
+      {0, fechas(reg->get_entries(0))},
+      {-5, fechas(reg->get_entries(0))},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fechas(reg->get_entries(c.days)), c.expected) << c.days;
   EXPECT_EQ(fechas(reg->get_entries()), cases[0].expected);  // 30 by default
+}
+
+TEST(RegisterForm, DatesAreRealCalendarDaysInEitherForm) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+    const char* error;
+  } cases[] = {
+      {"2026-05-13", "2026-05-13", ""},
+      {" 13/05/2026 ", "2026-05-13", ""},
+      {"2024-02-29", "2024-02-29", ""},
+      {"29/02/2024", "2024-02-29", ""},
+      {"31/12/2026", "2026-12-31", ""},
+      {"0001-01-01", "0001-01-01", ""},
+      {"2025-02-30", nullptr, "«2025-02-30» no es un día del calendario"},
+      {"29/02/2025", nullptr, "«29/02/2025» no es un día del calendario"},
+      {"2025-13-01", nullptr, "no es un día del calendario"},
+      {"2025-04-31", nullptr, "no es un día del calendario"},
+      {"0000-01-01", nullptr, "no es un día del calendario"},
+      {"2025-1-5", nullptr, "«2025-1-5» no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {"3/5/2026", nullptr, "no tiene la forma"},
+      {"hola", nullptr, "«hola» no tiene la forma"},
+      {"", nullptr, "no tiene la forma"},
+      {"2025/01/05", nullptr, "no tiene la forma"},
+      {"05-01-2025", nullptr, "no tiene la forma"},
+      {"2025-01-05x", nullptr, "no tiene la forma"},
+      {"+025-01-05", nullptr, "no tiene la forma"},
+      {"2025-01-0５", nullptr, "no tiene la forma"},  // only ASCII digits
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<std::string> read = read_register_date(c.typed, &error);
+    if (c.stored) {
+      EXPECT_EQ(read, std::optional<std::string>(c.stored)) << c.typed;
+    } else {
+      EXPECT_FALSE(read) << c.typed;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.typed << ": " << error;
+    }
+  }
+}
+
+TEST(RegisterForm, NegativeCoversAndAmountsAreNamed) {
+  struct Case {
+    DatosDia datos;
+    const char* problem;
+  } cases[] = {
+      {screen_day(0, 0, 0.0, -0.0, 0), ""},
+      {screen_day(3, 4, 10.5, 2, 1), ""},
+      {screen_day(-1, 0, 10, 0, 0), "los clientes de comida no pueden ser negativos"},
+      {screen_day(0, -3, 10, 0, 0), "los clientes de cena no pueden ser negativos"},
+      {screen_day(1, 0, -0.01, 0, 0), "los ingresos no pueden ser negativos"},
+      {screen_day(1, 0, 10, -5, 0), "el coste de materia prima no puede ser negativo"},
+      {screen_day(1, 0, 10, 0, -1e9), "el coste de personal no puede ser negativo"},
+      {DatosDia{}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(negative_value_problem(c.datos), c.problem);
+}
+
+TEST_F(Register, DeletingADayRewritesTheFile) {
+  auto reg = open();
+  ASSERT_TRUE(reg->add_entry("2026-05-12", revenue_day(10)).ok());
+  ASSERT_TRUE(reg->add_entry("2026-05-13", revenue_day(20)).ok());
+  const AddEntryResult missing = reg->remove_entry("2026-05-11");
+  EXPECT_EQ(missing.error, "no hay ningún día guardado con la fecha «2026-05-11»");
+  ASSERT_TRUE(reg->remove_entry("2026-05-12").ok());
+  EXPECT_EQ(fechas(reg->registros()), std::vector<std::string>{"2026-05-13"});
+  EXPECT_EQ(fechas(open()->registros()), std::vector<std::string>{"2026-05-13"});
+  ASSERT_TRUE(reg->remove_entry("2026-05-13").ok());
+  EXPECT_EQ(slurp(file()), "[]");
+}
+
+TEST_F(Register, TwoRegistersOnOneFileKeepEachOthersDays) {
+  // The window's register, opened first, and a second program storing and deleting days
+  // meanwhile: every save reads the file again and lays its own change over it.
+  auto window = open();
+  ASSERT_TRUE(window->add_entry("2026-05-01", revenue_day(1)).ok());
+  auto other = open();
+  ASSERT_TRUE(other->add_entry("2026-05-02", revenue_day(2)).ok());
+  ASSERT_TRUE(other->add_entry("2026-05-03", revenue_day(3)).ok());
+  ASSERT_TRUE(window->add_entry("2026-05-04", revenue_day(4)).ok());
+  EXPECT_EQ(fechas(window->registros()),
+            (std::vector<std::string>{"2026-05-01", "2026-05-02", "2026-05-03", "2026-05-04"}));
+  ASSERT_TRUE(other->remove_entry("2026-05-01").ok());
+  ASSERT_TRUE(window->add_entry("2026-05-03", revenue_day(33)).ok());  // a correction
+  EXPECT_EQ(fechas(open()->registros()),
+            (std::vector<std::string>{"2026-05-02", "2026-05-03", "2026-05-04"}));
+  EXPECT_EQ(open()->get_entry("2026-05-03")->ingresos->valor(), 33.0);
+
+  // reload() shows what others stored without saving anything.
+  ASSERT_TRUE(other->add_entry("2026-05-05", revenue_day(5)).ok());
+  EXPECT_EQ(window->reload(), "");
+  EXPECT_TRUE(window->get_entry("2026-05-05"));
+}
+
+TEST_F(Register, DaysKeptInMemoryWhileTheFileIsUnwritableJoinTheOthersLater) {
+  auto window = open();
+  ASSERT_TRUE(window->add_entry("2026-05-01", revenue_day(1)).ok());
+  // A folder in the way of the file: this window's day stays pending.
+  fs::rename(file(), dir_ / "guardado.json");
+  fs::create_directory(file());
+  EXPECT_FALSE(window->add_entry("2026-05-02", revenue_day(2)).ok());
+  fs::remove(file());
+  fs::rename(dir_ / "guardado.json", file());
+  ASSERT_TRUE(open()->add_entry("2026-05-03", revenue_day(3)).ok());  // another program
+  EXPECT_EQ(window->save(), "");
+  EXPECT_EQ(fechas(open()->registros()),
+            (std::vector<std::string>{"2026-05-01", "2026-05-02", "2026-05-03"}));
+}
+
+TEST_F(Register, SpecialFilesAsTheRegisterAreNeitherReadNorReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "no es un archivo normal"},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "no es un archivo normal"},
+      {"/dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "no es un archivo normal"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "es una carpeta"},
+      {"65 MB",
+       [](const fs::path& p) {
+         std::ofstream(p) << "[";
+         fs::resize_file(p, (std::uintmax_t{65} << 20));
+       },
+       "demasiado grande (más de 64 MB)"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file());
+    const auto started = steady_clock::now();
+    auto reg = open();
+    ASSERT_TRUE(reg) << c.what;
+    ASSERT_TRUE(reg->load_issue()) << c.what;
+    EXPECT_NE(reg->load_issue()->aviso().find(c.reason), std::string::npos)
+        << reg->load_issue()->aviso();
+    EXPECT_TRUE(reg->registros().empty());
+    const AddEntryResult r = reg->add_entry("2026-05-13", revenue_day(1));
+    EXPECT_NE(r.error.find("no se escribe encima"), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_LT(steady_clock::now() - started, seconds(5)) << c.what;
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file())) && fs::file_size(file()) < 1000)
+        << c.what << " was replaced";
+  }
 }
 
 TEST_F(Register, CutOffDateIsCalendarArithmetic) {
@@ -666,7 +816,12 @@ TEST_F(Register, DamagedFileIsKeptAsideAndNeverOverwritten) {
     const fs::path aside = dir_ / aside_name(kNow);
     EXPECT_EQ(issue.apartado_en, aside.string()) << c.what;
     EXPECT_EQ(slurp(aside), c.content) << c.what;
-    EXPECT_FALSE(fs::exists(file())) << c.what;
+    // The recovered days are written back at once; with none, there is no file.
+    EXPECT_EQ(fs::exists(file()), c.recovered > 0) << c.what;
+    if (c.recovered > 0) {
+      EXPECT_FALSE(open()->load_issue()) << c.what;
+      EXPECT_EQ(open()->registros().size(), c.recovered) << c.what;
+    }
     EXPECT_EQ(reg->registros().size(), c.recovered) << c.what;
     EXPECT_EQ(issue.entradas_recuperadas, c.recovered);
     EXPECT_NE(issue.aviso().find(aside.string()), std::string::npos) << issue.aviso();
