@@ -27,9 +27,9 @@ bool is_option(const std::string& arg) {
   return arg.size() > 2 && arg.rfind("--", 0) == 0;
 }
 
-const OptionSpec* find_option(const CommandSyntax& syntax, std::string_view name) {
+const OptionRule* find_option(const CommandSyntax& syntax, std::string_view name) {
   const auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
-                               [&](const OptionSpec& o) { return o.name == name; });
+                               [&](const OptionRule& o) { return o.name == name; });
   return it == syntax.options.end() ? nullptr : &*it;
 }
 
@@ -62,13 +62,13 @@ ParseOutcome parse_args(const CommandSyntax& syntax, const Args& args) {
       name = a.substr(0, eq);
       value = a.substr(eq + 1);
     }
-    const OptionSpec* spec = find_option(syntax, name);
-    if (spec == nullptr) return usage_error(syntax, "Opción desconocida: «" + name + "».");
-    if (!spec->repeatable && parsed.has(name))
+    const OptionRule* rule = find_option(syntax, name);
+    if (rule == nullptr) return usage_error(syntax, "Opción desconocida: «" + name + "».");
+    if (!rule->repeatable && parsed.has(name))
       return usage_error(syntax, "La opción " + name + " aparece más de una vez.");
     // The value is the next argument as it stands, so negative numbers (-5) are values.
     if (!value && i + 1 < args.size()) value = args[++i];
-    if (!value || (!spec->allow_empty && value->empty()))
+    if (!value || (!rule->allow_empty && value->empty()))
       return usage_error(syntax, "Falta el valor de la opción " + name + ".");
     parsed.options[name].push_back(std::move(*value));
   }

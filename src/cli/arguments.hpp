@@ -15,7 +15,7 @@
 
 namespace fondalia::cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;    // "--pdf"
   bool repeatable = false;  // may be given more than once (values kept in order)
   bool allow_empty = true;  // an empty value counts as a missing one when false
@@ -25,7 +25,7 @@ inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 
 struct CommandSyntax {
   std::string_view usage;  // the command's «Uso: …» line, shown after a usage error
-  std::vector<OptionSpec> options;
+  std::vector<OptionRule> options;
   std::size_t min_positional = 0;
   std::size_t max_positional = kAnyCount;
   std::string_view help = {};  // the text for -h/--help when it says more than `usage`
