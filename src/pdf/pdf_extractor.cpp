@@ -33,7 +33,7 @@ std::string first_characters(const std::string& utf8, std::size_t n) {
   return utf8;
 }
 
-PDFExtractor::PDFExtractor(PdfReadLimits read_limits)
+PDFExtractor::PDFExtractor(const PdfReadLimits& read_limits)
     : available(pdf_reader_available()), limits(read_limits) {}
 
 ExtractionOutcome PDFExtractor::extract(const std::string& filepath,

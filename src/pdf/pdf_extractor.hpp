@@ -17,7 +17,7 @@ inline constexpr const char* CANCELLED_PDF = "Lectura cancelada";
 
 class PDFExtractor {
  public:
-  explicit PDFExtractor(PdfReadLimits limits = {});
+  explicit PDFExtractor(const PdfReadLimits& limits = {});
 
   // True when the PDF reader can be used. Fixed at construction.
   bool available;

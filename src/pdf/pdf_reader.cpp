@@ -176,7 +176,7 @@ PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits,
   child.deadline = limits.deadline;
   child.memory_bytes = limits.memory_bytes;
   // The tables repeat the words of the text; anything beyond that is not a reading.
-  child.max_output_bytes = 3 * limits.max_text_bytes + 1024 * 1024;
+  child.max_output_bytes = 3 * limits.max_text_bytes + std::size_t{1024} * 1024;
   const ChildOutcome run =
       run_in_child([&] { return encode_pdf_content(read_pdf_here(path, limits)); }, child, cancel);
   switch (run.end) {
