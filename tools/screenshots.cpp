@@ -11,7 +11,12 @@
 #include <iostream>
 
 #include "gui/kitchora_app.hpp"
+#include "gui/pdf_import_panel.hpp"
+#include "gui/screen_assistant.hpp"
+#include "gui/screen_data_input.hpp"
+#include "gui/screen_predictions.hpp"
 #include "gui/theme.hpp"
+#include "gui/whatif_panel.hpp"
 #include "gui/widgets.hpp"
 
 using namespace fondalia::gui;
@@ -75,13 +80,16 @@ bool save(KitchoraApp& app, const QString& dir, const QString& name) {
 // The predictions screen with a simulation: prices +5%, covers +10%, raw material -3%.
 void show_predictions_with_simulation(KitchoraApp& app) {
   app._show_predictions();
+  const auto* screen = app.current_screen_as<PredictionsScreen>();
+  WhatIfPanel* whatif = screen ? screen->whatif() : nullptr;
+  if (!whatif) return;
   const std::pair<const char*, int> positions[] = {
       {"precio", 500}, {"clientes", 1000}, {"mp", -300}};
   for (const auto& [key, value] : positions) {
-    auto it = app.whatif_sliders.find(QString::fromUtf8(key));
-    if (it != app.whatif_sliders.end() && it->second) it->second->setValue(value);
+    auto it = whatif->sliders().find(QString::fromUtf8(key));
+    if (it != whatif->sliders().end()) it->second->setValue(value);
   }
-  app._run_whatif();
+  whatif->run();
 }
 
 // Twenty days of a plausible month ending on the tool's today (2026-05-13).
@@ -114,9 +122,10 @@ void show_conversation(KitchoraApp& app) {
   app._show_chatbot();
   for (const char* q : {"Dame un resumen", "¿Qué platos son estrella?", "Compara con el sector",
                         "¿Qué pasa si subo precios un 10%?", "Dame consejos"}) {
-    if (!app.chat_input) break;
-    app.chat_input->setText(QString::fromUtf8(q));
-    app._send_chat();
+    auto* screen = app.current_screen_as<AssistantScreen>();
+    if (!screen) break;
+    screen->input()->setText(QString::fromUtf8(q));
+    screen->send();
   }
 }
 
@@ -170,22 +179,22 @@ int main(int argc, char** argv) {
   // Last, as it replaces the demo's menu: the import screen with the demo documents chosen,
   // then the review of the month they fill.
   app._show_data_input(QStringLiteral("pdf"));
+  PdfImportPanel* pdf_panel = app.current_screen_as<DataInputScreen>()->pdf_import();
   const QString docs = app.base_dir + QStringLiteral("/tests/data/pdf/");
   dialogs->next_files = {app.base_dir + QStringLiteral("/examples/carta_demo.pdf"),
                          docs + QStringLiteral("informe_z.pdf"),
                          docs + QStringLiteral("factura.pdf"),
                          docs + QStringLiteral("escandallo.pdf")};
-  app._add_pdf();
+  pdf_panel->add_pdf();
   const std::pair<const char*, const char*> extra[] = {
       {"nombre", "Casa Pepa"},  {"tipo", "tradicional"}, {"asientos", "60"},
       {"clientes_mes", "2150"}, {"alquiler", "2200"},    {"salarios", "9800"}};
   for (const auto& [key, text] : extra) {
-    auto it = app.pdf_extra_entries.find(QString::fromUtf8(key));
-    if (it != app.pdf_extra_entries.end() && it->second)
-      it->second->setText(QString::fromUtf8(text));
+    auto it = pdf_panel->extra_entries().find(QString::fromUtf8(key));
+    if (it != pdf_panel->extra_entries().end()) it->second->setText(QString::fromUtf8(text));
   }
   ok &= save(app, dir, QStringLiteral("datos-pdf"));
-  app._extract_pdfs();
+  pdf_panel->extract();
   ok &= save(app, dir, QStringLiteral("datos-pdf-revision"));
   return ok ? 0 : 1;
 }

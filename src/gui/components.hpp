@@ -1,6 +1,5 @@
-// The optional parts of the window: each one is present only when the build has it
-// (the predictive engine, the assistant, the daily register). The window runs without
-// any of them.
+// The window's analysis companions: the predictive engine (one for the program's life) and
+// the assistant, rebuilt over the record and its analysis on every analysis run.
 #pragma once
 
 #include <memory>
@@ -8,10 +7,7 @@
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
 #include "core/restaurant_data.hpp"
-
-#ifdef FONDALIA_HAVE_ML
 #include "ml/kitchora_engine.hpp"
-#endif
 
 namespace fondalia::gui {
 
@@ -21,10 +17,8 @@ struct Components {
   Components(const Components&) = delete;
   Components& operator=(const Components&) = delete;
 
-#ifdef FONDALIA_HAVE_ML
   // The predictive engine, created without data.
   std::unique_ptr<KitchoraEngine> ai_engine;
-#endif
 
   // The current assistant: none until the first analysis run.
   std::unique_ptr<RestaurantChatbot> chatbot;

@@ -16,9 +16,7 @@
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
 
-#ifdef FONDALIA_HAVE_UPDATE
-#include "update/update_banner.hpp"
-#endif
+#include "gui/update_banner.hpp"
 
 #ifndef FONDALIA_SOURCE_ROOT
 #define FONDALIA_SOURCE_ROOT "."
@@ -100,7 +98,6 @@ KitchoraApp::KitchoraApp(AppOptions options)
   }
   build_layout();
   _show_welcome();
-#ifdef FONDALIA_HAVE_UPDATE
   if (options.check_updates) {
     check_for_updates_later(this, [this](const Json& reply) {
       show_update_banner(main_area, reply,
@@ -109,7 +106,6 @@ KitchoraApp::KitchoraApp(AppOptions options)
                          });
     });
   }
-#endif
 }
 
 KitchoraApp::~KitchoraApp() {
@@ -239,10 +235,7 @@ void KitchoraApp::build_layout() {
 void KitchoraApp::_clear_main() {
   // The screen may be torn down from one of its own buttons' handlers: detach it at once
   // (so nothing finds it any more) and let the event loop delete it.
-  manual_entries.clear();
-  platos_rows.clear();
-  data_content = nullptr;
-  rows_layout_ = nullptr;
+  screen_ = nullptr;
   current_scroll_ = nullptr;
   if (!main_area) return;
   const auto children = main_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -251,7 +244,6 @@ void KitchoraApp::_clear_main() {
     child->setParent(nullptr);
     child->deleteLater();
   }
-  screen_ = nullptr;
 }
 
 void KitchoraApp::_highlight_nav(const QString& key) {
@@ -263,47 +255,33 @@ void KitchoraApp::_highlight_nav(const QString& key) {
   }
 }
 
-QWidget* KitchoraApp::_create_scrollable_frame() {
-  auto* holder = new QWidget(main_area);
-  auto* layout = new QVBoxLayout(holder);
-  layout->setContentsMargins(20, 20, 20, 20);
-  layout->setSpacing(0);
-  auto* scroll = new QScrollArea(holder);
-  scroll->setObjectName(QStringLiteral("ScreenScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto* content = new QWidget();
-  content->setObjectName(QStringLiteral("ScrollContent"));
-  content->setAttribute(Qt::WA_StyledBackground, true);
-  content->setStyleSheet(
-      QStringLiteral("QWidget#ScrollContent { background-color: %1; }").arg(hex("bg_dark")));
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setContentsMargins(0, 0, 12, 0);
-  content_layout->setSpacing(10);
-  scroll->setWidget(content);
-  layout->addWidget(scroll);
-  main_layout_->addWidget(holder);
-  screen_ = holder;
-  current_scroll_ = scroll;
-  return content;
-}
-
-QWidget* KitchoraApp::create_plain_frame() {
-  auto* frame = new QWidget(main_area);
-  frame->setObjectName(QStringLiteral("PlainFrame"));
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(40, 30, 40, 30);
-  layout->setSpacing(10);
-  main_layout_->addWidget(frame);
-  screen_ = frame;
-  current_scroll_ = nullptr;
-  return frame;
+void KitchoraApp::place(Screen* screen) {
+  screen_ = screen;
+  if (screen->frame() == Screen::Frame::plain) {
+    screen->setParent(main_area);
+    main_layout_->addWidget(screen);
+    current_scroll_ = nullptr;
+  } else {
+    // A 20 px margin around a vertically scrolling area that holds the screen.
+    auto* holder = new QWidget(main_area);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(0);
+    auto* scroll = new QScrollArea(holder);
+    scroll->setObjectName(QStringLiteral("ScreenScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(screen);
+    layout->addWidget(scroll);
+    main_layout_->addWidget(holder);
+    current_scroll_ = scroll;
+  }
+  screen->on_shown();
 }
 
 QWidget* KitchoraApp::current_screen() const {
-  if (current_scroll_) return current_scroll_->widget();
-  return screen_;
+  return screen_.data();
 }
 
 }  // namespace fondalia::gui

@@ -2,13 +2,13 @@
 // shown (and checked) on its own.
 #pragma once
 
-#ifdef FONDALIA_HAVE_ML
-
 #include <QString>
 #include <vector>
 
+#include "gui/theme.hpp"
 #include "ml/kitchora_engine.hpp"
 
+class QLabel;
 class QWidget;
 
 namespace fondalia::gui {
@@ -22,9 +22,9 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions);
 QWidget* make_forecast_card(const std::vector<RevenueForecast>& forecast);
 // Replaces what `area` shows with the before/after rows and the monthly impact.
 void show_whatif_result(QWidget* area, const WhatIfResult& r);
+// A label of the given width (none when `width` is 0) in a colour given as "#rrggbb".
+QLabel* fixed_label(const QString& text, const FontStyle& font, const QString& color, int width);
 // The value label of a what-if slider: sign, no decimals, "%" (+12%, -5%, +0%).
 QString slider_label(double percent);
 
 }  // namespace fondalia::gui
-
-#endif

@@ -1,19 +1,17 @@
 // About screen: name, version, credits, contact and the technology behind the program.
+#include "gui/screen_about.hpp"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/config.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
 namespace fondalia::gui {
 
-void KitchoraApp::_show_about() {
-  _clear_main();
-  _highlight_nav(QStringLiteral("acerca"));
-  QWidget* frame = create_plain_frame();
-  QVBoxLayout* v = vbox(frame);
+AboutScreen::AboutScreen(const std::optional<QPixmap>& logo_image) : Screen(Frame::plain) {
+  QVBoxLayout* v = column();
 
   if (logo_image) {
     auto* logo = new QLabel();

@@ -1,5 +1,7 @@
 // Analysis screen: key figures, alerts, cost structure, break-even, menu engineering and
 // recommendations, then the export rows around the medium- and long-term panel.
+#include "gui/screen_analysis.hpp"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,8 +10,8 @@
 
 #include "core/config.hpp"
 #include "core/format.hpp"
+#include "gui/advanced_analysis_panel.hpp"
 #include "gui/charts.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -28,7 +30,7 @@ QLabel* fixed_cell(const QString& text, const FontStyle& font, const QString& co
   return l;
 }
 
-QWidget* export_row(KitchoraApp* app, bool second) {
+QWidget* export_row(const ReportExport& exporter, bool second) {
   auto* row = new QWidget();
   row->setObjectName(second ? QStringLiteral("ExportRow2") : QStringLiteral("ExportRow1"));
   auto* h = new QHBoxLayout(row);
@@ -38,11 +40,11 @@ QWidget* export_row(KitchoraApp* app, bool second) {
   const int width = second ? 160 : 120;
   auto* pdf = new StyledButton(
       nullptr, second ? QStringLiteral("📄 Exportar PDF") : QStringLiteral("📄 PDF"),
-      [app] { app->_export_pdf(); }, "primary", width);
+      [&exporter] { exporter.to_pdf(); }, "primary", width);
   pdf->setObjectName(QStringLiteral("export_pdf"));
   auto* xlsx = new StyledButton(
       nullptr, second ? QStringLiteral("📊 Exportar Excel") : QStringLiteral("📊 Excel"),
-      [app] { app->_export_excel(); }, "success", width);
+      [&exporter] { exporter.to_excel(); }, "success", width);
   xlsx->setObjectName(QStringLiteral("export_excel"));
   h->addWidget(pdf);
   h->addWidget(xlsx);
@@ -52,18 +54,10 @@ QWidget* export_row(KitchoraApp* app, bool second) {
 
 }  // namespace
 
-void KitchoraApp::_show_analysis() {
-  if (!analisis) {
-    dialogs().message(MessageKind::information, QStringLiteral("Sin análisis"),
-                      QStringLiteral("Primero introduce datos y lanza el análisis."));
-    _show_data_input(QStringLiteral("manual"));
-    return;
-  }
-  _clear_main();
-  _highlight_nav(QStringLiteral("analisis"));
-  QWidget* content = _create_scrollable_frame();
-  QVBoxLayout* v = vbox(content);
-  const AnalisisFinanciero& a = *analisis;
+AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFinanciero& a,
+                               ReportExport exporter)
+    : Screen(Frame::scrolling), exporter_(std::move(exporter)) {
+  QVBoxLayout* v = column();
 
   auto* title =
       make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
@@ -231,9 +225,9 @@ void KitchoraApp::_show_analysis() {
     }
   }
 
-  v->addWidget(export_row(this, false));
-  _show_pro_analysis(content);
-  v->addWidget(export_row(this, true));
+  v->addWidget(export_row(exporter_, false));
+  add_advanced_analysis(v, a);
+  v->addWidget(export_row(exporter_, true));
   v->addStretch(1);
 }
 

@@ -1,5 +1,7 @@
 // Assistant screen: the note buttons, the conversation view (monospaced, so the columns of
 // the sector and what-if answers line up) and the question entry.
+#include "gui/screen_assistant.hpp"
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -8,7 +10,6 @@
 #include <exception>
 
 #include "core/text.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -43,25 +44,10 @@ void append_to_view(QPlainTextEdit* view, const QString& text) {
 
 }  // namespace
 
-void KitchoraApp::_show_chatbot() {
-  _clear_main();
-  _highlight_nav(QStringLiteral("chatbot"));
-
-  if (!components.chatbot) {
-    if (analisis) {
-      const PredictionSource* engine = nullptr;
-#ifdef FONDALIA_HAVE_ML
-      engine = components.ai_engine.get();
-#endif
-      components.chatbot = std::make_unique<RestaurantChatbot>(&datos, analisis.get(), engine);
-    } else {
-      components.chatbot = std::make_unique<RestaurantChatbot>();
-    }
-  }
-
-  QWidget* frame = create_plain_frame();
-  frame->setObjectName(QStringLiteral("ChatScreen"));
-  QVBoxLayout* v = vbox(frame);
+AssistantScreen::AssistantScreen(std::function<const RestaurantChatbot*()> assistant)
+    : Screen(Frame::plain), assistant_(std::move(assistant)) {
+  setObjectName(QStringLiteral("ChatScreen"));
+  QVBoxLayout* v = column();
   v->setContentsMargins(20, 20, 20, 20);
   v->setSpacing(10);
 
@@ -89,9 +75,9 @@ void KitchoraApp::_show_chatbot() {
         nullptr, QString::fromUtf8(n.text),
         [this, note] {
           // The assistant held at the moment of the click (an analysis run replaces it).
-          RestaurantChatbot* bot = components.chatbot.get();
+          const RestaurantChatbot* bot = assistant_();
           if (!bot) return;
-          _chat_insert(ask([bot, note] { return (bot->*note)(); }));
+          insert_answer(ask([bot, note] { return (bot->*note)(); }));
         },
         "secondary", 90);
     button->setObjectName(QString::fromUtf8(n.name));
@@ -109,11 +95,11 @@ void KitchoraApp::_show_chatbot() {
   view->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: %1; color: %2; "
                                      "border: 1px solid %3; border-radius: 10px; padding: 8px; }")
                           .arg(hex("card_bg"), hex("text_light"), hex("card_border")));
-  chat_display = view;
+  display_ = view;
   v->addWidget(view, 1);
 
-  const RestaurantChatbot* bot = components.chatbot.get();
-  _chat_insert(ask([bot] { return bot->chat("hola"); }));
+  const RestaurantChatbot* bot = assistant_();
+  insert_answer(ask([bot] { return bot->chat("hola"); }));
 
   auto* entry_row = new QWidget();
   entry_row->setFixedHeight(50);
@@ -125,33 +111,33 @@ void KitchoraApp::_show_chatbot() {
   entry->setMinimumWidth(200);
   entry->setMaximumWidth(QWIDGETSIZE_MAX);
   entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QObject::connect(entry, &QLineEdit::returnPressed, entry, [this] { _send_chat(); });
-  chat_input = entry;
+  QObject::connect(entry, &QLineEdit::returnPressed, entry, [this] { send(); });
+  input_ = entry;
   erow->addWidget(entry, 1);
-  auto* send = new StyledButton(
-      nullptr, QStringLiteral("Enviar →"), [this] { _send_chat(); }, "primary", 100);
-  send->setObjectName(QStringLiteral("chat_send"));
-  erow->addWidget(send);
+  auto* send_button = new StyledButton(
+      nullptr, QStringLiteral("Enviar →"), [this] { send(); }, "primary", 100);
+  send_button->setObjectName(QStringLiteral("chat_send"));
+  erow->addWidget(send_button);
   v->addWidget(entry_row);
-  entry->setFocus();
 }
 
-void KitchoraApp::_send_chat() {
-  if (!chat_input || !chat_display) return;
-  const std::string question = trim(chat_input->text().toStdString());
+void AssistantScreen::on_shown() {
+  input_->setFocus();
+}
+
+void AssistantScreen::send() {
+  const std::string question = trim(input_->text().toStdString());
   if (question.empty()) return;
-  QPlainTextEdit* view = chat_display;
-  append_to_view(view, QStringLiteral("👤 Tú:\n%1\n\n").arg(qs(question)));
-  chat_input->clear();
-  const RestaurantChatbot* bot = components.chatbot.get();
+  append_to_view(display_, QStringLiteral("👤 Tú:\n%1\n\n").arg(qs(question)));
+  input_->clear();
+  const RestaurantChatbot* bot = assistant_();
   const QString answer = bot ? ask([bot, &question] { return bot->chat(question); })
                              : QStringLiteral("⚠️ El asistente no está disponible.");
-  append_to_view(view, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(answer));
+  append_to_view(display_, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(answer));
 }
 
-void KitchoraApp::_chat_insert(const QString& text) {
-  if (!chat_display) return;
-  append_to_view(chat_display, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(text));
+void AssistantScreen::insert_answer(const QString& text) {
+  append_to_view(display_, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(text));
 }
 
 }  // namespace fondalia::gui

@@ -1,377 +1,55 @@
-// Data screen: the manual form (four cards of general fields and the dish rows) and the
-// place of the document import.
-#include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
-#include <cmath>
+#include "gui/screen_data_input.hpp"
 
-#include "core/format.hpp"
-#include "core/text.hpp"
-#include "gui/input_parsing.hpp"
-#include "gui/kitchora_app.hpp"
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "gui/manual_form.hpp"
+#include "gui/pdf_import_panel.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
 namespace fondalia::gui {
 
-namespace {
-
-struct FieldDef {
-  const char* key;
-  const char* label;
-  int row;
-  int column;
-};
-
-struct CardDef {
-  const char* title;
-  int columns;
-  std::vector<FieldDef> fields;
-};
-
-const std::vector<CardDef>& form_cards() {
-  static const std::vector<CardDef> cards = {
-      {"🏪 Datos Generales",
-       4,
-       {{"nombre", "Nombre del restaurante", 0, 0},
-        {"tipo", "Tipo (tradicional, bufé, fast food...)", 0, 1},
-        {"asientos", "Nº asientos", 0, 2},
-        {"personal", "Nº personal total", 0, 3},
-        {"dias_mes", "Días apertura/mes", 1, 0},
-        {"servicios_dia", "Servicios/día (ej: 2)", 1, 1},
-        {"clientes_mes", "Clientes totales/mes", 1, 2}}},
-      {"🏠 Costes Fijos Mensuales (€)",
-       4,
-       {{"alquiler", "Alquiler", 0, 0},
-        {"salarios_fijos", "Salarios fijos", 0, 1},
-        {"seg_social", "Seguridad Social", 0, 2},
-        {"seguros", "Seguros", 0, 3},
-        {"suministros_fijos", "Suministros fijos", 1, 0},
-        {"amortizaciones", "Amortizaciones", 1, 1},
-        {"otros_fijos", "Otros fijos", 1, 2}}},
-      {"📦 Costes Variables Mensuales (€)",
-       4,
-       {{"coste_mp_total", "Coste materia prima total", 0, 0},
-        {"salarios_variables", "Salarios variables/extras", 0, 1},
-        {"suministros_var", "Suministros variables", 0, 2},
-        {"otros_variables", "Otros variables", 0, 3}}},
-      {"📋 Datos de Stock (€)",
-       3,
-       {{"stock_inicial", "Stock inicial mes", 0, 0},
-        {"stock_final", "Stock final mes", 0, 1},
-        {"compras_periodo", "Compras del periodo", 0, 2}}},
-  };
-  return cards;
+QVBoxLayout* make_data_content(QWidget* content) {
+  content->setObjectName(QStringLiteral("DataContent"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 6, 0, 0);
+  column->setSpacing(5);
+  return column;
 }
 
-// The record's integer and real fields by form key.
-struct IntField {
-  const char* key;
-  long long DatosRestaurante::*member;
-};
-struct RealField {
-  const char* key;
-  double DatosRestaurante::*member;
-};
-
-constexpr IntField kIntFields[] = {
-    {"asientos", &DatosRestaurante::asientos},
-    {"personal", &DatosRestaurante::personal_total},
-    {"dias_mes", &DatosRestaurante::dias_apertura_mes},
-    {"servicios_dia", &DatosRestaurante::servicios_por_dia},
-    {"clientes_mes", &DatosRestaurante::clientes_mes},
-};
-constexpr RealField kRealFields[] = {
-    {"alquiler", &DatosRestaurante::alquiler},
-    {"salarios_fijos", &DatosRestaurante::salarios_fijos},
-    {"seg_social", &DatosRestaurante::seguridad_social},
-    {"seguros", &DatosRestaurante::seguros},
-    {"suministros_fijos", &DatosRestaurante::suministros_fijos},
-    {"amortizaciones", &DatosRestaurante::amortizaciones},
-    {"otros_fijos", &DatosRestaurante::otros_fijos},
-    {"coste_mp_total", &DatosRestaurante::coste_mp_total},
-    {"salarios_variables", &DatosRestaurante::salarios_variables},
-    {"suministros_var", &DatosRestaurante::suministros_variables},
-    {"otros_variables", &DatosRestaurante::otros_variables},
-    {"stock_inicial", &DatosRestaurante::stock_inicial},
-    {"stock_final", &DatosRestaurante::stock_final},
-    {"compras_periodo", &DatosRestaurante::compras_periodo},
-};
-
-QLabel* header_title(const QString& text, int width) {
-  auto* l = make_label(text, FontStyle{"Segoe UI", 11, true}, "gold");
-  l->setFixedWidth(width);
-  return l;
-}
-
-}  // namespace
-
-void KitchoraApp::_switch_data_mode(const QString& mode) {
-  _data_mode = mode;
-  _show_data_input(mode);
-}
-
-void KitchoraApp::_show_data_input(const QString& mode) {
-  _clear_main();
-  _highlight_nav(QStringLiteral("datos"));
-  _data_mode = mode == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("manual");
-  QWidget* content = _create_scrollable_frame();
-  QVBoxLayout* v = vbox(content);
-
+DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
+                                 DialogService& dialogs, const QString& base_dir,
+                                 Json& extracted_data, const Navigation& nav)
+    : Screen(Frame::scrolling),
+      mode_(mode == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("manual")) {
+  QVBoxLayout* v = column();
   v->addWidget(
       make_label(QStringLiteral("📥 Entrada de Datos"), AppStyles::FONT_TITLE, "text_white"));
   auto* modes = new QHBoxLayout();
   modes->setSpacing(10);
-  const bool pdf = _data_mode == QLatin1String("pdf");
+  const bool pdf = mode_ == QLatin1String("pdf");
   auto* pdf_button = new StyledButton(
-      nullptr, QStringLiteral("📄 Subir PDFs"), [this] { _switch_data_mode(QStringLiteral("pdf")); },
+      nullptr, QStringLiteral("📄 Subir PDFs"), [nav] { nav.data_input(QStringLiteral("pdf")); },
       pdf ? "primary" : "secondary", 180);
   pdf_button->setObjectName(QStringLiteral("mode_pdf"));
   auto* manual_button = new StyledButton(
       nullptr, QStringLiteral("✏️ Plantilla Manual"),
-      [this] { _switch_data_mode(QStringLiteral("manual")); }, pdf ? "secondary" : "primary", 180);
+      [nav] { nav.data_input(QStringLiteral("manual")); }, pdf ? "secondary" : "primary", 180);
   manual_button->setObjectName(QStringLiteral("mode_manual"));
   modes->addWidget(pdf_button);
   modes->addWidget(manual_button);
   modes->addStretch(1);
   v->addLayout(modes);
 
-  data_content = new QWidget();
-  data_content->setObjectName(QStringLiteral("DataContent"));
-  auto* dv = new QVBoxLayout(data_content);
-  dv->setContentsMargins(0, 6, 0, 0);
-  dv->setSpacing(5);
-  v->addWidget(data_content);
-  v->addStretch(1);
-
   if (pdf) {
-    _build_pdf_input(data_content);
-    return;
+    pdf_ = new PdfImportPanel(datos, dialogs, extracted_data, nav.review);
+    v->addWidget(pdf_);
+  } else {
+    manual_ = new ManualForm(datos, dialogs, base_dir, nav.review);
+    v->addWidget(manual_);
   }
-
-  manual_entries.clear();
-  platos_rows.clear();
-  dv->addWidget(make_label(QStringLiteral("Rellena los datos de tu restaurante. Todos los campos "
-                                          "son importantes para un análisis preciso."),
-                           AppStyles::FONT_BODY, "text_light"));
-  for (const CardDef& def : form_cards()) {
-    auto* card = new Card(nullptr, qs(def.title));
-    auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(8);
-    for (int c = 0; c < def.columns; ++c)
-      grid->setColumnStretch(c, 1);
-    for (const FieldDef& f : def.fields) {
-      auto* cell = new QVBoxLayout();
-      cell->setSpacing(3);
-      cell->addWidget(make_label(qs(f.label), AppStyles::FONT_SMALL, "text_muted"));
-      auto* entry = new StyledEntry(nullptr, QStringLiteral("0"), 200);
-      entry->setMinimumWidth(120);
-      entry->setMaximumWidth(QWIDGETSIZE_MAX);
-      entry->setObjectName(QStringLiteral("entry_") + qs(f.key));
-      cell->addWidget(entry);
-      grid->addLayout(cell, f.row, f.column);
-      manual_entries[qs(f.key)] = entry;
-    }
-    card->body()->addLayout(grid);
-    card->body()->addSpacing(4);
-    dv->addWidget(card);
-  }
-
-  auto* menu = new Card(nullptr, QStringLiteral("🍽️ Carta / Menú (platos)"));
-  menu->body()->addWidget(make_label(
-      QStringLiteral("Añade cada plato con su precio de venta (sin IVA), coste de materia prima "
-                     "y unidades vendidas al mes."),
-      AppStyles::FONT_SMALL, "text_muted"));
-  auto* header = new QFrame();
-  header->setObjectName(QStringLiteral("DishHeader"));
-  header->setAttribute(Qt::WA_StyledBackground, true);
-  header->setStyleSheet(QStringLiteral("QFrame#DishHeader { background-color: %1; border-radius: "
-                                       "6px; }")
-                            .arg(hex("bg_light")));
-  auto* hl = new QHBoxLayout(header);
-  hl->setContentsMargins(0, 6, 0, 6);
-  hl->setSpacing(6);
-  hl->addWidget(header_title(QStringLiteral("Nombre del plato"), 220));
-  hl->addWidget(header_title(QStringLiteral("Categoría"), 120));
-  hl->addWidget(header_title(QStringLiteral("PV sin IVA (€)"), 120));
-  hl->addWidget(header_title(QStringLiteral("Coste MP (€)"), 120));
-  hl->addWidget(header_title(QStringLiteral("Uds vendidas/mes"), 130));
-  hl->addWidget(header_title(QString(), 60));
-  hl->addStretch(1);
-  menu->body()->addWidget(header);
-
-  auto* rows = new QWidget();
-  rows->setObjectName(QStringLiteral("DishRows"));
-  rows_layout_ = new QVBoxLayout(rows);
-  rows_layout_->setContentsMargins(0, 0, 0, 0);
-  rows_layout_->setSpacing(4);
-  menu->body()->addWidget(rows);
-  for (int i = 0; i < 3; ++i)
-    _add_plato_row();
-  auto* add = new StyledButton(
-      nullptr, QStringLiteral("+ Añadir plato"), [this] { _add_plato_row(); }, "secondary", 140);
-  add->setObjectName(QStringLiteral("add_plato"));
-  menu->body()->addSpacing(4);
-  menu->body()->addWidget(add);
-  menu->body()->addSpacing(4);
-  dv->addWidget(menu);
-
-  auto* save_row = new QHBoxLayout();
-  save_row->addStretch(1);
-  auto* save = new StyledButton(
-      nullptr, QStringLiteral("💾 Guardar y Revisar →"), [this] { _save_manual_data(); }, "gold",
-      220);
-  save->setObjectName(QStringLiteral("save_manual"));
-  save_row->addWidget(save);
-  dv->addSpacing(6);
-  dv->addLayout(save_row);
-
-  _prefill_manual_entries();
-}
-
-void KitchoraApp::_add_plato_row() {
-  if (!rows_layout_) return;
-  PlatoRow row;
-  row.frame = new QWidget();
-  row.frame->setObjectName(QStringLiteral("DishRow"));
-  auto* h = new QHBoxLayout(row.frame);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(6);
-  row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), 220);
-  row.categoria = new QComboBox();
-  row.categoria->setEditable(true);
-  row.categoria->addItems({QStringLiteral("entrante"), QStringLiteral("principal"),
-                           QStringLiteral("postre"), QStringLiteral("bebida")});
-  row.categoria->setCurrentText(QStringLiteral("principal"));
-  row.categoria->setFixedSize(120, 38);
-  row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  row.categoria->setStyleSheet(combo_box_style(base_dir));
-  row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
-  row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
-  row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), 130);
-  auto* remove = new QPushButton(QStringLiteral("✕"));
-  remove->setObjectName(QStringLiteral("delete_row"));
-  remove->setFixedSize(40, 38);
-  remove->setFont(make_font("Segoe UI", 14, true));
-  remove->setCursor(Qt::PointingHandCursor);
-  remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: "
-                                       "none; border-radius: 6px; }"
-                                       "QPushButton:hover { background-color: #c0392b; }")
-                            .arg(hex("danger"), hex("text_white")));
-  h->addWidget(row.nombre);
-  h->addWidget(row.categoria);
-  h->addWidget(row.precio);
-  h->addWidget(row.coste_mp);
-  h->addWidget(row.unidades);
-  h->addWidget(remove);
-  h->addStretch(1);
-  QWidget* frame = row.frame;
-  connect(remove, &QPushButton::clicked, this, [this, frame] { remove_plato_row(frame); });
-  rows_layout_->addWidget(row.frame);
-  platos_rows.push_back(row);
-}
-
-void KitchoraApp::remove_plato_row(QWidget* frame) {
-  for (auto it = platos_rows.begin(); it != platos_rows.end(); ++it) {
-    if (it->frame == frame) {
-      platos_rows.erase(it);
-      break;
-    }
-  }
-  frame->hide();
-  frame->setParent(nullptr);
-  frame->deleteLater();
-}
-
-double KitchoraApp::_get_float(const QString& key) const {
-  const auto it = manual_entries.find(key);
-  if (it == manual_entries.end()) return 0.0;
-  return parse_decimal_comma(it->second->text()).value_or(0.0);
-}
-
-long long KitchoraApp::_get_int(const QString& key) const {
-  const auto it = manual_entries.find(key);
-  if (it == manual_entries.end()) return 0;
-  const auto v = parse_decimal_comma(it->second->text());
-  if (!v) return 0;
-  return truncate_to_integer(*v).value_or(0);
-}
-
-void KitchoraApp::_save_manual_data() {
-  auto text_of = [this](const char* key) {
-    const auto it = manual_entries.find(qs(key));
-    return it == manual_entries.end() ? std::string() : it->second->text().toStdString();
-  };
-  const std::string nombre = text_of("nombre");
-  const std::string tipo = text_of("tipo");
-  datos.nombre_restaurante = nombre.empty() ? "Mi Restaurante" : nombre;
-  datos.tipo_restaurante = tipo.empty() ? "tradicional" : tipo;
-  for (const IntField& f : kIntFields)
-    datos.*(f.member) = _get_int(qs(f.key));
-  if (datos.dias_apertura_mes == 0) datos.dias_apertura_mes = 26;
-  if (datos.servicios_por_dia == 0) datos.servicios_por_dia = 2;
-  for (const RealField& f : kRealFields)
-    datos.*(f.member) = _get_float(qs(f.key));
-
-  datos.platos.clear();
-  for (const PlatoRow& row : platos_rows) {
-    const std::string name = fondalia::trim(row.nombre->text().toStdString());
-    if (name.empty()) continue;
-    const auto precio = parse_decimal_comma(row.precio->text());
-    const auto coste = parse_decimal_comma(row.coste_mp->text());
-    const auto unidades_real = parse_decimal(row.unidades->text());
-    if (!precio || !coste || !unidades_real) continue;
-    const auto unidades = truncate_to_integer(*unidades_real);
-    if (!unidades) continue;
-    datos.platos.emplace_back(name, *precio, *coste, *unidades,
-                              row.categoria->currentText().toStdString());
-  }
-
-  if (datos.platos.empty()) {
-    dialogs().message(MessageKind::warning, QStringLiteral("Sin platos"),
-                      QStringLiteral("Añade al menos un plato para continuar."));
-    return;
-  }
-  dialogs().message(MessageKind::information, QStringLiteral("Datos guardados"),
-                    QStringLiteral("Se han guardado %1 platos y todos los datos del "
-                                   "restaurante.\n\nRevisa los datos antes de analizar.")
-                        .arg(datos.platos.size()));
-  _show_review();
-}
-
-void KitchoraApp::_prefill_manual_entries() {
-  auto set = [this](const char* key, const QString& text) {
-    const auto it = manual_entries.find(qs(key));
-    if (it != manual_entries.end()) it->second->setText(text);
-  };
-  if (!datos.nombre_restaurante.empty()) set("nombre", qs(datos.nombre_restaurante));
-  if (!datos.tipo_restaurante.empty()) set("tipo", qs(datos.tipo_restaurante));
-  for (const IntField& f : kIntFields) {
-    const long long v = datos.*(f.member);
-    if (v != 0) set(f.key, qs(fmt_int(v)));
-  }
-  for (const RealField& f : kRealFields) {
-    const double v = datos.*(f.member);
-    if (v != 0.0) set(f.key, qs(std::isfinite(v) ? fmt_real_shortest(v) : fmt_fixed(v, 1)));
-  }
-
-  if (datos.platos.empty()) return;
-  for (const PlatoRow& row : std::vector<PlatoRow>(platos_rows))
-    remove_plato_row(row.frame);
-  for (const Plato& p : datos.platos) {
-    _add_plato_row();
-    PlatoRow& row = platos_rows.back();
-    row.nombre->setText(qs(p.nombre));
-    row.nombre->setCursorPosition(0);
-    row.categoria->setCurrentText(qs(p.categoria));
-    row.precio->setText(qs(fmt_fixed(p.precio_venta, 2)));
-    row.coste_mp->setText(qs(fmt_fixed(p.coste_mp, 2)));
-    row.unidades->setText(qs(fmt_int(p.unidades_vendidas)));
-  }
+  v->addStretch(1);
 }
 
 }  // namespace fondalia::gui

@@ -1,4 +1,6 @@
-// Review screen and the analysis run it launches.
+// Review screen: what the analysis will read, with the way back to the form and the launch.
+#include "gui/screen_review.hpp"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/format.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -34,12 +35,9 @@ const char* review_pct_color(double pct_coste_mp) {
 
 }  // namespace
 
-void KitchoraApp::_show_review() {
-  _clear_main();
-  _highlight_nav(QStringLiteral("revision"));
-  QWidget* content = _create_scrollable_frame();
-  QVBoxLayout* v = vbox(content);
-  const DatosRestaurante& d = datos;
+ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav)
+    : Screen(Frame::scrolling) {
+  QVBoxLayout* v = column();
 
   v->addWidget(
       make_label(QStringLiteral("🔍 Revisión de Datos"), AppStyles::FONT_TITLE, "text_white"));
@@ -145,10 +143,10 @@ void KitchoraApp::_show_review() {
   auto* actions = new QHBoxLayout();
   auto* edit = new StyledButton(
       nullptr, QStringLiteral("← Editar datos"),
-      [this] { _show_data_input(QStringLiteral("manual")); }, "secondary", 160);
+      [nav] { nav.data_input(QStringLiteral("manual")); }, "secondary", 160);
   edit->setObjectName(QStringLiteral("review_edit"));
   auto* launch = new StyledButton(
-      nullptr, QStringLiteral("🚀 Lanzar Análisis →"), [this] { _run_analysis(); }, "gold", 200);
+      nullptr, QStringLiteral("🚀 Lanzar Análisis →"), [nav] { nav.run_analysis(); }, "gold", 200);
   launch->setObjectName(QStringLiteral("review_launch"));
   actions->addWidget(edit);
   actions->addStretch(1);
@@ -156,17 +154,6 @@ void KitchoraApp::_show_review() {
   v->addSpacing(6);
   v->addLayout(actions);
   v->addStretch(1);
-}
-
-void KitchoraApp::_run_analysis() {
-  if (datos.platos.empty()) {
-    dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
-                      QStringLiteral("Introduce datos antes de analizar."));
-    return;
-  }
-  analisis = std::make_unique<AnalisisFinanciero>(datos);
-  components.after_analysis_run(datos, *analisis);
-  _show_analysis();
 }
 
 }  // namespace fondalia::gui

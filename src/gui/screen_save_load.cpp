@@ -1,21 +1,22 @@
-// Save and load screen: session files of the month's data.
-#include <QFileInfo>
+#include "gui/screen_save_load.hpp"
+
 #include <QLabel>
 #include <QVBoxLayout>
-#include <iostream>
 
 #include "core/data_persistence.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
 namespace fondalia::gui {
 
-void KitchoraApp::_show_save_load() {
-  _clear_main();
-  _highlight_nav(QStringLiteral("guardar"));
-  QWidget* frame = create_plain_frame();
-  QVBoxLayout* v = vbox(frame);
+SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dialogs, TodayFn today,
+                               std::function<void(const QString&)> load_session)
+    : Screen(Frame::plain),
+      datos_(datos),
+      dialogs_(dialogs),
+      today_(std::move(today)),
+      load_session_(std::move(load_session)) {
+  QVBoxLayout* v = column();
 
   auto* title = make_label(QStringLiteral("💾 Guardar / Cargar Análisis"), AppStyles::FONT_TITLE,
                            "text_white");
@@ -33,7 +34,7 @@ void KitchoraApp::_show_save_load() {
   save->body()->addWidget(status);
   save->body()->addSpacing(6);
   auto* save_button = new StyledButton(
-      nullptr, QStringLiteral("💾 Guardar como..."), [this] { _do_save(); },
+      nullptr, QStringLiteral("💾 Guardar como..."), [this] { do_save(); },
       has_dishes ? "gold" : "secondary", 200);
   save_button->setObjectName(QStringLiteral("save_session"));
   save->body()->addWidget(save_button);
@@ -46,7 +47,7 @@ void KitchoraApp::_show_save_load() {
                  AppStyles::FONT_BODY, "text_light"));
   load->body()->addSpacing(6);
   auto* load_button = new StyledButton(
-      nullptr, QStringLiteral("📂 Abrir archivo..."), [this] { _do_load(); }, "primary", 200);
+      nullptr, QStringLiteral("📂 Abrir archivo..."), [this] { do_load(); }, "primary", 200);
   load_button->setObjectName(QStringLiteral("load_session"));
   load->body()->addWidget(load_button);
   load->body()->addSpacing(4);
@@ -65,66 +66,35 @@ void KitchoraApp::_show_save_load() {
   v->addStretch(1);
 }
 
-void KitchoraApp::_do_save() {
-  if (datos.platos.empty()) {
-    dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
-                      QStringLiteral("No hay datos para guardar."));
+void SaveLoadScreen::do_save() {
+  if (datos_.platos.empty()) {
+    dialogs_.message(MessageKind::warning, QStringLiteral("Sin datos"),
+                     QStringLiteral("No hay datos para guardar."));
     return;
   }
   const QString nombre =
-      datos.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos.nombre_restaurante);
+      datos_.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos_.nombre_restaurante);
   const QString proposed =
-      QStringLiteral("%1_%2.json").arg(nombre, today().toString(QStringLiteral("yyyyMMdd")));
-  const auto path = dialogs().save_file(QStringLiteral("Guardar sesión"), proposed,
-                                        {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
-                                        QStringLiteral(".json"));
+      QStringLiteral("%1_%2.json").arg(nombre, today_().toString(QStringLiteral("yyyyMMdd")));
+  const auto path = dialogs_.save_file(QStringLiteral("Guardar sesión"), proposed,
+                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
+                                       QStringLiteral(".json"));
   if (!path) return;
-  if (save_session(datos, path->toStdString())) {
-    dialogs().message(MessageKind::information, QStringLiteral("Guardado"),
-                      QStringLiteral("Sesión guardada en:\n%1").arg(*path));
+  if (save_session(datos_, path->toStdString())) {
+    dialogs_.message(MessageKind::information, QStringLiteral("Guardado"),
+                     QStringLiteral("Sesión guardada en:\n%1").arg(*path));
   } else {
-    dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                      QStringLiteral("No se pudo guardar."));
+    dialogs_.message(MessageKind::error, QStringLiteral("Error"),
+                     QStringLiteral("No se pudo guardar."));
   }
 }
 
-bool KitchoraApp::load_session_from(const QString& path, bool announce) {
-  const std::optional<Json> doc = load_session(path.toStdString());
-  if (!doc || (doc->is_object() && doc->empty())) {
-    dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                      QStringLiteral("No se pudo cargar el archivo."));
-    return false;
-  }
-  // All or nothing: a document that does not fit leaves the current data as they were.
-  const std::string problem = apply_session(datos, *doc);
-  if (!problem.empty()) {
-    std::cerr << "Error cargando sesión: " << problem << '\n';
-    dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                      QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(problem)));
-    return false;
-  }
-  analisis = std::make_unique<AnalisisFinanciero>(datos);
-  components.after_session_load(datos);
-  if (announce) {
-    dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
-                      QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")
-                          .arg(qs(datos.nombre_restaurante))
-                          .arg(datos.platos.size()));
-  }
-  _show_review();
-  return true;
-}
-
-void KitchoraApp::_do_load() {
-  const auto path = dialogs().open_file(QStringLiteral("Cargar sesión"),
-                                        {{QStringLiteral("JSON"), QStringLiteral("*.json")},
-                                         {QStringLiteral("Todos"), QStringLiteral("*.*")}});
+void SaveLoadScreen::do_load() {
+  const auto path = dialogs_.open_file(QStringLiteral("Cargar sesión"),
+                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")},
+                                        {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!path) return;
-  load_session_from(*path, true);
-}
-
-void KitchoraApp::_load_demo() {
-  load_session_from(base_dir + QStringLiteral("/examples/demo_session.json"), false);
+  load_session_(*path);
 }
 
 }  // namespace fondalia::gui

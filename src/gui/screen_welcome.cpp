@@ -1,10 +1,11 @@
 // Welcome screen: greeting, the two ways in, and what the application analyses.
+#include "gui/screen_welcome.hpp"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/config.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -28,11 +29,8 @@ Card* entry_card(const QString& title, const QString& text, const QString& butto
 
 }  // namespace
 
-void KitchoraApp::_show_welcome() {
-  _clear_main();
-  _highlight_nav(QStringLiteral("inicio"));
-  QWidget* content = _create_scrollable_frame();
-  QVBoxLayout* v = vbox(content);
+WelcomeScreen::WelcomeScreen(const Navigation& nav) : Screen(Frame::scrolling) {
+  QVBoxLayout* v = column();
 
   v->addWidget(make_label(QStringLiteral("Bienvenido a %1").arg(qs(APP_NAME)),
                           AppStyles::FONT_TITLE, "text_white"));
@@ -48,7 +46,7 @@ void KitchoraApp::_show_welcome() {
           QStringLiteral("Sube menús, facturas o resúmenes\n"
                          "de TPV en PDF y la IA extraerá\n"
                          "todos los datos automáticamente."),
-          QStringLiteral("Subir PDFs →"), [this] { _show_data_input(QStringLiteral("pdf")); },
+          QStringLiteral("Subir PDFs →"), [nav] { nav.data_input(QStringLiteral("pdf")); },
           QStringLiteral("welcome_pdf")),
       1);
   options->addWidget(
@@ -57,8 +55,8 @@ void KitchoraApp::_show_welcome() {
           QStringLiteral("Introduce los datos manualmente\n"
                          "en un formulario guiado.\n"
                          "Ideal si no tienes TPV."),
-          QStringLiteral("Rellenar datos →"),
-          [this] { _show_data_input(QStringLiteral("manual")); }, QStringLiteral("welcome_manual")),
+          QStringLiteral("Rellenar datos →"), [nav] { nav.data_input(QStringLiteral("manual")); },
+          QStringLiteral("welcome_manual")),
       1);
   v->addLayout(options);
 
@@ -66,7 +64,7 @@ void KitchoraApp::_show_welcome() {
   auto* demo_row = new QHBoxLayout();
   auto* demo = new StyledButton(
       nullptr, QStringLiteral("🍽️ Probar con un restaurante de ejemplo"),
-      [this] { _load_demo(); }, "secondary", 340);
+      [nav] { nav.load_demo(); }, "secondary", 340);
   demo->setObjectName(QStringLiteral("welcome_demo"));
   demo_row->addWidget(demo);
   demo_row->addStretch(1);

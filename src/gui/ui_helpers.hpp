@@ -21,11 +21,6 @@ inline QString qs(const char* s) {
   return QString::fromUtf8(s);
 }
 
-// The QVBoxLayout of a content widget made by the window.
-inline QVBoxLayout* vbox(QWidget* w) {
-  return static_cast<QVBoxLayout*>(w->layout());
-}
-
 // A left-aligned label that wraps at `wrap` pixels.
 inline QLabel* wrapped_label(const QString& text, const FontStyle& font, std::string_view color,
                              int wrap = 800) {

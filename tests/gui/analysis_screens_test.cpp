@@ -88,7 +88,7 @@ TEST_F(GuiTest, AnalysisWithoutRunRedirectsToTheForm) {
   EXPECT_EQ(dialogs->messages[0].text,
             QStringLiteral("Primero introduce datos y lanza el análisis."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
-  EXPECT_EQ(app->_data_mode, QStringLiteral("manual"));
+  EXPECT_EQ(on_screen<DataInputScreen>().mode(), QStringLiteral("manual"));
 }
 
 // Revenue 1000 from one dish (price 10, 100 units); the costs decide the rest.
@@ -187,22 +187,18 @@ TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
   // Both export rows, one above and one below the panel.
   EXPECT_NE(named<QWidget>(QStringLiteral("ExportRow1")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("ExportRow2")), nullptr);
-#ifdef FONDALIA_HAVE_CHARTS
   EXPECT_NE(named<QWidget>(QStringLiteral("MenuMap")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("CostPie")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("ProjectionChart")), nullptr);
-#endif
 }
 
 TEST_F(GuiTest, CostPieIsLeftOutWhenThereAreNoCosts) {
   one_dish_month(app->datos, 0, 0);
   app->_run_analysis();
   settle();
-#ifdef FONDALIA_HAVE_CHARTS
   EXPECT_EQ(named<QWidget>(QStringLiteral("CostPie")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("CostPieEmpty")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("CostBars")), nullptr);
-#endif
   EXPECT_EQ(named<QWidget>(QStringLiteral("AlertsCard")) != nullptr, true);  // occupancy alert
 }
 
@@ -257,9 +253,7 @@ TEST_F(GuiTest, RunningTwiceBuildsAFreshAnalysisOverTheSameRecord) {
   ASSERT_NE(app->components.chatbot, nullptr);
   const RestaurantChatbot* first_bot = app->components.chatbot.get();
   EXPECT_FALSE(first_bot->chat("¿cuál es mi punto muerto?").empty());
-#ifdef FONDALIA_HAVE_ML
   EXPECT_EQ(app->components.ai_engine->datos(), &app->datos);
-#endif
   app->_run_analysis();
   ASSERT_NE(app->components.chatbot, nullptr);
   EXPECT_NE(app->components.chatbot.get(), first_bot);

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "gui/screen_assistant.hpp"
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
@@ -14,14 +15,16 @@ namespace {
 class AssistantTest : public GuiTest {
  protected:
   QString view_text() const {
-    return app->chat_display ? app->chat_display->toPlainText() : QStringLiteral("<sin vista>");
+    const auto* shown = app->current_screen_as<AssistantScreen>();
+    return shown ? shown->display()->toPlainText() : QStringLiteral("<sin vista>");
   }
+  QPlainTextEdit* display() const { return on_screen<AssistantScreen>().display(); }
+  StyledEntry* input() const { return on_screen<AssistantScreen>().input(); }
   void ask(const QString& text, bool with_return) {
-    ASSERT_TRUE(app->chat_input);
-    app->chat_input->setText(text);
+    input()->setText(text);
     if (with_return) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(app->chat_input.data(), &press);
+      QApplication::sendEvent(input(), &press);
     } else
       click(QStringLiteral("chat_send"));
     settle();
@@ -42,9 +45,9 @@ TEST_F(AssistantTest, BeforeAnyAnalysisTheAssistantAsksForData) {
   const QString greeting = QString::fromStdString(app->components.chatbot->chat("hola"));
   EXPECT_TRUE(greeting.contains(QStringLiteral("tu restaurante")));
   EXPECT_EQ(view_text(), QStringLiteral("🤖 Asistente:\n%1\n\n").arg(greeting));
-  EXPECT_EQ(app->chat_display->font().family(), make_font(AppStyles::FONT_MONO).family());
-  EXPECT_FALSE(app->chat_display->isReadOnly());
-  EXPECT_EQ(app->chat_input->placeholderText(), QStringLiteral("Escribe tu pregunta aquí..."));
+  EXPECT_EQ(display()->font().family(), make_font(AppStyles::FONT_MONO).family());
+  EXPECT_FALSE(display()->isReadOnly());
+  EXPECT_EQ(input()->placeholderText(), QStringLiteral("Escribe tu pregunta aquí..."));
 
   ask(QStringLiteral("resumen"), true);
   click(QStringLiteral("chat_diario"));
@@ -55,7 +58,7 @@ TEST_F(AssistantTest, BeforeAnyAnalysisTheAssistantAsksForData) {
                      "🤖 Asistente:\nCarga los datos de tu restaurante para ver el resumen.\n\n"
                      "🤖 Asistente:\nCarga datos para el soporte diario.\n\n")
           .arg(greeting));
-  EXPECT_TRUE(app->chat_input->text().isEmpty());
+  EXPECT_TRUE(input()->text().isEmpty());
 }
 
 TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
@@ -77,7 +80,7 @@ TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
         view_text().mid(before.size()),
         QStringLiteral("👤 Tú:\n¿Qué tal el RESUMEN?\n\n🤖 Asistente:\n%1\n\n")
             .arg(QString::fromStdString(app->components.chatbot->chat("¿Qué tal el RESUMEN?"))));
-    EXPECT_TRUE(app->chat_input->text().isEmpty());
+    EXPECT_TRUE(input()->text().isEmpty());
   }
 }
 
@@ -111,10 +114,10 @@ TEST_F(AssistantTest, EachAnswerScrollsTheViewToItsEnd) {
   settle();
   for (const char* q : {"resumen", "costes", "menu", "compara con el sector", "consejos"}) {
     ask(QString::fromUtf8(q), false);
-    QScrollBar* bar = app->chat_display->verticalScrollBar();
+    QScrollBar* bar = display()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << q;
   }
-  EXPECT_GT(app->chat_display->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(display()->verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ TEST_F(DataEntryTest, GeneralFieldsReadAsTyped) {
   };
   for (const Case& c : cases) {
     type(QStringLiteral("alquiler"), QString::fromUtf8(c.typed));
-    EXPECT_DOUBLE_EQ(app->_get_float(QStringLiteral("alquiler")), c.as_float) << c.typed;
-    EXPECT_EQ(app->_get_int(QStringLiteral("alquiler")), c.as_int) << c.typed;
+    EXPECT_DOUBLE_EQ(form().get_float(QStringLiteral("alquiler")), c.as_float) << c.typed;
+    EXPECT_EQ(form().get_int(QStringLiteral("alquiler")), c.as_int) << c.typed;
   }
-  EXPECT_EQ(app->_get_float(QStringLiteral("no_existe")), 0.0);
-  EXPECT_EQ(app->_get_int(QStringLiteral("no_existe")), 0);
+  EXPECT_EQ(form().get_float(QStringLiteral("no_existe")), 0.0);
+  EXPECT_EQ(form().get_int(QStringLiteral("no_existe")), 0);
 }
 
 TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
@@ -65,7 +65,7 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
 }
 
 TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
-  app->_add_plato_row();
+  form().add_row();
   type(QStringLiteral("nombre"), QStringLiteral("  Casa Pepe "));
   type_row(0, QStringLiteral("  Croquetas "), QStringLiteral("12,50"), QStringLiteral("3,1"),
            QStringLiteral("40"));
@@ -75,7 +75,7 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
            QStringLiteral("10"));  // no name
   type_row(3, QStringLiteral("Vino"), QStringLiteral("3"), QStringLiteral("x"),
            QStringLiteral("7.9"));  // bad cost: dropped
-  app->platos_rows[0].categoria->setCurrentText(QStringLiteral("tapa"));
+  form().rows()[0].categoria->setCurrentText(QStringLiteral("tapa"));
   click(QStringLiteral("save_manual"));
   const DatosRestaurante& d = app->datos;
   EXPECT_EQ(d.nombre_restaurante, "  Casa Pepe ");  // exactly as typed
@@ -118,11 +118,11 @@ TEST_F(DataEntryTest, DeletingTheMiddleRowKeepsTheOthersInOrder) {
            QStringLiteral("1"));
   type_row(2, QStringLiteral("Tercero"), QStringLiteral("1"), QStringLiteral("1"),
            QStringLiteral("1"));
-  auto* remove = app->platos_rows[1].frame->findChild<QPushButton*>(QStringLiteral("delete_row"));
+  auto* remove = form().rows()[1].frame->findChild<QPushButton*>(QStringLiteral("delete_row"));
   ASSERT_NE(remove, nullptr);
   remove->click();
   settle();
-  EXPECT_EQ(app->platos_rows.size(), 2u);
+  EXPECT_EQ(form().rows().size(), 2u);
   click(QStringLiteral("save_manual"));
   ASSERT_EQ(app->datos.platos.size(), 2u);
   EXPECT_EQ(app->datos.platos[0].nombre, "Primero");
@@ -131,11 +131,11 @@ TEST_F(DataEntryTest, DeletingTheMiddleRowKeepsTheOthersInOrder) {
 
 TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
   // A fresh record shows its type, days and services; the rest keep the placeholder.
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("tipo"))->text(), QStringLiteral("tradicional"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("dias_mes"))->text(), QStringLiteral("26"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("servicios_dia"))->text(), QStringLiteral("2"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("alquiler"))->text(), QString());
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("nombre"))->text(), QString());
+  EXPECT_EQ(form().entries().at(QStringLiteral("tipo"))->text(), QStringLiteral("tradicional"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("dias_mes"))->text(), QStringLiteral("26"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("servicios_dia"))->text(), QStringLiteral("2"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("alquiler"))->text(), QString());
+  EXPECT_EQ(form().entries().at(QStringLiteral("nombre"))->text(), QString());
 
   type(QStringLiteral("alquiler"), QStringLiteral("1200"));
   type(QStringLiteral("seg_social"), QStringLiteral("350,75"));
@@ -144,23 +144,23 @@ TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
            QStringLiteral("30"));
   type_row(2, QStringLiteral("Crema catalana"), QStringLiteral("5"), QStringLiteral("1.255"),
            QStringLiteral("12"));
-  app->platos_rows[2].categoria->setCurrentText(QStringLiteral("de la casa"));
+  form().rows()[2].categoria->setCurrentText(QStringLiteral("de la casa"));
   click(QStringLiteral("save_manual"));
 
   app->_show_data_input();
   settle();
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("alquiler"))->text(), QStringLiteral("1200.0"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("seg_social"))->text(), QStringLiteral("350.75"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("asientos"))->text(), QStringLiteral("40"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("nombre"))->text(),
+  EXPECT_EQ(form().entries().at(QStringLiteral("alquiler"))->text(), QStringLiteral("1200.0"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("seg_social"))->text(), QStringLiteral("350.75"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("asientos"))->text(), QStringLiteral("40"));
+  EXPECT_EQ(form().entries().at(QStringLiteral("nombre"))->text(),
             QStringLiteral("Mi Restaurante"));
-  ASSERT_EQ(app->platos_rows.size(), 2u);
-  EXPECT_EQ(app->platos_rows[0].nombre->text(), QStringLiteral("Paella"));
-  EXPECT_EQ(app->platos_rows[0].precio->text(), QStringLiteral("12.50"));
-  EXPECT_EQ(app->platos_rows[0].coste_mp->text(), QStringLiteral("4.00"));
-  EXPECT_EQ(app->platos_rows[0].unidades->text(), QStringLiteral("30"));
-  EXPECT_EQ(app->platos_rows[1].categoria->currentText(), QStringLiteral("de la casa"));
-  EXPECT_EQ(app->platos_rows[1].coste_mp->text(),
+  ASSERT_EQ(form().rows().size(), 2u);
+  EXPECT_EQ(form().rows()[0].nombre->text(), QStringLiteral("Paella"));
+  EXPECT_EQ(form().rows()[0].precio->text(), QStringLiteral("12.50"));
+  EXPECT_EQ(form().rows()[0].coste_mp->text(), QStringLiteral("4.00"));
+  EXPECT_EQ(form().rows()[0].unidades->text(), QStringLiteral("30"));
+  EXPECT_EQ(form().rows()[1].categoria->currentText(), QStringLiteral("de la casa"));
+  EXPECT_EQ(form().rows()[1].coste_mp->text(),
             QStringLiteral("1.25"));  // 1.255 is stored a hair below
 }
 
@@ -169,11 +169,11 @@ TEST_F(DataEntryTest, SwitchingModesDiscardsUnsavedTyping) {
   type_row(0, QStringLiteral("Sin guardar"), QStringLiteral("1"), QStringLiteral("1"),
            QStringLiteral("1"));
   click(QStringLiteral("mode_pdf"));
-  EXPECT_EQ(app->_data_mode, QStringLiteral("pdf"));
+  EXPECT_EQ(on_screen<DataInputScreen>().mode(), QStringLiteral("pdf"));
   click(QStringLiteral("mode_manual"));
-  EXPECT_EQ(app->manual_entries.at(QStringLiteral("alquiler"))->text(), QString());
-  ASSERT_EQ(app->platos_rows.size(), 3u);
-  EXPECT_EQ(app->platos_rows[0].nombre->text(), QString());
+  EXPECT_EQ(form().entries().at(QStringLiteral("alquiler"))->text(), QString());
+  ASSERT_EQ(form().rows().size(), 3u);
+  EXPECT_EQ(form().rows()[0].nombre->text(), QString());
   EXPECT_EQ(app->datos.alquiler, 0.0);
 }
 

@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 
 #include "gui/kitchora_app.hpp"
+#include "gui/manual_form.hpp"
+#include "gui/screen_data_input.hpp"
+#include "gui/widgets.hpp"
 
 namespace fondalia::gui::testing {
 
@@ -91,6 +95,20 @@ class GuiTest : public ::testing::Test {
 
   QWidget* screen() const { return app->main_area; }
 
+  // The screen shown, as the class a test expects; a different screen fails the test.
+  template <class S>
+  S& on_screen() const {
+    S* shown = app->current_screen_as<S>();
+    if (!shown) throw std::logic_error("the screen shown is not the expected one");
+    return *shown;
+  }
+  // The manual form of the data screen shown.
+  ManualForm& form() const {
+    ManualForm* f = on_screen<DataInputScreen>().manual_form();
+    if (!f) throw std::logic_error("the data screen shows no manual form");
+    return *f;
+  }
+
   // Every label text on the current screen.
   QStringList label_texts() const {
     QStringList out;
@@ -114,14 +132,15 @@ class GuiTest : public ::testing::Test {
     settle();
   }
   void type(const QString& key, const QString& text) {
-    auto it = app->manual_entries.find(key);
-    ASSERT_NE(it, app->manual_entries.end()) << key.toStdString();
+    const auto& entries = form().entries();
+    auto it = entries.find(key);
+    ASSERT_NE(it, entries.end()) << key.toStdString();
     it->second->setText(text);
   }
   void type_row(std::size_t i, const QString& nombre, const QString& precio, const QString& coste,
                 const QString& unidades) {
-    ASSERT_LT(i, app->platos_rows.size());
-    const PlatoRow& r = app->platos_rows[i];
+    ASSERT_LT(i, form().rows().size());
+    const PlatoRow& r = form().rows()[i];
     r.nombre->setText(nombre);
     r.precio->setText(precio);
     r.coste_mp->setText(coste);

@@ -1,8 +1,7 @@
 // Document import screen: the file list, the complementary form (filled with the month's
 // values) and its silent stop, the one summary of a batch and the month brought up to date
 // with the documents.
-#ifdef FONDALIA_HAVE_PDF
-
+#include "gui/pdf_import_panel.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
 
@@ -26,9 +25,11 @@ class PdfImportTest : public GuiTest {
     for (std::size_t i = 0; i < names.size(); ++i)
       click(QStringLiteral("pdf_add"));
   }
+  PdfImportPanel& panel() const { return *on_screen<DataInputScreen>().pdf_import(); }
   void fill(const QString& key, const QString& text) {
-    auto it = app->pdf_extra_entries.find(key);
-    ASSERT_NE(it, app->pdf_extra_entries.end()) << key.toStdString();
+    const auto& entries = panel().extra_entries();
+    auto it = entries.find(key);
+    ASSERT_NE(it, entries.end()) << key.toStdString();
     it->second->setText(text);
   }
   QStringList file_lines() const {
@@ -51,10 +52,10 @@ TEST_F(PdfImportTest, FilesAreListedInOrderAndCleared) {
   EXPECT_EQ(file_lines(),
             (QStringList{QStringLiteral("📄 menu_texto.pdf"), QStringLiteral("📄 factura.pdf"),
                          QStringLiteral("📄 menu_texto.pdf")}));
-  EXPECT_EQ(app->uploaded_files.size(), 3);
+  EXPECT_EQ(panel().files().size(), 3);
   click(QStringLiteral("pdf_clear"));
   EXPECT_TRUE(file_lines().isEmpty());
-  EXPECT_TRUE(app->uploaded_files.isEmpty());
+  EXPECT_TRUE(panel().files().isEmpty());
 
   click(QStringLiteral("pdf_extract"));
   ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -72,9 +73,9 @@ TEST_F(PdfImportTest, FormStartsWithTheMonthsValues) {
   app->datos.salarios_fijos = 12000;
   app->_show_data_input(QStringLiteral("pdf"));
   settle();
-  EXPECT_EQ(app->pdf_extra_entries.at(QStringLiteral("nombre"))->text(),
+  EXPECT_EQ(panel().extra_entries().at(QStringLiteral("nombre"))->text(),
             QStringLiteral("Casa Lucía"));
-  EXPECT_EQ(app->pdf_extra_entries.at(QStringLiteral("alquiler"))->text(),
+  EXPECT_EQ(panel().extra_entries().at(QStringLiteral("alquiler"))->text(),
             QStringLiteral("1999.5"));
   add({"escandallo.pdf"});
   click(QStringLiteral("pdf_extract"));
@@ -199,5 +200,3 @@ TEST_F(PdfImportTest, SameMenuTwiceGivesEveryDishTwiceAndOtherKindsCountNowhere)
 
 }  // namespace
 }  // namespace fondalia::gui::testing
-
-#endif

@@ -1,14 +1,14 @@
 // Predictions screen: the no-analysis notice, the health-score colour rules, the price
 // table, the models line and the what-if panel fed with the exact slider positions.
-#ifdef FONDALIA_HAVE_ML
-
 #include <QProgressBar>
 #include <QSlider>
 #include <memory>
 
 #include "core/format.hpp"
 #include "gui/prediction_panels.hpp"
+#include "gui/screen_predictions.hpp"
 #include "gui/theme.hpp"
+#include "gui/whatif_panel.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
 
@@ -125,7 +125,8 @@ class PredictionsTest : public GuiTest {
 
 TEST_F(PredictionsTest, SlidersShowRoundedLabelsAndPassTheirExactValues) {
   analyse_demo();
-  ASSERT_EQ(app->whatif_sliders.size(), 3u);
+  const auto& sliders = on_screen<PredictionsScreen>().whatif()->sliders();
+  ASSERT_EQ(sliders.size(), 3u);
   struct Move {
     const char* key;
     int position;  // hundredths of a percent
@@ -133,7 +134,7 @@ TEST_F(PredictionsTest, SlidersShowRoundedLabelsAndPassTheirExactValues) {
   };
   for (const Move m : {Move{"precio", 1230, "+12%"}, Move{"clientes", -520, "-5%"},
                        Move{"mp", 2000, "+20%"}, Move{"mp", 0, "+0%"}}) {
-    app->whatif_sliders.at(QString::fromUtf8(m.key))->setValue(m.position);
+    sliders.at(QString::fromUtf8(m.key))->setValue(m.position);
     EXPECT_EQ(named<QLabel>(QStringLiteral("slider_value_") + m.key)->text(),
               QString::fromUtf8(m.label));
   }
@@ -196,5 +197,3 @@ TEST_F(PredictionsTest, DemoShowsEveryCardAndThreeDishesListThreeModels) {
 
 }  // namespace
 }  // namespace fondalia::gui::testing
-
-#endif

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QTimer>
 
+#include "gui/screen_register.hpp"
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
@@ -36,20 +37,23 @@ class RegisterTest : public GuiTest {
     settle();
   }
   void set(const QString& key, const QString& text) {
-    auto it = app->daily_entries.find(key);
-    ASSERT_NE(it, app->daily_entries.end()) << key.toStdString();
-    if (auto* combo = qobject_cast<QComboBox*>(it->second.data()))
+    const auto& entries = on_screen<RegisterScreen>().entries();
+    auto it = entries.find(key);
+    ASSERT_NE(it, entries.end()) << key.toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(it->second))
       combo->setEditText(text);
     else
-      static_cast<QLineEdit*>(it->second.data())->setText(text);
+      static_cast<QLineEdit*>(it->second)->setText(text);
   }
   QString field(const QString& key) const {
-    QWidget* w = app->daily_entries.at(key);
+    QWidget* w = on_screen<RegisterScreen>().entries().at(key);
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     return static_cast<QLineEdit*>(w)->text();
   }
-  QString status() const { return app->daily_status_label->text(); }
-  QString status_color() const { return app->daily_status_label->property("fg").toString(); }
+  QString status() const { return on_screen<RegisterScreen>().status()->text(); }
+  QString status_color() const {
+    return on_screen<RegisterScreen>().status()->property("fg").toString();
+  }
   bool has_card(const char* name) const {
     return named<QWidget>(QString::fromUtf8(name)) != nullptr;
   }
@@ -85,7 +89,7 @@ TEST_F(RegisterTest, EmptyRegisterShowsFormAndInvitationOnly) {
   for (const char* key :
        {"clientes_comida", "clientes_cena", "ingresos", "costes_mp", "costes_personal", "notas"})
     EXPECT_TRUE(field(QString::fromUtf8(key)).isEmpty()) << key;
-  EXPECT_EQ(app->daily_entries.size(), 9u);
+  EXPECT_EQ(on_screen<RegisterScreen>().entries().size(), 9u);
   EXPECT_TRUE(status().isEmpty());
   EXPECT_TRUE(has_card("RegisterForm"));
   EXPECT_TRUE(has_card("RegisterAdvice"));

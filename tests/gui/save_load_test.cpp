@@ -3,6 +3,9 @@
 #include <QFileInfo>
 
 #include "core/data_persistence.hpp"
+#include "gui/report_export.hpp"
+#include "gui/screen_analysis.hpp"
+#include "gui/screen_save_load.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
 
@@ -25,6 +28,14 @@ class SaveLoadTest : public GuiTest {
     app->datos.alquiler = 1500;
     app->datos.clientes_mes = 900;
     app->datos.platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante"), Plato("Rabo", 18, 6.4, 80)};
+  }
+  // The save/load screen, opened first when another screen is shown.
+  SaveLoadScreen& save_load() {
+    if (!app->current_screen_as<SaveLoadScreen>()) {
+      app->_show_save_load();
+      settle();
+    }
+    return on_screen<SaveLoadScreen>();
   }
 };
 
@@ -77,7 +88,7 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
 
 TEST_F(SaveLoadTest, SaveGuardsAndCancel) {
   // Without dishes: a warning and no dialog.
-  app->_do_save();
+  save_load().do_save();
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
@@ -86,14 +97,14 @@ TEST_F(SaveLoadTest, SaveGuardsAndCancel) {
 
   // No name: "sesion" in the proposal; cancelling writes and says nothing.
   app->datos.platos.emplace_back("X", 1, 1, 1);
-  app->_do_save();
+  save_load().do_save();
   ASSERT_EQ(dialogs->asks.size(), 1u);
   EXPECT_EQ(dialogs->asks[0].proposed_name, QStringLiteral("sesion_20260315.json"));
   EXPECT_EQ(dialogs->messages.size(), 1u);
 
   // A folder that does not exist: the error, and nothing left behind.
   dialogs->answers.push_back(path("no/existe/s.json"));
-  app->_do_save();
+  save_load().do_save();
   ASSERT_EQ(dialogs->messages.size(), 2u);
   EXPECT_EQ(dialogs->messages[1].kind, MessageKind::error);
   EXPECT_EQ(dialogs->messages[1].title, QStringLiteral("Error"));
@@ -120,7 +131,7 @@ TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
     const QString file = path(c.name);
     if (!c.content.isEmpty()) write(file, c.content);
     dialogs->answers.push_back(file);
-    app->_do_load();
+    save_load().do_load();
     ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
     EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error) << c.name;
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Error")) << c.name;
@@ -141,7 +152,7 @@ TEST_F(SaveLoadTest, LoadingAnEmptyMenuCountsZero) {
   const QString file = path("vacio.json");
   write(file, R"({"restaurante": {"nombre": "Vacío"}, "platos": []})");
   dialogs->answers.push_back(file);
-  app->_do_load();
+  save_load().do_load();
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].text,
             QStringLiteral("Sesión cargada: Vacío\n0 platos recuperados."));
@@ -161,9 +172,11 @@ TEST_F(SaveLoadTest, DemoRestaurantOpensTheReview) {
 }
 
 TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
-  for (auto action : {&KitchoraApp::_export_pdf, &KitchoraApp::_export_excel}) {
+  const ReportExport exporter(
+      app->datos, app->analisis.get(), *dialogs, [this] { return app->today(); }, app->base_dir);
+  for (auto action : {&ReportExport::to_pdf, &ReportExport::to_excel}) {
     dialogs->messages.clear();
-    (app.get()->*action)();
+    (exporter.*action)();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
@@ -185,35 +198,29 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
     dialogs->asks.clear();
     b->click();  // the dialog is cancelled
     settle();
-#ifdef FONDALIA_HAVE_REPORTS
     ASSERT_EQ(dialogs->asks.size(), 1u);
     EXPECT_TRUE(dialogs->messages.empty());
-#else
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
-    EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("No se pudo exportar el ")));
-#endif
   }
   EXPECT_TRUE(QDir(tmp.path()).isEmpty());
 
-#ifdef FONDALIA_HAVE_REPORTS
+  const AnalysisScreen& analysis = on_screen<AnalysisScreen>();
   struct Case {
-    void (KitchoraApp::*action)();
+    void (AnalysisScreen::*action)() const;
     const char* file;
     const char* proposed;
     const char* done;
   };
   const Case cases[] = {
-      {&KitchoraApp::_export_pdf, "informe.pdf", "Informe_Casa Lola_20260315.pdf",
+      {&AnalysisScreen::export_pdf, "informe.pdf", "Informe_Casa Lola_20260315.pdf",
        "Informe PDF guardado en:\n"},
-      {&KitchoraApp::_export_excel, "informe.xlsx", "Informe_Casa Lola_20260315.xlsx",
+      {&AnalysisScreen::export_excel, "informe.xlsx", "Informe_Casa Lola_20260315.xlsx",
        "Informe Excel guardado en:\n"},
   };
   for (const Case& c : cases) {
     dialogs->messages.clear();
     dialogs->asks.clear();
     dialogs->answers.push_back(path(c.file));
-    (app.get()->*c.action)();
+    (analysis.*c.action)();
     ASSERT_EQ(dialogs->asks.size(), 1u) << c.file;
     EXPECT_EQ(dialogs->asks[0].proposed_name, QString::fromUtf8(c.proposed));
     ASSERT_EQ(dialogs->messages.size(), 1u) << c.file;
@@ -225,13 +232,12 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
   // A folder that does not exist: the error names the writer, and no file appears.
   dialogs->messages.clear();
   dialogs->answers.push_back(path("no/existe/informe.xlsx"));
-  app->_export_excel();
+  analysis.export_excel();
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
   EXPECT_EQ(dialogs->messages[0].text,
             QStringLiteral("No se pudo exportar el Excel.\nVerifica que libxlsxwriter está "
                            "instalado."));
-#endif
 }
 
 }  // namespace

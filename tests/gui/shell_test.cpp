@@ -128,16 +128,16 @@ TEST(Widgets, MetricCardJoinsValueAndUnit) {
 TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
   click(QStringLiteral("welcome_pdf"));
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
-  EXPECT_EQ(app->_data_mode, QStringLiteral("pdf"));
-  EXPECT_TRUE(app->manual_entries.empty());
+  EXPECT_EQ(on_screen<DataInputScreen>().mode(), QStringLiteral("pdf"));
+  EXPECT_EQ(on_screen<DataInputScreen>().manual_form(), nullptr);
   EXPECT_EQ(named<StyledButton>(QStringLiteral("mode_pdf"))->style_name(),
             QStringLiteral("primary"));
   app->_show_welcome();
   settle();
   click(QStringLiteral("welcome_manual"));
-  EXPECT_EQ(app->_data_mode, QStringLiteral("manual"));
-  EXPECT_EQ(app->manual_entries.size(), 21u);
-  EXPECT_EQ(app->platos_rows.size(), 3u);
+  EXPECT_EQ(on_screen<DataInputScreen>().mode(), QStringLiteral("manual"));
+  EXPECT_EQ(form().entries().size(), 21u);
+  EXPECT_EQ(form().rows().size(), 3u);
   EXPECT_EQ(named<StyledButton>(QStringLiteral("mode_manual"))->style_name(),
             QStringLiteral("primary"));
 }

@@ -16,11 +16,11 @@
 #include <thread>
 
 #include "core/config.hpp"
+#include "gui/update_banner.hpp"
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
-#include "update/update_banner.hpp"
 
-namespace fondalia {
+namespace fondalia::gui {
 namespace {
 
 Json parse(const char* text) {
@@ -247,7 +247,7 @@ TEST(StartupCheck, ShowsTheBannerFromARealHttpsService) {
 }
 
 }  // namespace
-}  // namespace fondalia
+}  // namespace fondalia::gui
 
 int main(int argc, char** argv) {
   if (getenv("DISPLAY") == nullptr && getenv("WAYLAND_DISPLAY") == nullptr) {

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "gui/kitchora_app.hpp"
+#include "gui/update_banner.hpp"
 #include "gui/widgets.hpp"
-#include "update/update_banner.hpp"
 
 namespace fondalia::gui {
 namespace {

@@ -14,7 +14,7 @@
 class QLabel;
 class QObject;
 
-namespace fondalia {
+namespace fondalia::gui {
 
 // Makes the banner's button (the window passes its own styled button); it must run
 // `command` when clicked.
@@ -61,4 +61,4 @@ void check_for_updates_later(QObject* context, std::function<void(const Json&)> 
                              int delay_ms = 3000,
                              std::function<Json()> check = default_update_check);
 
-}  // namespace fondalia
+}  // namespace fondalia::gui

@@ -1,4 +1,5 @@
-// The medium- and long-term panel at the foot of the analysis screen.
+#include "gui/advanced_analysis_panel.hpp"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,17 +8,14 @@
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "gui/charts.hpp"
-#include "gui/kitchora_app.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
 namespace fondalia::gui {
 
-void KitchoraApp::_show_pro_analysis(QWidget* scroll) {
-  if (!analisis) return;
-  QVBoxLayout* v = vbox(scroll);
-  const MedioPlazo mp = analisis->analisis_medio_plazo();
-  const LargoPlazo lp = analisis->analisis_largo_plazo();
+void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
+  const MedioPlazo mp = analisis.analisis_medio_plazo();
+  const LargoPlazo lp = analisis.analisis_largo_plazo();
 
   auto* medium = new Card(nullptr, QStringLiteral("📅 Análisis a Medio Plazo"));
   medium->setObjectName(QStringLiteral("MediumTermCard"));

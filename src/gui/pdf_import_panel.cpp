@@ -1,24 +1,24 @@
 // Document import, the data screen's PDF mode: the chosen files, the complementary data the
 // documents do not carry, the reading of every file and the month brought up to date with
 // what they hold (menu dishes, units sold, costing-sheet costs, invoice purchases).
+#include "gui/pdf_import_panel.hpp"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "gui/input_parsing.hpp"
-#include "gui/kitchora_app.hpp"
+#include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
-
-#ifdef FONDALIA_HAVE_PDF
 #include "pdf/month_import.hpp"
 #include "pdf/pdf_extractor.hpp"
-#endif
 
 namespace fondalia::gui {
 
@@ -72,16 +72,19 @@ QString current_value(const DatosRestaurante& d, const std::string& key) {
 }
 
 // "1 factura", "2 facturas".
-[[maybe_unused]] QString count_of(long long n, const char* one, const char* many) {
+QString count_of(long long n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
 }
 
 }  // namespace
 
-void KitchoraApp::_build_pdf_input(QWidget* parent) {
-  uploaded_files.clear();
-  pdf_extra_entries.clear();
-  auto* v = static_cast<QVBoxLayout*>(parent->layout());
+PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
+                               Json& extracted_data, std::function<void()> on_done)
+    : datos_(datos),
+      dialogs_(dialogs),
+      extracted_data_(extracted_data),
+      on_done_(std::move(on_done)) {
+  QVBoxLayout* v = make_data_content(this);
   QLabel* intro = make_label(
       QStringLiteral("Sube documentos PDF de tu restaurante. La IA extraerá los datos "
                      "automáticamente.\nPuedes subir: Menús/Cartas, Facturas de proveedores, "
@@ -97,18 +100,18 @@ void KitchoraApp::_build_pdf_input(QWidget* parent) {
   auto* list_layout = new QVBoxLayout(list);
   list_layout->setContentsMargins(4, 0, 4, 0);
   list_layout->setSpacing(2);
-  pdf_listbox_frame = list;
+  list_ = list;
   files->body()->addWidget(list);
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(10);
   auto* add = new StyledButton(
-      nullptr, QStringLiteral("📁 Añadir PDF"), [this] { _add_pdf(); }, "primary", 150);
+      nullptr, QStringLiteral("📁 Añadir PDF"), [this] { add_pdf(); }, "primary", 150);
   add->setObjectName(QStringLiteral("pdf_add"));
   auto* clear = new StyledButton(
-      nullptr, QStringLiteral("🗑️ Limpiar"), [this] { _clear_pdfs(); }, "danger", 120);
+      nullptr, QStringLiteral("🗑️ Limpiar"), [this] { clear_pdfs(); }, "danger", 120);
   clear->setObjectName(QStringLiteral("pdf_clear"));
   auto* run = new StyledButton(
-      nullptr, QStringLiteral("🔍 Extraer Datos →"), [this] { _extract_pdfs(); }, "gold", 180);
+      nullptr, QStringLiteral("🔍 Extraer Datos →"), [this] { extract(); }, "gold", 180);
   run->setObjectName(QStringLiteral("pdf_extract"));
   buttons->addWidget(add);
   buttons->addWidget(clear);
@@ -119,7 +122,7 @@ void KitchoraApp::_build_pdf_input(QWidget* parent) {
   QLabel* progress = make_label(QString(), AppStyles::FONT_SMALL, "text_muted");
   progress->setObjectName(QStringLiteral("pdf_progress"));
   progress->hide();
-  pdf_progress = progress;
+  progress_ = progress;
   files->body()->addWidget(progress);
   files->body()->addSpacing(4);
   v->addWidget(files);
@@ -143,7 +146,7 @@ void KitchoraApp::_build_pdf_input(QWidget* parent) {
     entry->setText(current_value(datos, f.key));
     cell->addWidget(entry);
     grid->addLayout(cell, i / 4, i % 4);
-    pdf_extra_entries[QString::fromUtf8(f.key)] = entry;
+    extra_entries_[QString::fromUtf8(f.key)] = entry;
     ++i;
   }
   extra->body()->addLayout(grid);
@@ -151,34 +154,34 @@ void KitchoraApp::_build_pdf_input(QWidget* parent) {
   v->addWidget(extra);
 }
 
-void KitchoraApp::_add_pdf() {
-  const auto chosen = dialogs().open_files(QStringLiteral("Seleccionar PDFs"),
-                                           {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
-                                            {QStringLiteral("Todos"), QStringLiteral("*.*")}});
-  if (!chosen || !pdf_listbox_frame) return;
+void PdfImportPanel::add_pdf() {
+  const auto chosen = dialogs_.open_files(QStringLiteral("Seleccionar PDFs"),
+                                          {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
+                                           {QStringLiteral("Todos"), QStringLiteral("*.*")}});
+  if (!chosen) return;
   for (const QString& path : *chosen) {
-    uploaded_files << path;
+    files_ << path;
     QLabel* line =
         make_label(QStringLiteral("📄 %1").arg(file_name(path)), AppStyles::FONT_BODY, "text_light");
     line->setObjectName(QStringLiteral("pdf_file_line"));
     line->setAlignment(Qt::AlignLeft);
-    pdf_listbox_frame->layout()->addWidget(line);
+    list_->layout()->addWidget(line);
   }
 }
 
-void KitchoraApp::_clear_pdfs() {
-  uploaded_files.clear();
-  if (!pdf_listbox_frame) return;
-  for (QLabel* line : pdf_listbox_frame->findChildren<QLabel*>(QStringLiteral("pdf_file_line"))) {
+void PdfImportPanel::clear_pdfs() {
+  files_.clear();
+  for (QLabel* line : list_->findChildren<QLabel*>(QStringLiteral("pdf_file_line"))) {
     line->hide();
     line->deleteLater();
   }
 }
 
-void KitchoraApp::_collect_pdf_extra_data() {
+void PdfImportPanel::collect_extra_data() {
+  DatosRestaurante& datos = datos_;
   for (const ExtraField& f : EXTRA_FIELDS) {
-    auto it = pdf_extra_entries.find(QString::fromUtf8(f.key));
-    QString text = it != pdf_extra_entries.end() && it->second ? it->second->text() : QString();
+    auto it = extra_entries_.find(QString::fromUtf8(f.key));
+    QString text = it != extra_entries_.end() ? it->second->text() : QString();
     if (text.trimmed().isEmpty()) text = QString::fromUtf8(f.fallback);
     const std::string key = f.key;
     if (f.kind == Kind::text) {
@@ -215,19 +218,18 @@ void KitchoraApp::_collect_pdf_extra_data() {
   }
 }
 
-void KitchoraApp::_extract_pdfs() {
-  if (uploaded_files.isEmpty()) {
-    dialogs().message(MessageKind::warning, QStringLiteral("Sin archivos"),
-                      QStringLiteral("No has subido ningún PDF."));
+void PdfImportPanel::extract() {
+  if (files_.isEmpty()) {
+    dialogs_.message(MessageKind::warning, QStringLiteral("Sin archivos"),
+                     QStringLiteral("No has subido ningún PDF."));
     return;
   }
-#ifdef FONDALIA_HAVE_PDF
   const PDFExtractor extractor;
   DatosExtraidos gathered;
   std::vector<ExtractionResult> read;
-  const QStringList files = uploaded_files;
+  const QStringList files = files_;
   QStringList failed;
-  QPointer<QLabel> progress = pdf_progress;
+  QPointer<QLabel> progress = progress_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString name = file_name(files[i]);
@@ -258,13 +260,13 @@ void KitchoraApp::_extract_pdfs() {
     facturas.push_back(to_json(r));
   for (const ExtractionResult& r : gathered.tpv)
     tpv.push_back(to_json(r));
-  extracted_data = Json::object();
-  extracted_data["platos"] = std::move(platos);
-  extracted_data["facturas"] = std::move(facturas);
-  extracted_data["tpv"] = std::move(tpv);
+  extracted_data_ = Json::object();
+  extracted_data_["platos"] = std::move(platos);
+  extracted_data_["facturas"] = std::move(facturas);
+  extracted_data_["tpv"] = std::move(tpv);
 
-  _collect_pdf_extra_data();
-  const ResumenImportacion changes = aplicar_documentos(datos, read);
+  collect_extra_data();
+  const ResumenImportacion changes = aplicar_documentos(datos_, read);
 
   const auto size = [](const auto& v) { return static_cast<long long>(v.size()); };
   QString text = QStringLiteral("Se han extraído:\n• %1\n• %2\n• %3")
@@ -308,13 +310,8 @@ void KitchoraApp::_extract_pdfs() {
   if (!failed.isEmpty())
     text += QStringLiteral("\n\nNo se han podido leer:\n") + failed.join(QLatin1Char('\n'));
   text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
-  dialogs().message(MessageKind::information, QStringLiteral("Extracción completada"), text);
-#else
-  _collect_pdf_extra_data();
-  dialogs().message(MessageKind::warning, QStringLiteral("Importación no disponible"),
-                    QStringLiteral("Esta instalación no incluye el lector de documentos PDF."));
-#endif
-  _show_review();
+  dialogs_.message(MessageKind::information, QStringLiteral("Extracción completada"), text);
+  on_done_();
 }
 
 }  // namespace fondalia::gui

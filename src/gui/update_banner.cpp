@@ -1,4 +1,4 @@
-#include "update/update_banner.hpp"
+#include "gui/update_banner.hpp"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -16,7 +16,7 @@
 #include "core/config.hpp"
 #include "update/auto_updater.hpp"
 
-namespace fondalia {
+namespace fondalia::gui {
 namespace {
 
 QString palette_hex(const char* name) {
@@ -184,4 +184,4 @@ void check_for_updates_later(QObject* context, std::function<void(const Json&)> 
                      });
 }
 
-}  // namespace fondalia
+}  // namespace fondalia::gui

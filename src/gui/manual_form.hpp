@@ -1,0 +1,60 @@
+// The data screen's manual form: four cards of general fields and costs, the dish rows,
+// and "Guardar y Revisar", which writes the record. The form opens filled from the record.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/restaurant_data.hpp"
+#include "gui/dialog_service.hpp"
+
+class QComboBox;
+class QVBoxLayout;
+
+namespace fondalia::gui {
+
+class StyledEntry;
+
+// One dish row of the form.
+struct PlatoRow {
+  QWidget* frame = nullptr;
+  StyledEntry* nombre = nullptr;
+  QComboBox* categoria = nullptr;
+  StyledEntry* precio = nullptr;
+  StyledEntry* coste_mp = nullptr;
+  StyledEntry* unidades = nullptr;
+};
+
+class ManualForm : public QWidget {
+ public:
+  // `on_saved` runs after the record was written (the window shows the review).
+  ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString base_dir,
+             std::function<void()> on_saved);
+
+  void add_row();
+  // A field read as a number (decimal comma allowed); 0 when unknown or unreadable.
+  double get_float(const QString& key) const;
+  long long get_int(const QString& key) const;
+  // Writes the typed month into the record (at least one dish is needed).
+  void save();
+
+  const std::map<QString, StyledEntry*>& entries() const { return entries_; }
+  const std::vector<PlatoRow>& rows() const { return rows_; }
+
+ private:
+  void prefill();
+  void remove_row(QWidget* frame);
+
+  DatosRestaurante& datos_;
+  DialogService& dialogs_;
+  QString base_dir_;
+  std::function<void()> on_saved_;
+  std::map<QString, StyledEntry*> entries_;
+  std::vector<PlatoRow> rows_;
+  QVBoxLayout* rows_layout_ = nullptr;
+};
+
+}  // namespace fondalia::gui

@@ -1,0 +1,67 @@
+#include "gui/report_export.hpp"
+
+#include <QFileInfo>
+
+#include "gui/ui_helpers.hpp"
+#include "reports/report_exporter.hpp"
+
+namespace fondalia::gui {
+
+ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
+                           DialogService& dialogs, TodayFn today, QString base_dir)
+    : datos_(datos),
+      analisis_(analisis),
+      dialogs_(dialogs),
+      today_(std::move(today)),
+      base_dir_(std::move(base_dir)) {}
+
+void ReportExport::to_pdf() const {
+  run(true);
+}
+
+void ReportExport::to_excel() const {
+  run(false);
+}
+
+void ReportExport::run(bool pdf) const {
+  if (!analisis_) {
+    dialogs_.message(MessageKind::warning, QStringLiteral("Sin datos"),
+                     QStringLiteral("Ejecuta el análisis primero."));
+    return;
+  }
+  const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
+  const QString failure =
+      (pdf ? QStringLiteral("No se pudo exportar el PDF.\nVerifica que %1 está instalado.")
+           : QStringLiteral("No se pudo exportar el Excel.\nVerifica que %1 está instalado."))
+          .arg(writer);
+  const QString ext = pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
+  const QString proposed =
+      QStringLiteral("Informe_%1_%2%3")
+          .arg(qs(datos_.nombre_restaurante), today_().toString(QStringLiteral("yyyyMMdd")), ext);
+  const auto path = dialogs_.save_file(
+      pdf ? QStringLiteral("Guardar informe PDF") : QStringLiteral("Guardar informe Excel"),
+      proposed,
+      {pdf ? FileFilter{QStringLiteral("PDF"), QStringLiteral("*.pdf")}
+           : FileFilter{QStringLiteral("Excel"), QStringLiteral("*.xlsx")}},
+      ext);
+  if (!path) return;
+  ReportExporter exporter(datos_, *analisis_);
+  bool ok = false;
+  if (pdf) {
+    const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
+    ok = exporter.export_pdf(path->toStdString(),
+                             QFileInfo::exists(logo) ? logo.toStdString() : std::string());
+  } else {
+    ok = exporter.export_excel(path->toStdString());
+  }
+  if (ok) {
+    dialogs_.message(MessageKind::information, QStringLiteral("Exportado"),
+                     (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
+                          : QStringLiteral("Informe Excel guardado en:\n%1"))
+                         .arg(*path));
+  } else {
+    dialogs_.message(MessageKind::error, QStringLiteral("Error"), failure);
+  }
+}
+
+}  // namespace fondalia::gui

@@ -1,0 +1,37 @@
+// Assistant screen: the three note buttons, the conversation view and the question entry.
+// The conversation lives only in the view: a new visit starts with a new greeting.
+#pragma once
+
+#include <functional>
+
+#include "core/chatbot.hpp"
+#include "gui/screen.hpp"
+
+class QPlainTextEdit;
+
+namespace fondalia::gui {
+
+class StyledEntry;
+
+class AssistantScreen : public Screen {
+ public:
+  // `assistant` gives the window's assistant at the moment it is asked (an analysis run
+  // replaces it); it is never null while the screen is built.
+  explicit AssistantScreen(std::function<const RestaurantChatbot*()> assistant);
+  void on_shown() override;
+
+  // Sends the entry's question (nothing when it is blank) and appends the answer.
+  void send();
+  // Appends an assistant message.
+  void insert_answer(const QString& text);
+
+  QPlainTextEdit* display() const { return display_; }
+  StyledEntry* input() const { return input_; }
+
+ private:
+  std::function<const RestaurantChatbot*()> assistant_;
+  QPlainTextEdit* display_ = nullptr;
+  StyledEntry* input_ = nullptr;
+};
+
+}  // namespace fondalia::gui

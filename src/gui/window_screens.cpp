@@ -1,0 +1,156 @@
+// The window's screen protocol: every _show_* clears the main area, highlights its sidebar
+// item and builds its screen afresh, handing it only the objects it reads or changes. The
+// steps that replace window-owned objects (the analysis run, a session load) live here too.
+#include <iostream>
+
+#include "core/data_persistence.hpp"
+#include "gui/kitchora_app.hpp"
+#include "gui/screen_about.hpp"
+#include "gui/screen_analysis.hpp"
+#include "gui/screen_assistant.hpp"
+#include "gui/screen_data_input.hpp"
+#include "gui/screen_predictions.hpp"
+#include "gui/screen_register.hpp"
+#include "gui/screen_review.hpp"
+#include "gui/screen_save_load.hpp"
+#include "gui/screen_welcome.hpp"
+#include "gui/ui_helpers.hpp"
+
+namespace fondalia::gui {
+
+Navigation KitchoraApp::navigation() {
+  Navigation nav;
+  nav.data_input = [this](const QString& mode) { _show_data_input(mode); };
+  nav.review = [this] { _show_review(); };
+  nav.analysis = [this] { _show_analysis(); };
+  nav.run_analysis = [this] { _run_analysis(); };
+  nav.load_demo = [this] { _load_demo(); };
+  return nav;
+}
+
+void KitchoraApp::_show_welcome() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("inicio"));
+  mount(new WelcomeScreen(navigation()));
+}
+
+void KitchoraApp::_show_data_input(const QString& mode) {
+  _clear_main();
+  _highlight_nav(QStringLiteral("datos"));
+  mount(new DataInputScreen(mode, datos, dialogs(), base_dir, extracted_data, navigation()));
+}
+
+void KitchoraApp::_show_review() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("revision"));
+  mount(new ReviewScreen(datos, navigation()));
+}
+
+void KitchoraApp::_run_analysis() {
+  if (datos.platos.empty()) {
+    dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
+                      QStringLiteral("Introduce datos antes de analizar."));
+    return;
+  }
+  analisis = std::make_unique<AnalisisFinanciero>(datos);
+  components.after_analysis_run(datos, *analisis);
+  _show_analysis();
+}
+
+void KitchoraApp::_show_analysis() {
+  if (!analisis) {
+    dialogs().message(MessageKind::information, QStringLiteral("Sin análisis"),
+                      QStringLiteral("Primero introduce datos y lanza el análisis."));
+    _show_data_input(QStringLiteral("manual"));
+    return;
+  }
+  _clear_main();
+  _highlight_nav(QStringLiteral("analisis"));
+  mount(new AnalysisScreen(
+      datos, *analisis,
+      ReportExport(
+          datos, analisis.get(), dialogs(), [this] { return today(); }, base_dir)));
+}
+
+void KitchoraApp::_show_predictions() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("ia"));
+  if (!analisis) {
+    mount(make_predictions_notice(QStringLiteral("Primero carga datos y ejecuta el análisis.")));
+    return;
+  }
+  mount(new PredictionsScreen(datos, *components.ai_engine));
+}
+
+void KitchoraApp::_show_register() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("registro"));
+  if (!daily_register) {
+    mount(make_register_unavailable());
+    return;
+  }
+  // A stored day rebuilds the screen, unless the user has moved on meanwhile.
+  auto refresh = [this](const QWidget* shown) {
+    if (shown == screen_ && current_nav_ == QLatin1String("registro")) _show_register();
+  };
+  mount(new RegisterScreen(
+      *daily_register, [this] { return today(); }, base_dir, refresh));
+}
+
+void KitchoraApp::_show_chatbot() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("chatbot"));
+  if (!components.chatbot) {
+    components.chatbot = analisis ? std::make_unique<RestaurantChatbot>(&datos, analisis.get(),
+                                                                        components.ai_engine.get())
+                                  : std::make_unique<RestaurantChatbot>();
+  }
+  mount(new AssistantScreen([this] { return components.chatbot.get(); }));
+}
+
+void KitchoraApp::_show_save_load() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("guardar"));
+  mount(new SaveLoadScreen(
+      datos, dialogs(), [this] { return today(); },
+      [this](const QString& path) { load_session_from(path, true); }));
+}
+
+void KitchoraApp::_show_about() {
+  _clear_main();
+  _highlight_nav(QStringLiteral("acerca"));
+  mount(new AboutScreen(logo_image));
+}
+
+bool KitchoraApp::load_session_from(const QString& path, bool announce) {
+  const std::optional<Json> doc = load_session(path.toStdString());
+  if (!doc || (doc->is_object() && doc->empty())) {
+    dialogs().message(MessageKind::error, QStringLiteral("Error"),
+                      QStringLiteral("No se pudo cargar el archivo."));
+    return false;
+  }
+  // All or nothing: a document that does not fit leaves the current data as they were.
+  const std::string problem = apply_session(datos, *doc);
+  if (!problem.empty()) {
+    std::cerr << "Error cargando sesión: " << problem << '\n';
+    dialogs().message(MessageKind::error, QStringLiteral("Error"),
+                      QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(problem)));
+    return false;
+  }
+  analisis = std::make_unique<AnalisisFinanciero>(datos);
+  components.after_session_load(datos);
+  if (announce) {
+    dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
+                      QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")
+                          .arg(qs(datos.nombre_restaurante))
+                          .arg(datos.platos.size()));
+  }
+  _show_review();
+  return true;
+}
+
+void KitchoraApp::_load_demo() {
+  load_session_from(base_dir + QStringLiteral("/examples/demo_session.json"), false);
+}
+
+}  // namespace fondalia::gui
