@@ -3,17 +3,13 @@
 
 #include "gui/kitchora_app.hpp"
 #include "gui/theme.hpp"
-#ifdef FONDALIA_HAVE_UPDATE
 #include "update/auto_updater.hpp"
 #include "update/update_leftovers.hpp"
-#endif
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-#ifdef FONDALIA_HAVE_UPDATE
   // What an update cut short (a half-installed entry, a download) goes at the next start.
   fondalia::remove_update_leftovers(fondalia::default_app_dir());
-#endif
   QApplication::setApplicationName(QStringLiteral("Fondalia"));
   fondalia::gui::apply_theme(app);
   fondalia::gui::KitchoraApp window({fondalia::gui::find_base_dir(), nullptr, nullptr});
