@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "gui/kitchora_app.hpp"
+#include "gui/qt_spanish.hpp"
 #include "gui/theme.hpp"
 #include "update/auto_updater.hpp"
 #include "update/update_leftovers.hpp"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   // What an update cut short (a half-installed entry, a download) goes at the next start.
   fondalia::remove_update_leftovers(fondalia::default_app_dir());
   QApplication::setApplicationName(QStringLiteral("Fondalia"));
+  fondalia::gui::install_qt_spanish(app);
   fondalia::gui::apply_theme(app);
   fondalia::gui::KitchoraApp window({fondalia::gui::find_base_dir(), nullptr, nullptr});
   window.show();

@@ -92,6 +92,14 @@ QString first_code_points(const QString& text, int n) {
   return QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), n);
 }
 
+// Losses and every other negative bar in the palette's danger red: the bar is "selected",
+// which Qt Charts draws in the set's selected colour.
+void paint_negatives_danger(QBarSet* set) {
+  set->setSelectedColor(qcolor("danger"));
+  for (int i = 0; i < set->count(); ++i)
+    if (set->at(i) < 0) set->selectBar(i);
+}
+
 }  // namespace
 
 CostSlices cost_slices(const DatosRestaurante& d) {
@@ -181,6 +189,7 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
   *real << costes.pct_materia_prima << costes.pct_personal << gastos;
   real->setColor(QColor(QStringLiteral("#e94560")));
   real->setBorderColor(QColor(QStringLiteral("#e94560")));
+  paint_negatives_danger(real);
   auto* ref = new QBarSet(QStringLiteral("Referencia"));
   *ref << REF_MATERIA_PRIMA * 100 << REF_PERSONAL * 100 << REF_GASTOS_GENERALES * 100;
   ref->setColor(with_alpha(QColor(QStringLiteral("#3498db")), 0.7));
@@ -361,8 +370,10 @@ QWidget* make_projection_chart(const std::vector<ProyeccionAnual>& years) {
       hi = std::max(hi, v);
     }
   }
-  for (QBarSet* set : {ingresos, costes, beneficio})
+  for (QBarSet* set : {ingresos, costes, beneficio}) {
     set->setBorderColor(set->color());
+    paint_negatives_danger(set);
+  }
   auto* series = new QBarSeries();
   series->append(ingresos);
   series->append(costes);

@@ -1,11 +1,19 @@
 #include "gui/dialog_service.hpp"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace fondalia::gui {
+
+QString start_folder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
 
 namespace {
 
@@ -36,7 +44,7 @@ std::optional<QString> QtDialogService::save_file(const QString& title,
                                                   const QString& proposed_name,
                                                   const QList<FileFilter>& filters,
                                                   const QString& default_suffix) {
-  QFileDialog dialog(parent_, title, proposed_name, filter_text(filters));
+  QFileDialog dialog(parent_, title, start_folder(), filter_text(filters));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QString suffix = default_suffix;
@@ -52,7 +60,7 @@ std::optional<QString> QtDialogService::save_file(const QString& title,
 std::optional<QString> QtDialogService::open_file(const QString& title,
                                                   const QList<FileFilter>& filters) {
   const QString path =
-      QFileDialog::getOpenFileName(parent_, title, QString(), filter_text(filters));
+      QFileDialog::getOpenFileName(parent_, title, start_folder(), filter_text(filters));
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
@@ -60,7 +68,7 @@ std::optional<QString> QtDialogService::open_file(const QString& title,
 std::optional<QStringList> QtDialogService::open_files(const QString& title,
                                                        const QList<FileFilter>& filters) {
   const QStringList paths =
-      QFileDialog::getOpenFileNames(parent_, title, QString(), filter_text(filters));
+      QFileDialog::getOpenFileNames(parent_, title, start_folder(), filter_text(filters));
   if (paths.isEmpty()) return std::nullopt;
   return paths;
 }

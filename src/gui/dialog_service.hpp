@@ -41,6 +41,10 @@ class DialogService {
   }
 };
 
+// Where file dialogs open: the user's documents folder, or the home folder when there is
+// none (never the program's working folder).
+QString start_folder();
+
 // The real dialogs of the desktop, modal over `parent`.
 class QtDialogService : public DialogService {
  public:

@@ -72,6 +72,9 @@ class KitchoraApp : public QMainWindow {
   Components components;  // the predictive engine and the current assistant
   QString base_dir;
   std::optional<QPixmap> logo_image;
+  // The assistant conversation so far: shown again when the assistant screen is rebuilt, for as
+  // long as the program runs.
+  QString chat_transcript;
   // The daily register; none when its folder could not be used.
   std::unique_ptr<DailyRegister> daily_register;
   QString daily_register_error;

@@ -10,6 +10,7 @@
 
 #include "core/format.hpp"
 #include "core/text.hpp"
+#include "core/typed_number.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
@@ -101,6 +102,35 @@ constexpr RealField kRealFields[] = {
     {"compras_periodo", &DatosRestaurante::compras_periodo},
 };
 
+// The one-line reason shown under a field whose text cannot be read; hidden until then.
+QLabel* make_reason_label(const QString& name) {
+  auto* l = make_label(QString(), AppStyles::FONT_SMALL, "danger");
+  l->setObjectName(name);
+  l->setAlignment(Qt::AlignLeft);
+  l->hide();
+  return l;
+}
+
+void show_reason(QLabel* label, const QString& reason) {
+  if (!label) return;
+  label->setText(reason);
+  label->setVisible(!reason.isEmpty());
+}
+
+// Reads one number field: marks it (red outline, reason) when its text is not a number and
+// clears an earlier mark otherwise.
+TypedNumber check_field(QLineEdit* entry, QLabel* reason, std::vector<QLineEdit*>& wrong) {
+  TypedNumber n = read_typed_number(entry->text().toStdString());
+  mark_invalid(entry, !n.ok());
+  show_reason(reason, n.ok() ? QString() : QString::fromStdString(n.reason));
+  if (!n.ok()) wrong.push_back(entry);
+  return n;
+}
+
+double read_or_zero(const QLineEdit* entry) {
+  return read_typed_number(entry->text().toStdString()).or_default(0.0);
+}
+
 QLabel* header_title(const QString& text, int width) {
   auto* l = make_label(text, FontStyle{"Segoe UI", 11, true}, "gold");
   l->setFixedWidth(width);
@@ -135,6 +165,7 @@ ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString 
       entry->setMaximumWidth(QWIDGETSIZE_MAX);
       entry->setObjectName(QStringLiteral("entry_") + qs(f.key));
       cell->addWidget(entry);
+      cell->addWidget(make_reason_label(QStringLiteral("error_") + qs(f.key)));
       grid->addLayout(cell, f.row, f.column);
       entries_[qs(f.key)] = entry;
     }
@@ -198,9 +229,14 @@ void ManualForm::add_row() {
   PlatoRow row;
   row.frame = new QWidget();
   row.frame->setObjectName(QStringLiteral("DishRow"));
-  auto* h = new QHBoxLayout(row.frame);
+  auto* rv = new QVBoxLayout(row.frame);
+  rv->setContentsMargins(0, 0, 0, 0);
+  rv->setSpacing(2);
+  auto* h = new QHBoxLayout();
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(6);
+  rv->addLayout(h);
+  rv->addWidget(make_reason_label(QStringLiteral("row_error")));
   row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), 220);
   row.categoria = new QComboBox();
   row.categoria->setEditable(true);
@@ -250,18 +286,49 @@ void ManualForm::remove_row(QWidget* frame) {
 double ManualForm::get_float(const QString& key) const {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return 0.0;
-  return parse_decimal_comma(it->second->text()).value_or(0.0);
+  return read_or_zero(it->second);
 }
 
 long long ManualForm::get_int(const QString& key) const {
-  const auto it = entries_.find(key);
-  if (it == entries_.end()) return 0;
-  const auto v = parse_decimal_comma(it->second->text());
-  if (!v) return 0;
-  return truncate_to_integer(*v).value_or(0);
+  return truncate_to_integer(get_float(key)).value_or(0);
+}
+
+bool ManualForm::check_numbers() {
+  std::vector<QLineEdit*> wrong;
+  for (const CardDef& def : form_cards()) {
+    for (const FieldDef& f : def.fields) {
+      const QString key = qs(f.key);
+      if (key == QLatin1String("nombre") || key == QLatin1String("tipo")) continue;
+      const auto it = entries_.find(key);
+      if (it == entries_.end()) continue;
+      check_field(it->second, findChild<QLabel*>(QStringLiteral("error_") + key), wrong);
+    }
+  }
+  for (const PlatoRow& row : rows_) {
+    // A row without a name is no dish, whatever its numbers say.
+    const bool named = !fondalia::trim(row.nombre->text().toStdString()).empty();
+    QStringList reasons;
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {row.precio, "Precio"}, {row.coste_mp, "Coste MP"}, {row.unidades, "Unidades"}};
+    for (const auto& [entry, what] : fields) {
+      std::vector<QLineEdit*> ignored;
+      const TypedNumber n = check_field(entry, nullptr, named ? wrong : ignored);
+      if (!named) mark_invalid(entry, false);
+      if (named && !n.ok())
+        reasons << QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                               QString::fromStdString(n.reason));
+    }
+    show_reason(row.frame->findChild<QLabel*>(QStringLiteral("row_error")),
+                reasons.join(QStringLiteral(" · ")));
+  }
+  if (wrong.empty()) return true;
+  wrong.front()->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 void ManualForm::save() {
+  // A typo is pointed out, never read as 0: nothing is saved until every number reads.
+  if (!check_numbers()) return;
   DatosRestaurante& datos = datos_;
   auto text_of = [this](const char* key) {
     const auto it = entries_.find(qs(key));
@@ -282,14 +349,10 @@ void ManualForm::save() {
   for (const PlatoRow& row : rows_) {
     const std::string name = fondalia::trim(row.nombre->text().toStdString());
     if (name.empty()) continue;
-    const auto precio = parse_decimal_comma(row.precio->text());
-    const auto coste = parse_decimal_comma(row.coste_mp->text());
-    const auto unidades_real = parse_decimal(row.unidades->text());
-    if (!precio || !coste || !unidades_real) continue;
-    const auto unidades = truncate_to_integer(*unidades_real);
+    const auto unidades = truncate_to_integer(read_or_zero(row.unidades));
     if (!unidades) continue;
-    datos.platos.emplace_back(name, *precio, *coste, *unidades,
-                              row.categoria->currentText().toStdString());
+    datos.platos.emplace_back(name, read_or_zero(row.precio), read_or_zero(row.coste_mp),
+                              *unidades, row.categoria->currentText().toStdString());
   }
 
   if (datos.platos.empty()) {
@@ -298,8 +361,9 @@ void ManualForm::save() {
     return;
   }
   dialogs_.message(MessageKind::information, QStringLiteral("Datos guardados"),
-                   QStringLiteral("Se han guardado %1 platos y todos los datos del "
-                                  "restaurante.\n\nRevisa los datos antes de analizar.")
+                   QStringLiteral("Se han anotado %1 platos y todos los datos del "
+                                  "restaurante (aún sin guardar en archivo).\n\nRevisa los "
+                                  "datos antes de analizar.")
                        .arg(datos.platos.size()));
   on_saved_();
 }

@@ -35,6 +35,9 @@ class ManualForm : public QWidget {
              std::function<void()> on_saved);
 
   void add_row();
+  // Marks every number field whose text is not a number (red outline, one-line reason) and puts
+  // the focus on the first; true when all of them read.
+  bool check_numbers();
   // A field read as a number (decimal comma allowed); 0 when unknown or unreadable.
   double get_float(const QString& key) const;
   long long get_int(const QString& key) const;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/config.hpp"
 #include "core/text.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -44,8 +45,9 @@ void append_to_view(QPlainTextEdit* view, const QString& text) {
 
 }  // namespace
 
-AssistantScreen::AssistantScreen(std::function<const RestaurantChatbot*()> assistant)
-    : Screen(Frame::plain), assistant_(std::move(assistant)) {
+AssistantScreen::AssistantScreen(std::function<const RestaurantChatbot*()> assistant,
+                                 QString* transcript)
+    : Screen(Frame::plain), assistant_(std::move(assistant)), transcript_(transcript) {
   setObjectName(QStringLiteral("ChatScreen"));
   QVBoxLayout* v = column();
   v->setContentsMargins(20, 20, 20, 20);
@@ -56,8 +58,8 @@ AssistantScreen::AssistantScreen(std::function<const RestaurantChatbot*()> assis
   auto* hrow = new QHBoxLayout(heading);
   hrow->setContentsMargins(0, 0, 0, 0);
   hrow->setSpacing(3);
-  hrow->addWidget(
-      make_label(QStringLiteral("💬 Asistente Kitchora"), AppStyles::FONT_HEADING, "text_white"));
+  hrow->addWidget(make_label(QStringLiteral("💬 Asistente %1").arg(qs(APP_NAME)),
+                             AppStyles::FONT_HEADING, "text_white"));
   hrow->addStretch(1);
   struct Note {
     const char* name;
@@ -98,8 +100,12 @@ AssistantScreen::AssistantScreen(std::function<const RestaurantChatbot*()> assis
   display_ = view;
   v->addWidget(view, 1);
 
-  const RestaurantChatbot* bot = assistant_();
-  insert_answer(ask([bot] { return bot->chat("hola"); }));
+  if (transcript_->isEmpty()) {
+    const RestaurantChatbot* bot = assistant_();
+    insert_answer(ask([bot] { return bot->chat("hola"); }));
+  } else {
+    append_to_view(view, *transcript_);
+  }
 
   auto* entry_row = new QWidget();
   entry_row->setFixedHeight(50);
@@ -134,10 +140,12 @@ void AssistantScreen::send() {
   const QString answer = bot ? ask([bot, &question] { return bot->chat(question); })
                              : QStringLiteral("⚠️ El asistente no está disponible.");
   append_to_view(display_, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(answer));
+  *transcript_ = display_->toPlainText();
 }
 
 void AssistantScreen::insert_answer(const QString& text) {
   append_to_view(display_, QStringLiteral("🤖 Asistente:\n%1\n\n").arg(text));
+  *transcript_ = display_->toPlainText();
 }
 
 }  // namespace fondalia::gui

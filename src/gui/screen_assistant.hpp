@@ -1,5 +1,6 @@
 // Assistant screen: the three note buttons, the conversation view and the question entry.
-// The conversation lives only in the view: a new visit starts with a new greeting.
+// The conversation is kept by the window, so a new visit shows it again instead of a new
+// greeting.
 #pragma once
 
 #include <functional>
@@ -16,8 +17,9 @@ class StyledEntry;
 class AssistantScreen : public Screen {
  public:
   // `assistant` gives the window's assistant at the moment it is asked (an analysis run
-  // replaces it); it is never null while the screen is built.
-  explicit AssistantScreen(std::function<const RestaurantChatbot*()> assistant);
+  // replaces it); it is never null while the screen is built. `transcript` is the conversation so
+  // far, kept by the window; the screen shows it and extends it.
+  AssistantScreen(std::function<const RestaurantChatbot*()> assistant, QString* transcript);
   void on_shown() override;
 
   // Sends the entry's question (nothing when it is blank) and appends the answer.
@@ -30,6 +32,7 @@ class AssistantScreen : public Screen {
 
  private:
   std::function<const RestaurantChatbot*()> assistant_;
+  QString* transcript_;
   QPlainTextEdit* display_ = nullptr;
   StyledEntry* input_ = nullptr;
 };

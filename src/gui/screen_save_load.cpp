@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/config.hpp"
 #include "core/data_persistence.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -55,9 +56,10 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
 
   auto* info = new Card(nullptr, QStringLiteral("ℹ️ Información"));
   auto* text = make_label(
-      QStringLiteral("Los archivos .json guardan todos los datos del restaurante, platos y "
-                     "costes.\nPuedes compartirlos, hacer backup, o cargarlos en otro equipo con "
-                     "Fondalia."),
+      QStringLiteral(
+          "Los archivos .json guardan todos los datos del restaurante, platos y "
+          "costes.\nPuedes compartirlos, hacer backup, o cargarlos en otro equipo con %1.")
+          .arg(qs(APP_NAME)),
       AppStyles::FONT_BODY, "text_light");
   text->setAlignment(Qt::AlignLeft);
   info->body()->addWidget(text);

@@ -1,5 +1,8 @@
 #include "gui/widgets.hpp"
 
+#include <QKeyEvent>
+#include <QStyle>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -71,10 +74,14 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
   setFixedHeight(38);
   setFixedWidth(width);
   setFont(make_font(AppStyles::FONT_BODY));
+  // The field with the focus has a gold outline; a field whose text cannot be read has a
+  // red one (property "invalido", set by the form that reads it).
   setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; "
                                "border-radius: 8px; color: %3; padding: 0 8px; }"
-                               "QLineEdit:focus { border: 1px solid %4; }")
-                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light")));
+                               "QLineEdit:focus { border: 2px solid %4; }"
+                               "QLineEdit[invalido=\"true\"] { border: 2px solid %5; }")
+                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("gold"),
+                         hex("danger")));
   QPalette p = palette();
   p.setColor(QPalette::PlaceholderText, qcolor("text_muted"));
   setPalette(p);
@@ -115,11 +122,29 @@ StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<v
   setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
                                "border-radius: %4px; padding: 0 10px; }"
                                "QPushButton:hover { background-color: %3; }"
-                               "QPushButton:pressed { background-color: %3; }")
+                               "QPushButton:pressed { background-color: %3; }"
+                               "QPushButton:focus { border: 2px solid %5; }")
                     .arg(c.face, fg, c.hover)
-                    .arg(AppStyles::BUTTON_CORNER));
+                    .arg(AppStyles::BUTTON_CORNER)
+                    .arg(style_ == QLatin1String("gold") ? hex("text_white") : hex("gold")));
   if (command)
     QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] { cmd(); });
+}
+
+// Return and Enter press the focused button, as Space does.
+void StyledButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    animateClick();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void mark_invalid(QLineEdit* entry, bool invalid) {
+  if (entry->property("invalido").toBool() == invalid) return;
+  entry->setProperty("invalido", invalid);
+  entry->style()->unpolish(entry);
+  entry->style()->polish(entry);
 }
 
 }  // namespace fondalia::gui

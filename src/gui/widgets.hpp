@@ -61,8 +61,14 @@ class StyledButton : public QPushButton {
                const QString& style = QStringLiteral("primary"), int width = 180);
   QString style_name() const { return style_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QString style_;
 };
+
+// Outlines an entry in red while its text cannot be read (and clears the outline).
+void mark_invalid(QLineEdit* entry, bool invalid);
 
 }  // namespace fondalia::gui

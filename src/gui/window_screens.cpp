@@ -105,7 +105,7 @@ void KitchoraApp::_show_chatbot() {
                                                                         components.ai_engine.get())
                                   : std::make_unique<RestaurantChatbot>();
   }
-  mount(new AssistantScreen([this] { return components.chatbot.get(); }));
+  mount(new AssistantScreen([this] { return components.chatbot.get(); }, &chat_transcript));
 }
 
 void KitchoraApp::_show_save_load() {

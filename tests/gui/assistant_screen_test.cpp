@@ -1,5 +1,5 @@
 // Assistant screen: greeting, the note buttons, Return and "Enviar →", trimming and the
-// conversation kept only in the view.
+// conversation kept while the program runs.
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -84,7 +84,9 @@ TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
   }
 }
 
-TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackStartsANewView) {
+// The conversation stays while the program runs: leaving the screen and coming back shows
+// it whole, without a second greeting.
+TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackKeepsTheConversation) {
   load_small_restaurant();
   app->_run_analysis();
   settle();
@@ -98,12 +100,16 @@ TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackStartsANewView) {
   ask(QStringLiteral("costes"), false);
   click(QStringLiteral("chat_mensual"));
   EXPECT_GT(view_text().size(), greeting_only.size());
+  const QString conversation = view_text();
 
   app->_show_welcome();
   settle();
   app->_show_chatbot();
   settle();
-  EXPECT_EQ(view_text(), greeting_only);
+  EXPECT_EQ(view_text(), conversation);
+  ask(QStringLiteral("punto muerto"), true);
+  EXPECT_TRUE(view_text().startsWith(conversation));
+  EXPECT_EQ(view_text().count(QStringLiteral("¡Hola!")), 1);
 }
 
 TEST_F(AssistantTest, EachAnswerScrollsTheViewToItsEnd) {

@@ -25,7 +25,7 @@ TEST_F(DataEntryTest, GeneralFieldsReadAsTyped) {
     long long as_int;
   };
   const Case cases[] = {
-      {"", 0.0, 0},    {"12,5", 12.5, 12}, {"  3  ", 3.0, 3},     {"1.234,56", 0.0, 0},
+      {"", 0.0, 0},    {"12,5", 12.5, 12}, {"  3  ", 3.0, 3},     {"1.234,56", 1234.56, 1234},
       {"7,9", 7.9, 7}, {"-2,5", -2.5, -2}, {"1e3", 1000.0, 1000}, {"+4.", 4.0, 4},
       {".5", 0.5, 0},  {"abc", 0.0, 0},    {"12 €", 0.0, 0},      {"inf", 0.0, 0},
       {"nan", 0.0, 0}, {"1e999", 0.0, 0},  {"1_000", 0.0, 0},     {"0x10", 0.0, 0},
@@ -42,7 +42,7 @@ TEST_F(DataEntryTest, GeneralFieldsReadAsTyped) {
 TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
   type_row(0, QStringLiteral("Solomillo"), QString(), QString(), QString());
   type(QStringLiteral("dias_mes"), QStringLiteral("0"));
-  type(QStringLiteral("servicios_dia"), QStringLiteral("nada"));
+  type(QStringLiteral("servicios_dia"), QStringLiteral("  "));
   click(QStringLiteral("save_manual"));
   const DatosRestaurante& d = app->datos;
   EXPECT_EQ(d.nombre_restaurante, "Mi Restaurante");
@@ -58,8 +58,8 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Datos guardados"));
   EXPECT_EQ(dialogs->messages[0].text,
-            QStringLiteral("Se han guardado 1 platos y todos los datos del restaurante.\n\n"
-                           "Revisa los datos antes de analizar."));
+            QStringLiteral("Se han anotado 1 platos y todos los datos del restaurante (aún sin "
+                           "guardar en archivo).\n\nRevisa los datos antes de analizar."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
   EXPECT_EQ(app->analisis, nullptr);  // saving builds no analysis
 }
@@ -70,21 +70,83 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
   type_row(0, QStringLiteral("  Croquetas "), QStringLiteral("12,50"), QStringLiteral("3,1"),
            QStringLiteral("40"));
   type_row(1, QStringLiteral("Flan"), QStringLiteral("5"), QStringLiteral("1"),
-           QStringLiteral("1,5"));  // comma not accepted in units: dropped
-  type_row(2, QString(), QStringLiteral("9"), QStringLiteral("2"),
-           QStringLiteral("10"));  // no name
+           QStringLiteral("1,5"));  // the same reading as every field: 1.5, truncated
+  type_row(2, QString(), QStringLiteral("9"), QStringLiteral("zz"),
+           QStringLiteral("10"));  // no name: no dish, its numbers are not checked
   type_row(3, QStringLiteral("Vino"), QStringLiteral("3"), QStringLiteral("x"),
-           QStringLiteral("7.9"));  // bad cost: dropped
+           QStringLiteral("7.9"));  // bad cost: shown, not dropped
   form().rows()[0].categoria->setCurrentText(QStringLiteral("tapa"));
   click(QStringLiteral("save_manual"));
+  EXPECT_TRUE(app->datos.platos.empty()) << "nothing saved while a dish cannot be read";
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+  const PlatoRow& vino = form().rows()[3];
+  EXPECT_TRUE(vino.coste_mp->property("invalido").toBool());
+  EXPECT_FALSE(vino.precio->property("invalido").toBool());
+  EXPECT_FALSE(form().rows()[2].coste_mp->property("invalido").toBool());
+  auto* reason = vino.frame->findChild<QLabel*>(QStringLiteral("row_error"));
+  ASSERT_NE(reason, nullptr);
+  EXPECT_FALSE(reason->isHidden());
+  EXPECT_EQ(reason->text(),
+            QStringLiteral("Coste MP: No es un número: escribe solo cifras (ej: 1.234,56)"));
+  EXPECT_EQ(app->focusWidget(), vino.coste_mp);
+
+  vino.coste_mp->setText(QStringLiteral("1,20"));
+  click(QStringLiteral("save_manual"));
+  EXPECT_FALSE(vino.coste_mp->property("invalido").toBool());
   const DatosRestaurante& d = app->datos;
   EXPECT_EQ(d.nombre_restaurante, "  Casa Pepe ");  // exactly as typed
-  ASSERT_EQ(d.platos.size(), 1u);
+  ASSERT_EQ(d.platos.size(), 3u);
   EXPECT_EQ(d.platos[0].nombre, "Croquetas");
   EXPECT_DOUBLE_EQ(d.platos[0].precio_venta, 12.5);
   EXPECT_DOUBLE_EQ(d.platos[0].coste_mp, 3.1);
   EXPECT_EQ(d.platos[0].unidades_vendidas, 40);
   EXPECT_EQ(d.platos[0].categoria, "tapa");
+  EXPECT_EQ(d.platos[1].unidades_vendidas, 1);
+  EXPECT_DOUBLE_EQ(d.platos[2].coste_mp, 1.2);
+}
+
+// Two typos in the month: both pointed out in red with their reason, the focus on the
+// first, nothing saved or reviewed; once fixed, the month saves with grouped figures whole.
+TEST_F(DataEntryTest, TyposAreMarkedNeverSavedAsZeros) {
+  type_row(0, QStringLiteral("Cachopo"), QStringLiteral("18"), QStringLiteral("6"),
+           QStringLiteral("100"));
+  type(QStringLiteral("clientes_mes"), QStringLiteral("cuarenta"));
+  type(QStringLiteral("alquiler"), QStringLiteral("18OO"));
+  type(QStringLiteral("seguros"), QStringLiteral("1.234,56"));
+  click(QStringLiteral("save_manual"));
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+  EXPECT_TRUE(app->datos.platos.empty());
+  EXPECT_EQ(app->datos.alquiler, 0.0);
+  struct Mark {
+    const char* key;
+    const char* reason;  // empty: no mark
+  } marks[] = {
+      {"clientes_mes", "No es un número: escribe solo cifras (ej: 1.234,56)"},
+      {"alquiler", "No es un número: ¿una letra O en lugar de un cero?"},
+      {"seguros", ""},
+      {"asientos", ""},
+  };
+  for (const Mark& m : marks) {
+    StyledEntry* entry = form().entries().at(QString::fromLatin1(m.key));
+    auto* reason = screen()->findChild<QLabel*>(QStringLiteral("error_") + m.key);
+    ASSERT_NE(reason, nullptr) << m.key;
+    const bool marked = *m.reason != '\0';
+    EXPECT_EQ(entry->property("invalido").toBool(), marked) << m.key;
+    EXPECT_EQ(!reason->isHidden(), marked) << m.key;
+    if (marked) EXPECT_EQ(reason->text(), QString::fromUtf8(m.reason)) << m.key;
+  }
+  EXPECT_EQ(app->focusWidget(), form().entries().at(QStringLiteral("clientes_mes")));
+
+  type(QStringLiteral("clientes_mes"), QStringLiteral("1300"));
+  type(QStringLiteral("alquiler"), QStringLiteral("1800"));
+  click(QStringLiteral("save_manual"));
+  EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
+  EXPECT_EQ(app->datos.clientes_mes, 1300);
+  EXPECT_EQ(app->datos.alquiler, 1800.0);
+  EXPECT_DOUBLE_EQ(app->datos.seguros, 1234.56);
+  ASSERT_EQ(app->datos.platos.size(), 1u);
 }
 
 TEST_F(DataEntryTest, UnitsAreTruncatedTowardZero) {
