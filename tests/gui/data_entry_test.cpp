@@ -92,8 +92,10 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
   EXPECT_EQ(app->focusWidget(), vino.coste_mp);
 
   vino.coste_mp->setText(QStringLiteral("1,20"));
-  click(QStringLiteral("save_manual"));
+  EXPECT_TRUE(app->check_manual_numbers());
   EXPECT_FALSE(vino.coste_mp->property("invalido").toBool());
+  EXPECT_TRUE(reason->isHidden());
+  click(QStringLiteral("save_manual"));  // the form goes: the review screen follows
   const DatosRestaurante& d = app->datos;
   EXPECT_EQ(d.nombre_restaurante, "  Casa Pepe ");  // exactly as typed
   ASSERT_EQ(d.platos.size(), 3u);
@@ -135,7 +137,9 @@ TEST_F(DataEntryTest, TyposAreMarkedNeverSavedAsZeros) {
     const bool marked = *m.reason != '\0';
     EXPECT_EQ(entry->property("invalido").toBool(), marked) << m.key;
     EXPECT_EQ(!reason->isHidden(), marked) << m.key;
-    if (marked) EXPECT_EQ(reason->text(), QString::fromUtf8(m.reason)) << m.key;
+    if (marked) {
+      EXPECT_EQ(reason->text(), QString::fromUtf8(m.reason)) << m.key;
+    }
   }
   EXPECT_EQ(app->focusWidget(), form().entries().at(QStringLiteral("clientes_mes")));
 

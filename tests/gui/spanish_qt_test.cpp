@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <gtest/gtest.h>
 #include "gui/dialog_service.hpp"
 #include "gui/qt_spanish.hpp"
-#include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {
 namespace {
@@ -25,8 +25,8 @@ TEST(QtSpanish, StandardButtonsAndFileDialogTextsAreSpanish) {
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Buscar en:"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:").remove(QLatin1Char('&')),
             QStringLiteral("Nombre de archivo:"));
-  QCoreApplication::removeTranslator(translator);
-  delete translator;
+  delete translator;  // takes the file dialog's wording with it
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }
 
 TEST(QtSpanish, FileDialogsStartInTheUsersFoldersNotTheWorkingFolder) {
