@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
+#include "core/month_archive.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace fondalia::cli {
@@ -16,7 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Uso: fondalia-cli exportar SESION.json [--pdf INFORME.pdf] [--xlsx INFORME.xlsx] "
-    "[--logo LOGO.png]";
+    "[--logo LOGO.png] [--historial CARPETA]";
 
 // The PDF writer needs a graphical application for fonts and painting; without a display
 // it runs on the off-screen platform.
@@ -38,19 +40,32 @@ std::unique_ptr<QGuiApplication> start_gui() {
 }  // namespace
 
 int cmd_exportar(const Args& args) {
-  const CommandSyntax syntax{
-      kUsage, {{"--pdf", false, false}, {"--xlsx", false, false}, {"--logo", false, false}}, 1, 1};
+  const CommandSyntax syntax{kUsage,
+                             {{"--pdf", false, false},
+                              {"--xlsx", false, false},
+                              {"--logo", false, false},
+                              {"--historial", false, false}},
+                             1,
+                             1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
   const std::string& session = parsed.args->positional[0];
   const std::string pdf = parsed.args->value_or("--pdf");
   const std::string xlsx = parsed.args->value_or("--xlsx");
   const std::string logo = parsed.args->value_or("--logo");
+  const std::string historial = parsed.args->value_or("--historial");
   if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
 
   DatosRestaurante datos;
   std::string error;
   if (!load_session_file(session, datos, error)) return fail_input(error);
+  if (!historial.empty()) {
+    // With two stored months or more the reports gain their evolution section and sheet.
+    const ArchiveContents contents = MonthArchive({historial, {}}).load();
+    for (const MonthFileIssue& issue : contents.avisos)
+      std::cerr << issue.aviso() << '\n';
+    datos.historico_mensual = historico_mensual(contents.meses);
+  }
   const AnalisisFinanciero analisis(datos);
   ReportExporter exporter(datos, analisis);
   exporter.set_console(nullptr);  // the failure goes out as this command's one error line
@@ -78,7 +93,10 @@ int cmd_exportar(const Args& args) {
 
 FONDALIA_CLI_COMMAND("exportar", cmd_exportar,
                      "  exportar SESION.json [--pdf F] [--xlsx F] [--logo L]\n"
-                     "                          Escribe el informe PDF y/o el libro Excel.",
+                     "                          Escribe el informe PDF y/o el libro Excel.\n"
+                     "  exportar SESION.json … --historial D\n"
+                     "                          Añade la evolución de los meses guardados en D\n"
+                     "                          cuando hay dos o más.",
                      80);
 
 }  // namespace fondalia::cli

@@ -1,6 +1,7 @@
-// The Excel workbook: four sheets of numbers (no formulas or charts), so that the owner can
-// go on working with the figures in a spreadsheet. Amounts and percentages keep their exact
-// values; only their display is formatted (euros with two decimals, percentages with one).
+// The Excel workbook: four sheets of numbers (a fifth with the stored months when there are two
+// or more; no formulas or charts), so that the owner can go on working with the figures in a
+// spreadsheet. Amounts and percentages keep their exact values; only their display is
+// formatted (euros with two decimals, percentages with one).
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -238,6 +239,29 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
               euros(y.beneficio), percent(round_to(y.margen, 1))});
   }
   worksheet_set_column(ws, 0, 4, 18, nullptr);
+
+  // Evolución: only once the history holds two months or more to compare.
+  if (d.historico_mensual.size() >= 2) {
+    ws = workbook_add_worksheet(wb, "Evolución");
+    title(ws, 6, "Evolución mes a mes — " + nombre, st.title);
+    header_row(ws, st, 2,
+               {"Mes", "Ingresos (€)", "Costes (€)", "Beneficio (€)", "Margen (%)", "Clientes",
+                "Cambio ingresos (%)"});
+    row = 3;
+    const MesHistorico* prev = nullptr;
+    for (const MesHistorico& m : d.historico_mensual) {
+      const double beneficio = m.ingresos - m.costes;
+      const Cell cambio = prev && prev->ingresos != 0
+                              ? percent((m.ingresos - prev->ingresos) / prev->ingresos * 100)
+                              : Cell(Empty{});
+      body_row(
+          ws, st, row++,
+          {text(m.mes), euros(m.ingresos), euros(m.costes), euros(beneficio),
+           percent(m.ingresos > 0 ? beneficio / m.ingresos * 100 : 0.0), num(m.clientes), cambio});
+      prev = &m;
+    }
+    worksheet_set_column(ws, 0, 6, 18, nullptr);
+  }
 
   switch (workbook_close(wb)) {
     case LXW_NO_ERROR:

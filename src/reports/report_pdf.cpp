@@ -117,6 +117,13 @@ const TableLook kMenuTable{{5.3, 2.2, 2, 2.5, 1.5, 1.5, 1.5},
 const TableLook kTwoColumnTable{{8, 6}, 11, {Qt::AlignLeft, Qt::AlignRight}, 6, false, true};
 const TableLook kSimulationTable{
     {6, 4.5, 3.5}, 10, {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight}, 6, false, true};
+const TableLook kEvolutionTable{{2.2, 3, 3, 3, 2, 1.9, 1.9},
+                                9,
+                                {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
+                                 Qt::AlignRight, Qt::AlignRight, Qt::AlignRight},
+                                4,
+                                false,
+                                true};
 
 struct RowLook {
   const char* background = nullptr;  // none: the table's own (white or zebra)
@@ -421,13 +428,14 @@ void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::strin
   doc.page_break();
 }
 
-void index_page(ReportDocument& doc) {
+void index_page(ReportDocument& doc, bool with_evolution) {
   doc.section("Índice");
   for (const char* entry : {"1. Resumen Ejecutivo", "2. Estructura de Costes",
                             "3. Punto Muerto / Umbral de Rentabilidad", "4. Menu Engineering",
                             "5. Análisis a Corto Plazo", "6. Análisis a Medio Plazo",
                             "7. Análisis a Largo Plazo", "8. Plan de Acción"})
     doc.index_entry(entry);
+  if (with_evolution) doc.index_entry("9. Evolución");
   doc.page_break();
 }
 
@@ -641,6 +649,45 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
   doc.section("8. Plan de Acción");
   for (const std::string& step : l.plan_accion)
     doc.paragraph(kBodyCustom, step);
+}
+
+// The stored months, month by month (the last 24), with revenue and profit of the last 12
+// as bars.
+void evolution(ReportDocument& doc, const std::vector<MesHistorico>& meses) {
+  doc.page_break();
+  doc.section("9. Evolución");
+  doc.paragraph(kBodyCustom, "Meses guardados en el historial: " + std::to_string(meses.size()) +
+                                 ", de " + meses.front().mes + " a " + meses.back().mes + ".");
+  const std::size_t first = meses.size() > 24 ? meses.size() - 24 : 0;
+  std::vector<Row> rows;
+  for (std::size_t i = first; i < meses.size(); ++i) {
+    const MesHistorico& m = meses[i];
+    const double beneficio = m.ingresos - m.costes;
+    std::string cambio = "—";
+    if (i > 0 && meses[i - 1].ingresos != 0) {
+      const double v = (m.ingresos - meses[i - 1].ingresos) / meses[i - 1].ingresos * 100;
+      cambio = (v > 0 ? "+" : "") + pct(v);
+    }
+    rows.push_back({{m.mes, amount(m.ingresos), amount(m.costes), amount(beneficio),
+                     pct(m.ingresos > 0 ? beneficio / m.ingresos * 100 : 0.0),
+                     fmt_int(m.clientes, true), cambio}});
+  }
+  doc.table(kEvolutionTable,
+            {"Mes", "Ingresos", "Costes", "Beneficio", "Margen", "Clientes", "Δ Ingresos"}, rows);
+  BarChart bars;
+  bars.title = "Ingresos y beneficio por mes";
+  bars.y_title = "Miles €";
+  bars.series = {{"Ingresos", QColor("#3498db")}, {"Beneficio", QColor("#2ecc71")}};
+  for (std::size_t i = meses.size() > 12 ? meses.size() - 12 : 0; i < meses.size(); ++i) {
+    const MesHistorico& m = meses[i];
+    bars.groups.push_back({q(m.mes.substr(5, 2) + "/" + m.mes.substr(2, 2)),
+                           {m.ingresos / 1000, (m.ingresos - m.costes) / 1000}});
+  }
+  doc.spacer(cm(0.5));
+  doc.chart(std::move(bars), cm(7));
+}
+
+void closing(ReportDocument& doc) {
   doc.spacer(cm(2));
   doc.paragraph(kFooter,
                 "Informe generado por " + std::string(APP_NAME) + " — " + report_credits());
@@ -666,7 +713,8 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   const CortoPlazo s = analisis.analisis_corto_plazo();
   doc.begin_edit();  // lay the document out once, when it is complete
   title_page(doc, d, fecha, logo);
-  index_page(doc);
+  const bool with_evolution = d.historico_mensual.size() >= 2;
+  index_page(doc, with_evolution);
   executive_summary(doc, d, c, s);
   cost_structure(doc, d, c);
   break_even(doc, analisis.punto_muerto());
@@ -674,6 +722,8 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   short_term(doc, s);
   medium_term(doc, analisis.analisis_medio_plazo());
   long_term(doc, analisis.analisis_largo_plazo());
+  if (with_evolution) evolution(doc, d.historico_mensual);
+  closing(doc);
   doc.end_edit();
 
   doc.keep_headings_with_next();

@@ -383,5 +383,29 @@ TEST_F(ExcelWorkbook, FailureKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(files_in(dir_.path().toStdString()), 2u);
 }
 
+// The evolution sheet appears with two stored months or more, one row per month.
+TEST_F(ExcelWorkbook, EvolutionSheetOnlyWithTwoStoredMonths) {
+  DatosRestaurante d = healthy_month();
+  d.historico_mensual = {{"2026-01", 0, 12000, 900, 3000, 30}};
+  EXPECT_EQ(export_and_read(d)["sheets"].size(), 4u);
+
+  d.historico_mensual.push_back({"2026-02", 30000, 24000, 1300, 9000, 50});
+  d.historico_mensual.push_back({"2026-03", 33000, 25000, 1400, 9600, 54});
+  const Json wb = export_and_read(d);
+  ASSERT_EQ(wb["sheets"].size(), 5u);
+  EXPECT_EQ(wb["sheets"][4]["name"], "Evolución");
+  const Json& e = sheet(wb, "Evolución");
+  EXPECT_EQ(cell(e, "A1")["value"], "Evolución mes a mes — Bar & Grill");
+  EXPECT_EQ(cell(e, "G3")["value"], "Cambio ingresos (%)");
+  EXPECT_EQ(cell(e, "A4")["value"], "2026-01");
+  EXPECT_EQ(cell(e, "D4")["value"], -12000.0);
+  EXPECT_EQ(cell(e, "E4")["value"], 0.0);     // no revenue: margin 0
+  EXPECT_EQ(cell(e, "G4")["value"], Json());  // nothing before the first month
+  EXPECT_EQ(cell(e, "G5")["value"], Json());  // nothing to compare with a month without revenue
+  EXPECT_EQ(cell(e, "E5")["value"], 20.0);
+  EXPECT_EQ(cell(e, "F6")["value"], 1400.0);
+  EXPECT_DOUBLE_EQ(cell(e, "G6")["value"].get<double>(), 10.0);
+}
+
 }  // namespace
 }  // namespace fondalia::testing

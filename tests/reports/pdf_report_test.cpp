@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -401,6 +402,27 @@ TEST_F(PdfReport, ReplacesAnExistingFile) {
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
   EXPECT_EQ(files_in(dir_.path().toStdString()), 1u);
+}
+
+// With two stored months or more the report ends with their evolution, listed in the index.
+TEST_F(PdfReport, EvolutionSectionOnlyWithTwoStoredMonths) {
+  DatosRestaurante d = healthy_month();
+  d.historico_mensual = {{"2026-02", 30000, 24000, 1300, 9000, 50}};
+  EXPECT_EQ(export_text(d).find("Evolución"), std::string::npos);
+  EXPECT_EQ(pdftotext(path(), 2, 2).find("9. Evolución"), std::string::npos);
+
+  d.historico_mensual.push_back({"2026-03", 33000, 25000, 1400, 9600, 54});
+  const std::string body = export_text(d, {}, true);
+  EXPECT_NE(pdftotext(path(), 2, 2).find("9. Evolución"), std::string::npos);
+  const std::string e = between(body, "9. Evolución", "Informe generado por");
+  EXPECT_NE(e.find("Meses guardados en el historial: 2, de 2026-02 a 2026-03."), std::string::npos)
+      << e;
+  std::istringstream row(line_of(e, "2026-03"));
+  const std::vector<std::string> cells{std::istream_iterator<std::string>(row), {}};
+  EXPECT_EQ(cells, (std::vector<std::string>{"2026-03", "33,000.00€", "25,000.00€", "8,000.00€",
+                                             "24.2%", "1,400", "+10.0%"}))
+      << e;
+  EXPECT_GT(body.find("Informe generado por"), body.find("9. Evolución"));
 }
 
 }  // namespace
