@@ -56,12 +56,11 @@ inline constexpr long long PDF_MAX_WORDS = 200'000;
 inline constexpr std::size_t PDF_MAX_TEXT_BYTES = std::size_t{16} * 1024 * 1024;
 inline constexpr std::size_t PDF_READER_MEMORY_BYTES = std::size_t{1024} * 1024 * 1024;
 
-// Largest files the program reads: session files and the daily register, PDF documents and
-// logo images. A bigger file (or a device that never ends) is refused with a message
-// instead of filling the memory.
+// Largest files the program reads: session files and the daily register, and PDF documents
+// (logo images have their own cap above). A bigger file (or a device that never ends) is refused
+// with a message instead of filling the memory.
 inline constexpr std::size_t MAX_DATA_FILE_BYTES = std::size_t{64} << 20;
 inline constexpr std::size_t MAX_PDF_FILE_BYTES = std::size_t{100} << 20;
-inline constexpr std::size_t MAX_LOGO_FILE_BYTES = std::size_t{10} << 20;
 
 // Reference shares of revenue, as fractions (0.38 means 38 %).
 inline constexpr double REF_MATERIA_PRIMA = 0.38;

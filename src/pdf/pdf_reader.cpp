@@ -54,6 +54,8 @@ std::string check_file(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return "el archivo no existe";
   if (std::filesystem::is_directory(path, ec)) return "es una carpeta, no un archivo";
+  // A device or a FIFO would never end or never open; a huge file would fill the memory.
+  if (std::string why = regular_file_problem(path, MAX_PDF_FILE_BYTES); !why.empty()) return why;
   std::ifstream in(path, std::ios::binary);
   if (!in) return "no se puede abrir el archivo (" + describe_errno(errno) + ")";
   char head[1024] = {};
