@@ -51,7 +51,7 @@ int cmd_importar(const Args& args) {
       d["error"] = f->error;
     } else {
       auto& r = std::get<ExtractionResult>(o);
-      d["tipo_documento"] = r.tipo_documento;
+      d["tipo_documento"] = std::string(document_kind_name(r.tipo_documento));
       read.push_back(std::move(r));
     }
     documentos.push_back(std::move(d));

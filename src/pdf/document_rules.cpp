@@ -308,14 +308,14 @@ bool mostly_dish_lines(std::string_view text) {
 
 }  // namespace
 
-std::string detect_type(std::string_view text) {
+DocumentKind detect_type(std::string_view text) {
   struct Kind {
-    const char* tipo;
+    DocumentKind tipo;
     int threshold;
     std::vector<const char*> keywords;
   };
   static const std::array<Kind, 4> kinds = {{
-      {"tpv",
+      {DocumentKind::tpv,
        3,
        {"cierre",
         "resumen de ventas",
@@ -340,15 +340,15 @@ std::string detect_type(std::string_view text) {
         "informe diario",
         "informe z",
         "arqueo"}},
-      {"factura",
+      {DocumentKind::factura,
        3,
        {"factura", "nif", "cif", "base imponible", "iva", "proveedor", "albarán", "nº factura",
         "total factura", "forma de pago", "vencimiento", "irpf"}},
-      {"escandallo",
+      {DocumentKind::escandallo,
        2,
        {"escandallo", "ficha técnica", "ingrediente", "rendimiento", "merma", "coste unitario",
         "gramaje", "ración", "mise en place"}},
-      {"menu",
+      {DocumentKind::menu,
        2,
        {"menú", "carta", "entrante", "principal", "postre", "precio", "plato", "pvp", "€",
         "primero", "segundo", "aperitivo", "bebida", "ensalada", "carne", "pescado", "marisco"}},
@@ -360,15 +360,14 @@ std::string detect_type(std::string_view text) {
       if (lower.find(kw) == std::string::npos || ++score < k.threshold) continue;
       // An invoice that says how it is paid ("forma de pago: tarjeta") reaches the till's
       // threshold; it stays an invoice unless it reads like a closing report.
-      if (k.tipo == std::string_view(TIPO_TPV) && reads_like_invoice(lower) &&
-          !reads_like_till(lower))
-        return TIPO_FACTURA;
+      if (k.tipo == DocumentKind::tpv && reads_like_invoice(lower) && !reads_like_till(lower))
+        return DocumentKind::factura;
       return k.tipo;
     }
   }
   // A card of dishes and prices that names neither "carta" nor "menú" (a brunch, a bistro).
-  if (mostly_dish_lines(text)) return TIPO_MENU;
-  return TIPO_GENERICO;
+  if (mostly_dish_lines(text)) return DocumentKind::menu;
+  return DocumentKind::generico;
 }
 
 ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) {

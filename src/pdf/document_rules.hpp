@@ -13,8 +13,8 @@ namespace fondalia::pdf_rules {
 // The web-domain keyword of the till-report list.
 inline constexpr const char* TPV_DOMAIN_KEYWORD = "cajatpv.es";
 
-// "tpv", "factura", "escandallo", "menu" or "generico" by keyword counts.
-std::string detect_type(std::string_view text);
+// The kind by keyword counts: till report, invoice, costing sheet, menu, else generic.
+DocumentKind detect_type(std::string_view text);
 
 ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables);
 Factura extract_invoice(std::string_view text, const std::vector<Table>& tables);

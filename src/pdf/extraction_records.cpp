@@ -20,6 +20,22 @@ Json dishes(const std::vector<PlatoExtraido>& v) {
 
 }  // namespace
 
+std::string_view document_kind_name(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::menu:
+      return "menu";
+    case DocumentKind::factura:
+      return "factura";
+    case DocumentKind::tpv:
+      return "tpv";
+    case DocumentKind::escandallo:
+      return "escandallo";
+    case DocumentKind::generico:
+      break;
+  }
+  return "generico";
+}
+
 Json to_json(const PlatoExtraido& p) {
   Json j = Json::object();
   j["nombre"] = p.nombre;
@@ -90,7 +106,7 @@ Json to_json(const ResumenPrecios& r) {
 
 Json to_json(const ExtractionResult& r) {
   Json j = Json::object();
-  j["tipo_documento"] = r.tipo_documento;
+  j["tipo_documento"] = std::string(document_kind_name(r.tipo_documento));
   j["texto_completo"] = r.texto_completo;
   j["tablas_encontradas"] = r.tablas_encontradas;
   j["available"] = r.available;

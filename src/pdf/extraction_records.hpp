@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,12 +20,11 @@ using TableRow = std::vector<Cell>;
 // Rows of cells; the first row is the header.
 using Table = std::vector<TableRow>;
 
-// Document kinds, as written in `tipo_documento`.
-inline constexpr const char* TIPO_MENU = "menu";
-inline constexpr const char* TIPO_FACTURA = "factura";
-inline constexpr const char* TIPO_TPV = "tpv";
-inline constexpr const char* TIPO_ESCANDALLO = "escandallo";
-inline constexpr const char* TIPO_GENERICO = "generico";
+// What a document is. Its Spanish name is written only in the JSON (`tipo_documento`).
+enum class DocumentKind { menu, factura, tpv, escandallo, generico };
+
+// "menu", "factura", "tpv", "escandallo" or "generico".
+std::string_view document_kind_name(DocumentKind kind);
 
 struct PlatoExtraido {
   std::string nombre;
@@ -83,10 +83,10 @@ struct ResumenPrecios {
 };
 
 // A document read successfully. Only the part that belongs to its kind is present:
-// `platos` for "menu" and "generico", `factura`, `tpv` or `escandallo` for those kinds,
-// `datos_generales` for "generico".
+// `platos` for menus and generic documents, `factura`, `tpv` or `escandallo` for those
+// kinds, `datos_generales` for generic documents.
 struct ExtractionResult {
-  std::string tipo_documento = TIPO_GENERICO;
+  DocumentKind tipo_documento = DocumentKind::generico;
   std::string texto_completo;  // the first 5000 characters of the joined text
   long long tablas_encontradas = 0;
   bool available = true;

@@ -14,7 +14,8 @@ std::string key(const std::string& nombre) {
 }
 
 bool is_menu(const ExtractionResult& d) {
-  return d.platos && (d.tipo_documento == TIPO_MENU || d.tipo_documento == TIPO_GENERICO);
+  return d.platos &&
+         (d.tipo_documento == DocumentKind::menu || d.tipo_documento == DocumentKind::generico);
 }
 
 // The dishes of the batch's menus, first of each name, prices without VAT.
@@ -99,7 +100,7 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
   }
 
   for (const auto& d : documentos) {
-    if (d.tipo_documento != TIPO_TPV || !d.tpv) continue;
+    if (d.tipo_documento != DocumentKind::tpv || !d.tpv) continue;
     for (const PlatoExtraido& p : d.tpv->platos_vendidos) {
       const int i = buscar_plato(datos.platos, p.nombre);
       if (i < 0) {
@@ -117,7 +118,7 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
   }
 
   for (const auto& d : documentos) {
-    if (d.tipo_documento != TIPO_ESCANDALLO || !d.escandallo) continue;
+    if (d.tipo_documento != DocumentKind::escandallo || !d.escandallo) continue;
     const Escandallo& e = *d.escandallo;
     const int i = buscar_plato(datos.platos, e.plato);
     if (i < 0) {
@@ -130,7 +131,7 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
   }
 
   for (const auto& d : documentos) {
-    if (d.tipo_documento != TIPO_FACTURA || !d.factura) continue;
+    if (d.tipo_documento != DocumentKind::factura || !d.factura) continue;
     const double importe =
         d.factura->base_imponible != 0.0 ? d.factura->base_imponible : d.factura->total;
     if (importe == 0.0) continue;
@@ -142,12 +143,12 @@ ResumenImportacion aplicar_documentos(DatosRestaurante& datos,
 }
 
 void acumular(DatosExtraidos& datos, const ExtractionResult& resultado) {
-  if (resultado.tipo_documento == TIPO_MENU) {
+  if (resultado.tipo_documento == DocumentKind::menu) {
     if (resultado.platos)
       datos.platos.insert(datos.platos.end(), resultado.platos->begin(), resultado.platos->end());
-  } else if (resultado.tipo_documento == TIPO_FACTURA) {
+  } else if (resultado.tipo_documento == DocumentKind::factura) {
     datos.facturas.push_back(resultado);
-  } else if (resultado.tipo_documento == TIPO_TPV) {
+  } else if (resultado.tipo_documento == DocumentKind::tpv) {
     datos.tpv.push_back(resultado);
   }
 }

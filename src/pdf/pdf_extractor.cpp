@@ -68,13 +68,13 @@ ExtractionOutcome PDFExtractor::extract_from_content(const std::string& raw_text
     r.texto_completo = first_characters(text, kPreviewCharacters);
     r.tablas_encontradas = static_cast<long long>(tables.size());
     r.available = true;
-    if (r.tipo_documento == TIPO_MENU) {
+    if (r.tipo_documento == DocumentKind::menu) {
       r.platos = _extract_menu(text, tables);
-    } else if (r.tipo_documento == TIPO_FACTURA) {
+    } else if (r.tipo_documento == DocumentKind::factura) {
       r.factura = _extract_invoice(text, tables);
-    } else if (r.tipo_documento == TIPO_TPV) {
+    } else if (r.tipo_documento == DocumentKind::tpv) {
       r.tpv = _extract_tpv(text, tables);
-    } else if (r.tipo_documento == TIPO_ESCANDALLO) {
+    } else if (r.tipo_documento == DocumentKind::escandallo) {
       r.escandallo = _extract_escandallo(text, tables);
     } else {
       r.platos = _extract_menu(text, tables);
@@ -88,7 +88,7 @@ ExtractionOutcome PDFExtractor::extract_from_content(const std::string& raw_text
   }
 }
 
-std::string PDFExtractor::_detect_type(std::string_view text) {
+DocumentKind PDFExtractor::_detect_type(std::string_view text) {
   return pdf_rules::detect_type(text);
 }
 std::vector<PlatoExtraido> PDFExtractor::_extract_menu(std::string_view text,

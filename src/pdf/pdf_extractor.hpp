@@ -35,7 +35,7 @@ class PDFExtractor {
                                                 const std::vector<Table>& tables);
 
   // The rules `extract` is made of, open for tests and for the import screen.
-  static std::string _detect_type(std::string_view text);
+  static DocumentKind _detect_type(std::string_view text);
   static std::vector<PlatoExtraido> _extract_menu(std::string_view text,
                                                   const std::vector<Table>& tables);
   static ResumenTpv _extract_tpv(std::string_view text, const std::vector<Table>& tables);

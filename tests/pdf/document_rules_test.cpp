@@ -9,34 +9,35 @@ namespace {
 TEST(DetectType, OrderAndThresholds) {
   struct Case {
     const char* text;
-    const char* tipo;
+    DocumentKind tipo;
   } cases[] = {
       // An invoice that names its payment methods stays an invoice; a closing report that
       // mentions simplified invoices and VAT stays a till report.
-      {"Factura nº 12. Forma de pago: efectivo o tarjeta. Base imponible 100,00", "factura"},
+      {"Factura nº 12. Forma de pago: efectivo o tarjeta. Base imponible 100,00",
+       DocumentKind::factura},
       {"Cierre de caja. Facturas simplificadas: 84. Factura nº 12. NIF B12345678. Base "
        "imponible 700,00. Efectivo 300,00. Tarjeta 500,00",
-       "tpv"},
+       DocumentKind::tpv},
       // A card of dishes and prices without any menu word is a menu.
       {"Brunch de domingo\nHuevos Benedict   9,80\nTortitas con sirope   7,50\n"
        "Bagel de salmón ahumado   11,00\nShakshuka   10,50\nFlat white   2,80",
-       "menu"},
+       DocumentKind::menu},
       {"Steak tartar ........ 18\nMoules frites ........ 16,50\nCrème brûlée ........ 7\n"
        "Soupe à l'oignon ........ 9,50\nLe soir, depuis 1998",
-       "menu"},
-      {"Llamar al 912 345 678\nHorario 9 a 14\nCerrado lunes", "generico"},
-      {"FACTURA 2025/11\nIVA 21 %\nTotal factura 121,00 €", "factura"},
+       DocumentKind::menu},
+      {"Llamar al 912 345 678\nHorario 9 a 14\nCerrado lunes", DocumentKind::generico},
+      {"FACTURA 2025/11\nIVA 21 %\nTotal factura 121,00 €", DocumentKind::factura},
       // Substrings count: "mesa" in "mesas", "iva" in "privada", "carta" in "descartar".
-      {"Tenemos mesas y caja para el turno", "tpv"},
-      {"Zona privada. Factura. Proveedor habitual", "factura"},
-      {"Escandallo de la casa. Ingrediente principal", "escandallo"},
-      {"Precio por persona: 30 €", "menu"},
-      {"Descartar lo que sobre", "generico"},
-      {"Solo dice Precio", "generico"},
-      {"MENÚ DEL DÍA · PRIMERO Y SEGUNDO", "menu"},
-      {"Informe Z · total ventas", "generico"},
-      {"Informe Z · total ventas · cajatpv.es", "tpv"},
-      {"", "generico"},
+      {"Tenemos mesas y caja para el turno", DocumentKind::tpv},
+      {"Zona privada. Factura. Proveedor habitual", DocumentKind::factura},
+      {"Escandallo de la casa. Ingrediente principal", DocumentKind::escandallo},
+      {"Precio por persona: 30 €", DocumentKind::menu},
+      {"Descartar lo que sobre", DocumentKind::generico},
+      {"Solo dice Precio", DocumentKind::generico},
+      {"MENÚ DEL DÍA · PRIMERO Y SEGUNDO", DocumentKind::menu},
+      {"Informe Z · total ventas", DocumentKind::generico},
+      {"Informe Z · total ventas · cajatpv.es", DocumentKind::tpv},
+      {"", DocumentKind::generico},
   };
   for (const Case& c : cases)
     EXPECT_EQ(detect_type(c.text), c.tipo) << c.text;

@@ -75,7 +75,9 @@ TEST(HostilePdf, TheBatchGoesOnAfterARefusal) {
   std::vector<std::string> seen;
   for (const char* name : {"menu_tabla.pdf", "hostile/texto_superpuesto.pdf", "factura.pdf"}) {
     const ExtractionOutcome o = reader.extract(fixture(name));
-    seen.push_back(is_failure(o) ? failure_text(o) : std::get<ExtractionResult>(o).tipo_documento);
+    seen.push_back(is_failure(o) ? failure_text(o)
+                                 : std::string(document_kind_name(
+                                       std::get<ExtractionResult>(o).tipo_documento)));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"menu", TOO_COMPLEX_PDF, "factura"}));
 }

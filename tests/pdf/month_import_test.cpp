@@ -13,7 +13,7 @@ PlatoExtraido dish(const char* nombre, double precio, double coste = 0, long lon
   return {nombre, precio, coste, unidades, categoria};
 }
 
-ExtractionResult menu(std::vector<PlatoExtraido> platos, const char* tipo = TIPO_MENU) {
+ExtractionResult menu(std::vector<PlatoExtraido> platos, DocumentKind tipo = DocumentKind::menu) {
   ExtractionResult r;
   r.tipo_documento = tipo;
   r.platos = std::move(platos);
@@ -22,7 +22,7 @@ ExtractionResult menu(std::vector<PlatoExtraido> platos, const char* tipo = TIPO
 
 ExtractionResult till(std::vector<PlatoExtraido> vendidos) {
   ExtractionResult r;
-  r.tipo_documento = TIPO_TPV;
+  r.tipo_documento = DocumentKind::tpv;
   r.tpv = ResumenTpv{};
   r.tpv->platos_vendidos = std::move(vendidos);
   return r;
@@ -30,7 +30,7 @@ ExtractionResult till(std::vector<PlatoExtraido> vendidos) {
 
 ExtractionResult sheet(const char* plato, double coste_racion) {
   ExtractionResult r;
-  r.tipo_documento = TIPO_ESCANDALLO;
+  r.tipo_documento = DocumentKind::escandallo;
   r.escandallo = Escandallo{};
   r.escandallo->plato = plato;
   r.escandallo->coste_racion = coste_racion;
@@ -39,7 +39,7 @@ ExtractionResult sheet(const char* plato, double coste_racion) {
 
 ExtractionResult invoice(double base, double total) {
   ExtractionResult r;
-  r.tipo_documento = TIPO_FACTURA;
+  r.tipo_documento = DocumentKind::factura;
   r.factura = Factura{};
   r.factura->base_imponible = base;
   r.factura->total = total;
@@ -51,7 +51,7 @@ TEST(AplicarDocumentos, MenusReplaceTheDishList) {
   d.platos.emplace_back("Viejo", 1.0, 0.5, 3);
   const auto r = aplicar_documentos(
       d, {menu({dish("Paella", 14.5, 4.2, 10), dish("Flan", 4.0, 0, 0, "postre")}),
-          menu({dish(" PAELLA ", 15.0), dish("Gazpacho", 6.0)}, TIPO_GENERICO)});
+          menu({dish(" PAELLA ", 15.0), dish("Gazpacho", 6.0)}, DocumentKind::generico)});
   ASSERT_EQ(d.platos.size(), 3u);
   EXPECT_EQ(d.platos[0].nombre, "Paella");
   // The first price is kept; menus print prices with VAT, the record keeps them without.
@@ -192,7 +192,7 @@ TEST(Acumular, GathersLikeTheImportScreen) {
   DatosExtraidos x;
   acumular(x, menu({dish("Paella", 14.5)}));
   acumular(x, menu({dish("Paella", 14.5)}));  // two menus listing the same dish: two entries
-  acumular(x, menu({dish("Gazpacho", 6.0)}, TIPO_GENERICO));
+  acumular(x, menu({dish("Gazpacho", 6.0)}, DocumentKind::generico));
   acumular(x, invoice(10, 12));
   acumular(x, till({}));
   acumular(x, sheet("Flan", 1.0));

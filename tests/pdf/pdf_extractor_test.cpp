@@ -37,7 +37,7 @@ TEST(PDFExtractor, MenuAsRuledTable) {
   const PDFExtractor x;
   ASSERT_TRUE(x.available);
   const ExtractionResult r = ok(x.extract(fixture("menu_tabla.pdf")));
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   EXPECT_EQ(r.tablas_encontradas, 1);
   EXPECT_TRUE(r.available);
   ASSERT_TRUE(r.platos);
@@ -56,7 +56,7 @@ TEST(PDFExtractor, MenuAsRuledTable) {
 
 TEST(PDFExtractor, MenuAsTextWithLeaders) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("menu_texto.pdf")));
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   ASSERT_TRUE(r.platos);
   EXPECT_EQ(dishes(*r.platos),
             (std::vector<std::pair<std::string, double>>{{"Ensalada de tomate y ventresca", 11.0},
@@ -72,7 +72,7 @@ TEST(PDFExtractor, MenuAsTextWithLeaders) {
 
 TEST(PDFExtractor, MenuWithDescriptionsAndWholeEuros) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("menu_descripciones.pdf")));
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   ASSERT_TRUE(r.platos);
   EXPECT_EQ(dishes(*r.platos),
             (std::vector<std::pair<std::string, double>>{{"Croquetas de jamón ibérico", 9.0},
@@ -87,7 +87,7 @@ TEST(PDFExtractor, MenuWithDescriptionsAndWholeEuros) {
 
 TEST(PDFExtractor, TwoPagesInTwoColumns) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("menu_dos_columnas.pdf")));
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   ASSERT_TRUE(r.platos);
   EXPECT_EQ(r.platos->size(), 14u);
   const auto d = dishes(*r.platos);
@@ -106,7 +106,7 @@ TEST(PDFExtractor, TwoPagesInTwoColumns) {
 
 TEST(PDFExtractor, TillReportOnARoll) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("informe_z.pdf")));
-  EXPECT_EQ(r.tipo_documento, "tpv");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::tpv);
   ASSERT_TRUE(r.tpv);
   const ResumenTpv& t = *r.tpv;
   EXPECT_EQ(t.total_ventas, 1234.56);
@@ -124,7 +124,7 @@ TEST(PDFExtractor, TillReportOnARoll) {
 
 TEST(PDFExtractor, SupplierInvoice) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("factura.pdf")));
-  EXPECT_EQ(r.tipo_documento, "factura");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::factura);
   ASSERT_TRUE(r.factura);
   const Factura& f = *r.factura;
   EXPECT_EQ(f.nif, "B39123456");
@@ -141,7 +141,7 @@ TEST(PDFExtractor, SupplierInvoice) {
 
 TEST(PDFExtractor, CostingSheet) {
   const ExtractionResult r = ok(PDFExtractor().extract(fixture("escandallo.pdf")));
-  EXPECT_EQ(r.tipo_documento, "escandallo");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::escandallo);
   ASSERT_TRUE(r.escandallo);
   const Escandallo& e = *r.escandallo;
   EXPECT_EQ(e.plato, "Merluza a la vasca");
@@ -240,12 +240,12 @@ TEST(ExtractFromContent, PreviewKindsAndEmptyText) {
     text += "ñ";
   const ExtractionResult r = ok(PDFExtractor::extract_from_content(text, {}));
   EXPECT_EQ(code_points(r.texto_completo), 5000u);
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   EXPECT_TRUE(r.platos);
 
   const ExtractionResult g =
       ok(PDFExtractor::extract_from_content("Un papel con 12,50 € y 8.00€", {}));
-  EXPECT_EQ(g.tipo_documento, "generico");
+  EXPECT_EQ(g.tipo_documento, DocumentKind::generico);
   ASSERT_TRUE(g.platos && g.datos_generales);
   EXPECT_EQ(g.datos_generales->total_precios, 2);
   const Json j = to_json(ExtractionOutcome(g));
@@ -255,6 +255,17 @@ TEST(ExtractFromContent, PreviewKindsAndEmptyText) {
   EXPECT_EQ(keys,
             (std::vector<std::string>{"tipo_documento", "texto_completo", "tablas_encontradas",
                                       "available", "platos", "datos_generales"}));
+  // The kind leaves the process under its Spanish name.
+  const std::pair<DocumentKind, const char*> names[] = {{DocumentKind::menu, "menu"},
+                                                        {DocumentKind::factura, "factura"},
+                                                        {DocumentKind::tpv, "tpv"},
+                                                        {DocumentKind::escandallo, "escandallo"},
+                                                        {DocumentKind::generico, "generico"}};
+  for (const auto& [kind, name] : names) {
+    ExtractionResult k;
+    k.tipo_documento = kind;
+    EXPECT_EQ(to_json(k).at("tipo_documento"), name);
+  }
 
   for (const char* blank : {"", " \n\n\t\n", "\u00a0\n"}) {
     const ExtractionOutcome o = PDFExtractor::extract_from_content(blank, {});

@@ -72,7 +72,7 @@ TEST(QtWrittenPdf, MenuReadsLikeTheFixtures) {
   const ExtractionOutcome o = PDFExtractor().extract(path.toStdString());
   ASSERT_FALSE(is_failure(o)) << std::get<ExtractionFailure>(o).error;
   const ExtractionResult& r = std::get<ExtractionResult>(o);
-  EXPECT_EQ(r.tipo_documento, "menu");
+  EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   ASSERT_TRUE(r.platos);
   std::vector<std::pair<std::string, double>> got;
   for (const auto& d : *r.platos)
