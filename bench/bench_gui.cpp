@@ -29,6 +29,10 @@ class SilentDialogs : public fondalia::gui::DialogService {
                                    const QString&) override {
     return std::nullopt;
   }
+  bool confirm(const QString&, const QString&, const QString&) override { return false; }
+  fondalia::gui::SaveChoice ask_save_changes(const QString&, const QString&) override {
+    return fondalia::gui::SaveChoice::cancel;
+  }
   std::optional<QString> open_file(const QString&,
                                    const QList<fondalia::gui::FileFilter>&) override {
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -38,6 +39,30 @@ void QtDialogService::message(MessageKind kind, const QString& title, const QStr
       QMessageBox::critical(parent_, title, text);
       break;
   }
+}
+
+bool QtDialogService::confirm(const QString& title, const QString& text,
+                              const QString& accept_label) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
+  QPushButton* accept = box.addButton(accept_label, QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == accept;
+}
+
+SaveChoice QtDialogService::ask_save_changes(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
+  QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Descartar"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChoice::save;
+  if (box.clickedButton() == discard) return SaveChoice::discard;
+  return SaveChoice::cancel;
 }
 
 std::optional<QString> QtDialogService::save_file(const QString& title,

@@ -12,6 +12,9 @@ namespace fondalia::gui {
 
 enum class MessageKind { information, warning, error };
 
+// The answer to "¿Guardar los cambios?".
+enum class SaveChoice { save, discard, cancel };
+
 struct FileFilter {
   QString name;     // "JSON"
   QString pattern;  // "*.json"
@@ -23,6 +26,12 @@ class DialogService {
 
   // A modal message box with one OK button.
   virtual void message(MessageKind kind, const QString& title, const QString& text) = 0;
+  // A question with the action's own button and "Cancelar"; true when the user takes the
+  // action ("Eliminar", "Reemplazar"…). Escape or closing the box cancels.
+  virtual bool confirm(const QString& title, const QString& text, const QString& accept_label) = 0;
+  // "Guardar" / "Descartar" / "Cancelar" about changes not written to a file. Escape or
+  // closing the box cancels.
+  virtual SaveChoice ask_save_changes(const QString& title, const QString& text) = 0;
   // The path to save to, or nothing when cancelled. `default_suffix` is added to a name
   // typed without extension (".json").
   virtual std::optional<QString> save_file(const QString& title, const QString& proposed_name,
@@ -52,6 +61,8 @@ class QtDialogService : public DialogService {
   void set_parent(QWidget* parent) { parent_ = parent; }
 
   void message(MessageKind kind, const QString& title, const QString& text) override;
+  bool confirm(const QString& title, const QString& text, const QString& accept_label) override;
+  SaveChoice ask_save_changes(const QString& title, const QString& text) override;
   std::optional<QString> save_file(const QString& title, const QString& proposed_name,
                                    const QList<FileFilter>& filters,
                                    const QString& default_suffix) override;

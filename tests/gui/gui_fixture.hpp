@@ -26,6 +26,12 @@ struct ShownMessage {
   QString text;
 };
 
+struct Question {
+  QString title;
+  QString text;
+  QString accept_label;  // empty for "¿Guardar los cambios?"
+};
+
 struct FileAsk {
   QString title;
   QString proposed_name;
@@ -39,6 +45,26 @@ class FakeDialogs : public DialogService {
   std::vector<FileAsk> asks;
   // Answers for the next file dialogs, in order; an empty queue cancels.
   std::deque<std::optional<QString>> answers;
+  std::vector<Question> questions;
+  // Answers for the next confirmations and save-changes questions, in order; an empty
+  // queue cancels.
+  std::deque<bool> confirmations;
+  std::deque<SaveChoice> save_choices;
+
+  bool confirm(const QString& title, const QString& text, const QString& accept_label) override {
+    questions.push_back({title, text, accept_label});
+    if (confirmations.empty()) return false;
+    const bool yes = confirmations.front();
+    confirmations.pop_front();
+    return yes;
+  }
+  SaveChoice ask_save_changes(const QString& title, const QString& text) override {
+    questions.push_back({title, text, QString()});
+    if (save_choices.empty()) return SaveChoice::cancel;
+    const SaveChoice c = save_choices.front();
+    save_choices.pop_front();
+    return c;
+  }
 
   void message(MessageKind kind, const QString& title, const QString& text) override {
     messages.push_back({kind, title, text});

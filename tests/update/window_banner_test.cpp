@@ -23,6 +23,14 @@ class SilentDialogs : public DialogService {
                                    const QString&) override {
     return std::nullopt;
   }
+  bool confirm(const QString&, const QString&, const QString&) override {
+    ++messages;
+    return false;
+  }
+  SaveChoice ask_save_changes(const QString&, const QString&) override {
+    ++messages;
+    return SaveChoice::cancel;
+  }
   std::optional<QString> open_file(const QString&, const QList<FileFilter>&) override {
     return std::nullopt;
   }
