@@ -183,8 +183,8 @@ std::string RestaurantChatbot::_evolucion_chat(std::string_view msg) const {
   if (!meses.empty()) {
     // The most recent stored occurrence of the month or season named.
     std::vector<Punto> grupo;
-    for (auto it = guardados.rbegin(); it != guardados.rend(); ++it) {
-      const Punto& p = *it;
+    for (std::size_t i = guardados.size(); i-- > 0;) {
+      const Punto& p = guardados[i];
       const int mes = p.indice % 12 + 1;
       if (std::find(meses.begin(), meses.end(), mes) == meses.end()) continue;
       if (!grupo.empty() && grupo.front().indice - p.indice > 2) break;
