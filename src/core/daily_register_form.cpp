@@ -81,7 +81,7 @@ std::optional<std::string> read_register_date(std::string_view text, std::string
     if (error) *error = quoted(std::string_view(t)) + " no es un día del calendario";
     return std::nullopt;
   }
-  char buf[16];
+  char buf[32];  // room for any int, so the compiler sees no truncation
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
   return std::string(buf);
 }

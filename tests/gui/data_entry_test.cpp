@@ -92,7 +92,7 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
   EXPECT_EQ(app->focusWidget(), vino.coste_mp);
 
   vino.coste_mp->setText(QStringLiteral("1,20"));
-  EXPECT_TRUE(app->check_manual_numbers());
+  EXPECT_TRUE(form().check_numbers());
   EXPECT_FALSE(vino.coste_mp->property("invalido").toBool());
   EXPECT_TRUE(reason->isHidden());
   click(QStringLiteral("save_manual"));  // the form goes: the review screen follows
