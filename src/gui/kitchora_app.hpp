@@ -17,10 +17,12 @@
 #include "core/daily_register.hpp"
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
+#include "core/session_baseline.hpp"
 #include "gui/components.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
 
+class QCloseEvent;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -102,6 +104,16 @@ class KitchoraApp : public QMainWindow {
   // Loads the bundled demo restaurant as a session load does and opens the review.
   void _load_demo();
 
+  // ── Unsaved work ──
+  // True when the month differs from what was last loaded from or written to a session file.
+  bool has_unsaved_changes() const { return saved_month_.differs(datos); }
+  // Before the month is replaced or the window closes: with unsaved changes, asks
+  // "¿Guardar los cambios?". True when the action may go on (nothing to save, saved, or
+  // discarded); false when the user cancelled or the save did not happen.
+  bool _settle_unsaved_changes();
+  // The session save dialog over the month; true when a file was written.
+  bool _save_session();
+
   // ── What tools and tests look at ──
   QWidget* sidebar = nullptr;
   QWidget* main_area = nullptr;
@@ -119,6 +131,9 @@ class KitchoraApp : public QMainWindow {
   DialogService& dialogs() { return *dialogs_; }
   QDate today() const { return today_ ? today_() : QDate::currentDate(); }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void build_layout();
   void load_logo();
@@ -135,6 +150,7 @@ class KitchoraApp : public QMainWindow {
 
   std::shared_ptr<DialogService> dialogs_;
   std::function<QDate()> today_;
+  SessionBaseline saved_month_{datos};
   QVBoxLayout* main_layout_ = nullptr;
   QPointer<Screen> screen_;
   QScrollArea* current_scroll_ = nullptr;

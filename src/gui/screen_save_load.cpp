@@ -10,13 +10,9 @@
 
 namespace fondalia::gui {
 
-SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dialogs, TodayFn today,
-                               std::function<void(const QString&)> load_session)
-    : Screen(Frame::plain),
-      datos_(datos),
-      dialogs_(dialogs),
-      today_(std::move(today)),
-      load_session_(std::move(load_session)) {
+SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dialogs,
+                               SessionActions actions)
+    : Screen(Frame::plain), dialogs_(dialogs), actions_(std::move(actions)) {
   QVBoxLayout* v = column();
 
   auto* title = make_label(QStringLiteral("💾 Guardar / Cargar Análisis"), AppStyles::FONT_TITLE,
@@ -68,35 +64,41 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
   v->addStretch(1);
 }
 
-void SaveLoadScreen::do_save() {
-  if (datos_.platos.empty()) {
-    dialogs_.message(MessageKind::warning, QStringLiteral("Sin datos"),
-                     QStringLiteral("No hay datos para guardar."));
-    return;
+bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const TodayFn& today) {
+  if (datos.platos.empty()) {
+    dialogs.message(MessageKind::warning, QStringLiteral("Sin datos"),
+                    QStringLiteral("No hay datos para guardar."));
+    return false;
   }
   const QString nombre =
-      datos_.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos_.nombre_restaurante);
+      datos.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos.nombre_restaurante);
   const QString proposed =
-      QStringLiteral("%1_%2.json").arg(nombre, today_().toString(QStringLiteral("yyyyMMdd")));
-  const auto path = dialogs_.save_file(QStringLiteral("Guardar sesión"), proposed,
-                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
-                                       QStringLiteral(".json"));
-  if (!path) return;
-  if (save_session(datos_, path->toStdString())) {
-    dialogs_.message(MessageKind::information, QStringLiteral("Guardado"),
-                     QStringLiteral("Sesión guardada en:\n%1").arg(*path));
-  } else {
-    dialogs_.message(MessageKind::error, QStringLiteral("Error"),
-                     QStringLiteral("No se pudo guardar."));
+      QStringLiteral("%1_%2.json").arg(nombre, today().toString(QStringLiteral("yyyyMMdd")));
+  const auto path = dialogs.save_file(QStringLiteral("Guardar sesión"), proposed,
+                                      {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
+                                      QStringLiteral(".json"));
+  if (!path) return false;
+  if (!save_session(datos, path->toStdString())) {
+    dialogs.message(MessageKind::error, QStringLiteral("Error"),
+                    QStringLiteral("No se pudo guardar."));
+    return false;
   }
+  dialogs.message(MessageKind::information, QStringLiteral("Guardado"),
+                  QStringLiteral("Sesión guardada en:\n%1").arg(*path));
+  return true;
+}
+
+void SaveLoadScreen::do_save() {
+  actions_.save();
 }
 
 void SaveLoadScreen::do_load() {
+  if (!actions_.may_load()) return;
   const auto path = dialogs_.open_file(QStringLiteral("Cargar sesión"),
                                        {{QStringLiteral("JSON"), QStringLiteral("*.json")},
                                         {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!path) return;
-  load_session_(*path);
+  actions_.load(*path);
 }
 
 }  // namespace fondalia::gui

@@ -10,23 +10,28 @@
 
 namespace fondalia::gui {
 
+// Asks where to save the month, proposing "<restaurant>_<yyyyMMdd>.json", writes it and
+// says how it went. True only when a file was written.
+bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const TodayFn& today);
+
+// What the screen asks of the window, which keeps track of what is saved.
+struct SessionActions {
+  std::function<void()> save;      // save_session_as over the window's month
+  std::function<bool()> may_load;  // unsaved changes dealt with; false stops the load
+  std::function<void(const QString& path)> load;  // applies the file, then the review
+};
+
 class SaveLoadScreen : public Screen {
  public:
-  // `load_session` applies a chosen file to the window's record (and moves on to the
-  // review when it fits).
-  SaveLoadScreen(const DatosRestaurante& datos, DialogService& dialogs, TodayFn today,
-                 std::function<void(const QString& path)> load_session);
+  SaveLoadScreen(const DatosRestaurante& datos, DialogService& dialogs, SessionActions actions);
 
-  // Asks where to save, proposing "<restaurant>_<yyyyMMdd>.json".
   void do_save();
-  // Asks for a session file and hands it to the window.
+  // Deals with unsaved changes, then asks for a session file and hands it to the window.
   void do_load();
 
  private:
-  const DatosRestaurante& datos_;
   DialogService& dialogs_;
-  TodayFn today_;
-  std::function<void(const QString&)> load_session_;
+  SessionActions actions_;
 };
 
 }  // namespace fondalia::gui

@@ -111,9 +111,11 @@ void KitchoraApp::_show_chatbot() {
 void KitchoraApp::_show_save_load() {
   _clear_main();
   _highlight_nav(QStringLiteral("guardar"));
-  mount(new SaveLoadScreen(
-      datos, dialogs(), [this] { return today(); },
-      [this](const QString& path) { load_session_from(path, true); }));
+  SessionActions actions;
+  actions.save = [this] { _save_session(); };
+  actions.may_load = [this] { return _settle_unsaved_changes(); };
+  actions.load = [this](const QString& path) { load_session_from(path, true); };
+  mount(new SaveLoadScreen(datos, dialogs(), std::move(actions)));
 }
 
 void KitchoraApp::_show_about() {
@@ -137,6 +139,7 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
                       QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(problem)));
     return false;
   }
+  saved_month_.mark(datos);
   analisis = std::make_unique<AnalisisFinanciero>(datos);
   components.after_session_load(datos);
   if (announce) {
@@ -150,6 +153,7 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
 }
 
 void KitchoraApp::_load_demo() {
+  if (!_settle_unsaved_changes()) return;
   load_session_from(base_dir + QStringLiteral("/examples/demo_session.json"), false);
 }
 

@@ -131,6 +131,7 @@ TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
     const QString file = path(c.name);
     if (!c.content.isEmpty()) write(file, c.content);
     dialogs->answers.push_back(file);
+    dialogs->save_choices.push_back(SaveChoice::discard);  // the month above is in no file
     save_load().do_load();
     ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
     EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error) << c.name;
