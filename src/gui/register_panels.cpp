@@ -1,9 +1,10 @@
-// The read-only cards of the daily register screen, each built from the register alone.
+// The cards of the daily register screen below the form, each built from the register alone.
 #include "gui/register_panels.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <variant>
@@ -51,6 +52,26 @@ QString trend_color(const std::string& trend) {
 
 double num(const std::optional<Numero>& n) {
   return n ? n->valor() : 0.0;
+}
+
+// The small red button at the end of a history row.
+QPushButton* delete_button(const std::string& fecha,
+                           const std::function<void(const std::string&)>& on_delete) {
+  auto* button = new QPushButton(QStringLiteral("✕"));
+  button->setObjectName(QStringLiteral("delete_day"));
+  button->setProperty("fecha", qs(fecha));
+  button->setToolTip(QStringLiteral("Eliminar el día %1 del registro").arg(qs(fecha)));
+  button->setAccessibleName(button->toolTip());
+  button->setFixedSize(30, 24);
+  button->setFont(make_font("Segoe UI", 11, true));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: "
+                                       "none; border-radius: 6px; }"
+                                       "QPushButton:hover { background-color: #c0392b; }"
+                                       "QPushButton:focus { border: 2px solid %3; }")
+                            .arg(hex("danger"), hex("text_white"), hex("gold")));
+  QObject::connect(button, &QPushButton::clicked, button, [fecha, on_delete] { on_delete(fecha); });
+  return button;
 }
 
 }  // namespace
@@ -162,7 +183,8 @@ QWidget* make_register_advice(const DailyRegister& reg) {
   return advice;
 }
 
-QWidget* make_register_history(const DailyRegister& reg) {
+QWidget* make_register_history(const DailyRegister& reg,
+                               const std::function<void(const std::string&)>& on_delete) {
   std::vector<EntradaDiaria> recent = reg.get_entries(14);
   if (!recent.empty()) {
     std::reverse(recent.begin(), recent.end());
@@ -185,6 +207,7 @@ QWidget* make_register_history(const DailyRegister& reg) {
       l->setFixedWidth(widths[i]);
       hrow->addWidget(l);
     }
+    hrow->addSpacing(30);  // over the delete buttons
     hrow->addStretch(1);
     card->body()->addWidget(header);
     for (const EntradaDiaria& e : recent) {
@@ -208,6 +231,7 @@ QWidget* make_register_history(const DailyRegister& reg) {
         l->setFixedWidth(widths[i]);
         lrow->addWidget(l);
       }
+      lrow->addWidget(delete_button(e.fecha, on_delete));
       lrow->addStretch(1);
       card->body()->addWidget(line);
     }

@@ -1,6 +1,9 @@
-// The read-only cards of the daily register screen, each built from the register alone;
-// a card whose figures cannot be computed yet is not built (null).
+// The cards of the daily register screen below the form, each built from the register
+// alone; a card whose figures cannot be computed yet is not built (null).
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "core/daily_register.hpp"
 
@@ -14,7 +17,9 @@ QWidget* make_register_summary(const DailyRegister& reg);
 QWidget* make_register_trends(const DailyRegister& reg);
 // The advice drawn from the history; always built.
 QWidget* make_register_advice(const DailyRegister& reg);
-// The newest fourteen entries, newest first.
-QWidget* make_register_history(const DailyRegister& reg);
+// The newest fourteen entries, newest first; each row's delete button ("delete_day") calls
+// `on_delete` with the row's date.
+QWidget* make_register_history(const DailyRegister& reg,
+                               const std::function<void(const std::string& fecha)>& on_delete);
 
 }  // namespace fondalia::gui

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+#include "core/daily_register_form.hpp"
 #include "core/format.hpp"
-#include "core/text.hpp"
-#include "gui/input_parsing.hpp"
+#include "core/typed_number.hpp"
 #include "gui/register_panels.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -40,19 +42,37 @@ QString widget_text(QWidget* w) {
   return {};
 }
 
-// A cover count as typed: blanks around it, an optional sign and digits. An empty field is
-// 0; anything else (a decimal, a field of blanks only) is refused.
-std::optional<long long> parse_whole(const QString& text) {
-  if (text.isEmpty()) return 0;
-  return parse_whole_number(text);
+// The day's number fields in the form's order; covers are whole numbers.
+struct NumberField {
+  const char* key;
+  const char* name;
+  bool whole;
+};
+const NumberField NUMBER_FIELDS[] = {
+    {"clientes_comida", "Clientes comida", true}, {"clientes_cena", "Clientes cena", true},
+    {"ingresos", "Ingresos del día", false},      {"costes_mp", "Coste MP", false},
+    {"costes_personal", "Coste personal", false},
+};
+
+// A number field as every number field of the window reads it ("12,50", "1.234,56"; empty
+// is 0). The reason is empty when the text is a number of the field's kind.
+struct ReadField {
+  double value = 0;
+  std::string reason;
+};
+
+ReadField read_field(const QString& text, bool whole) {
+  const TypedNumber n = read_typed_number(text.toStdString());
+  if (!n.ok()) return {0, n.reason};
+  const double v = n.or_default(0.0);
+  // Covers are counted, never split; far beyond any dining room is a slip of the keyboard.
+  if (whole && (v != std::trunc(v) || std::fabs(v) > 1e9))
+    return {0, "No es un número entero de clientes"};
+  return {v, {}};
 }
 
-// An amount as typed (point as decimal mark). An empty field is 0; a field of blanks only,
-// a comma, or a value that is not finite is refused.
-std::optional<double> parse_amount(const QString& text) {
-  if (text.isEmpty()) return 0.0;
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return parse_decimal(text);
+QDate as_qdate(const std::string& iso) {
+  return QDate::fromString(QString::fromStdString(iso), Qt::ISODate);
 }
 
 }  // namespace
@@ -66,9 +86,9 @@ Screen* make_register_unavailable() {
   return screen;
 }
 
-RegisterScreen::RegisterScreen(DailyRegister& reg, const TodayFn& today, const QString& base_dir,
-                               std::function<void(const QWidget*)> refresh)
-    : Screen(Frame::scrolling), register_(reg), refresh_(std::move(refresh)) {
+RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
+                               const QString& base_dir, std::function<void(const QWidget*)> refresh)
+    : Screen(Frame::scrolling), register_(reg), dialogs_(dialogs), refresh_(std::move(refresh)) {
   QVBoxLayout* v = column();
   v->addWidget(make_label(QStringLiteral("📅 Registro Diario — Aprende de tu negocio"),
                           AppStyles::FONT_TITLE, "text_white"));
@@ -109,6 +129,13 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, const TodayFn& today, const Q
   weekday->setObjectName(QStringLiteral("daily_dia_semana"));
   weekday->setCurrentIndex(day.dayOfWeek() - 1);
   entries_[QStringLiteral("dia_semana")] = weekday;
+  // A date that reads moves the weekday to its own; the owner may still pick another after.
+  connect(fecha, &QLineEdit::textChanged, weekday, [weekday](const QString& typed) {
+    if (const auto iso = read_register_date(typed.toStdString())) {
+      const QDate d = as_qdate(*iso);
+      if (d.isValid()) weekday->setCurrentIndex(d.dayOfWeek() - 1);
+    }
+  });
   r1->addWidget(weekday);
   r1->addStretch(1);
   auto* r2 = row();
@@ -147,6 +174,7 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, const TodayFn& today, const Q
   actions->addWidget(save_button);
   QLabel* status = make_label(QString(), AppStyles::FONT_SMALL, "success");
   status->setObjectName(QStringLiteral("daily_status"));
+  status->setWordWrap(true);  // a long message wraps instead of widening the screen
   status_ = status;
   actions->addWidget(status, 1);
   form->body()->addSpacing(6);
@@ -154,89 +182,148 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, const TodayFn& today, const Q
   form->body()->addSpacing(6);
   v->addWidget(form);
 
-  for (QWidget* card : {make_register_summary(reg), make_register_trends(reg),
-                        make_register_advice(reg), make_register_history(reg)})
-    if (card) v->addWidget(card);
+  build_cards();
   v->addStretch(1);
 }
 
+void RegisterScreen::build_cards() {
+  auto* cards = new QWidget();
+  cards->setObjectName(QStringLiteral("RegisterCards"));
+  auto* layout = new QVBoxLayout(cards);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(column()->spacing());
+  const auto on_delete = [this](const std::string& fecha) { delete_day(fecha); };
+  for (QWidget* card :
+       {make_register_summary(register_), make_register_trends(register_),
+        make_register_advice(register_), make_register_history(register_, on_delete)})
+    if (card) layout->addWidget(card);
+  if (cards_) {
+    // Called from a delete button inside the old cards: take them down once it returns.
+    column()->replaceWidget(cards_, cards);
+    cards_->hide();
+    cards_->deleteLater();
+  } else {
+    column()->addWidget(cards);
+  }
+  cards_ = cards;
+}
+
+void RegisterScreen::on_shown() {
+  if (QWidget* fecha = entries_.at(QStringLiteral("fecha"))) fecha->setFocus(Qt::OtherFocusReason);
+}
+
+void RegisterScreen::show_status(const QString& text, const char* color) {
+  status_->setText(text);
+  set_label_color(status_, hex(color));
+}
+
+void RegisterScreen::delete_day(const std::string& fecha) {
+  const QString day = qs(fecha);
+  if (!dialogs_.confirm(QStringLiteral("Eliminar día"),
+                        QStringLiteral("¿Eliminar el día %1 del registro? Sus cifras dejarán de "
+                                       "contar en el resumen, las tendencias y las "
+                                       "recomendaciones. No se puede deshacer.")
+                            .arg(day),
+                        QStringLiteral("Eliminar")))
+    return;
+  const AddEntryResult removed = register_.remove_entry(fecha);
+  if (!removed.ok()) {
+    show_status(QStringLiteral("❌ Error: %1").arg(qs(removed.error)), "danger");
+    if (!removed.guardado_en_memoria) return;
+  } else {
+    show_status(QStringLiteral("🗑️ Día %1 eliminado").arg(day), "success");
+  }
+  build_cards();
+}
+
 void RegisterScreen::save() {
-  QLabel* status = status_;
-  auto show = [status](const QString& text, const char* color) {
-    status->setText(text);
-    set_label_color(status, hex(color));
+  auto line = [this](const char* key) {
+    return qobject_cast<QLineEdit*>(entries_.at(QString::fromUtf8(key)));
   };
   auto text_of = [this](const char* key) {
     auto it = entries_.find(QString::fromUtf8(key));
     return it == entries_.end() ? QString() : widget_text(it->second);
   };
+  QLineEdit* fecha_entry = line("fecha");
+  mark_invalid(fecha_entry, false);
 
-  // Every number is read first: a bad one is reported before anything else.
-  struct WholeField {
-    const char* key;
-    const char* name;
-  };
-  long long covers[2] = {0, 0};
-  const WholeField whole_fields[] = {{"clientes_comida", "Clientes comida"},
-                                     {"clientes_cena", "Clientes cena"}};
-  for (int i = 0; i < 2; ++i) {
-    const QString typed = text_of(whole_fields[i].key);
-    const auto value = parse_whole(typed);
-    if (!value) {
-      show(QStringLiteral("⚠️ Valor inválido: «%1» no es un número entero de clientes (%2)")
-               .arg(typed, QString::fromUtf8(whole_fields[i].name)),
-           "danger");
-      return;
+  // Every number is read first: all the wrong ones are outlined, the first is reported.
+  double values[std::size(NUMBER_FIELDS)] = {};
+  QLineEdit* first_wrong = nullptr;
+  QString problem;
+  for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
+    const NumberField& f = NUMBER_FIELDS[i];
+    QLineEdit* entry = line(f.key);
+    const ReadField r = read_field(entry->text(), f.whole);
+    mark_invalid(entry, !r.reason.empty());
+    values[i] = r.value;
+    if (!r.reason.empty() && !first_wrong) {
+      first_wrong = entry;
+      problem = QStringLiteral("%1 «%2» — %3")
+                    .arg(QString::fromUtf8(f.name), entry->text().trimmed(), qs(r.reason));
     }
-    covers[i] = *value;
   }
-  double amounts[3] = {0, 0, 0};
-  const WholeField amount_fields[] = {{"ingresos", "Ingresos del día"},
-                                      {"costes_mp", "Coste MP"},
-                                      {"costes_personal", "Coste personal"}};
-  for (int i = 0; i < 3; ++i) {
-    const QString typed = text_of(amount_fields[i].key);
-    const auto value = parse_amount(typed);
-    if (!value) {
-      show(QStringLiteral(
-               "⚠️ Valor inválido: «%1» no es un importe válido (%2); usa el punto "
-               "para los decimales")
-               .arg(typed, QString::fromUtf8(amount_fields[i].name)),
-           "danger");
-      return;
-    }
-    amounts[i] = *value;
-  }
-
-  const QString fecha = QString::fromStdString(trim(text_of("fecha").toStdString()));
-  if (fecha.isEmpty()) {
-    show(QStringLiteral("⚠️ Introduce la fecha"), "warning");
-    return;
-  }
-  if (amounts[0] == 0 && covers[0] == 0 && covers[1] == 0) {
-    show(QStringLiteral("⚠️ Introduce al menos clientes o ingresos"), "warning");
-    return;
-  }
-
   DatosDia dia;
-  dia.clientes_comida = covers[0];
-  dia.clientes_cena = covers[1];
-  dia.ingresos = amounts[0];
-  dia.costes_mp = amounts[1];
-  dia.costes_personal = amounts[2];
+  dia.clientes_comida = std::llround(values[0]);
+  dia.clientes_cena = std::llround(values[1]);
+  dia.ingresos = values[2];
+  dia.costes_mp = values[3];
+  dia.costes_personal = values[4];
+  if (!first_wrong) {
+    // Numbers that read but cannot be a day's figures: the core says which.
+    const std::string negative = negative_value_problem(dia);
+    if (!negative.empty()) {
+      problem = qs(negative);
+      for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
+        QLineEdit* entry = line(NUMBER_FIELDS[i].key);
+        mark_invalid(entry, values[i] < 0);
+        if (values[i] < 0 && !first_wrong) first_wrong = entry;
+      }
+    }
+  }
+  if (first_wrong) {
+    show_status(QStringLiteral("⚠️ Valor inválido: %1").arg(problem), "danger");
+    first_wrong->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+
+  if (fecha_entry->text().trimmed().isEmpty()) {
+    show_status(QStringLiteral("⚠️ Introduce la fecha"), "warning");
+    fecha_entry->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  std::string date_problem;
+  const std::optional<std::string> fecha =
+      read_register_date(fecha_entry->text().toStdString(), &date_problem);
+  if (!fecha) {
+    mark_invalid(fecha_entry, true);
+    show_status(QStringLiteral("⚠️ Fecha no válida: %1").arg(qs(date_problem)), "danger");
+    fecha_entry->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  const long long covers = *dia.clientes_comida + *dia.clientes_cena;
+  if (*dia.ingresos == 0 && covers == 0) {
+    show_status(QStringLiteral("⚠️ Introduce al menos clientes o ingresos"), "warning");
+    return;
+  }
+
   dia.dia_semana = text_of("dia_semana").toStdString();
   dia.clima = text_of("clima").toStdString();
   dia.notas = text_of("notas").toStdString();
-  const AddEntryResult stored = register_.add_entry(fecha.toStdString(), dia);
+  const bool replaces = register_.get_entry(*fecha).has_value();
+  const AddEntryResult stored = register_.add_entry(*fecha, dia);
   if (!stored.ok()) {
-    show(QStringLiteral("❌ Error: %1").arg(qs(stored.error)), "danger");
+    show_status(QStringLiteral("❌ Error: %1").arg(qs(stored.error)), "danger");
     return;
   }
-  show(QStringLiteral("✅ Guardado: %1 (%2 clientes, %3€)")
-           .arg(fecha)
-           .arg(covers[0] + covers[1])
-           .arg(qs(fmt_fixed(amounts[0], 0))),
-       "success");
+  const QString figures =
+      QStringLiteral("(%1 clientes, %2€)").arg(covers).arg(qs(fmt_fixed(*dia.ingresos, 0)));
+  show_status(replaces ? QStringLiteral("✅ Día %1 actualizado %2").arg(qs(*fecha), figures)
+                       : QStringLiteral("✅ Guardado: %1 %2").arg(qs(*fecha), figures),
+              "success");
+  // Ready for the next day straight away.
+  fecha_entry->setFocus(Qt::OtherFocusReason);
+  fecha_entry->selectAll();
   // Rebuild a moment later so the day joins the summary; not when the user has moved on to
   // another screen (or this one was rebuilt) in the meantime.
   QTimer::singleShot(1500, this, [this] { refresh_(this); });

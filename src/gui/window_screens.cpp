@@ -94,7 +94,7 @@ void KitchoraApp::_show_register() {
     if (shown == screen_ && current_nav_ == QLatin1String("registro")) _show_register();
   };
   mount(new RegisterScreen(
-      *daily_register, [this] { return today(); }, base_dir, refresh));
+      *daily_register, dialogs(), [this] { return today(); }, base_dir, refresh));
 }
 
 void KitchoraApp::_show_chatbot() {

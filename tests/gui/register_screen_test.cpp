@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFrame>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "gui/screen_register.hpp"
@@ -112,8 +114,12 @@ TEST_F(RegisterTest, FormIsReadInOrderNumbersFirst) {
   const Case cases[] = {
       {{{"fecha", ""}, {"clientes_comida", "abc"}}, "⚠️ Valor inválido: ", "danger"},
       {{{"clientes_cena", "12.5"}, {"ingresos", "100"}}, "⚠️ Valor inválido: ", "danger"},
-      {{{"clientes_comida", "10"}, {"ingresos", "12,5"}}, "⚠️ Valor inválido: ", "danger"},
-      {{{"clientes_comida", "10"}, {"costes_mp", "   "}}, "⚠️ Valor inválido: ", "danger"},
+      {{{"clientes_comida", "10"}, {"ingresos", "12,5,0"}}, "⚠️ Valor inválido: ", "danger"},
+      {{{"clientes_comida", "10"}, {"costes_mp", "cuarenta"}},
+       "⚠️ Valor inválido: ",
+       "danger"},
+      {{{"clientes_comida", "-2"}, {"fecha", ""}}, "⚠️ Valor inválido: ", "danger"},
+      {{{"clientes_comida", "10"}, {"fecha", "ayer"}}, "⚠️ Fecha no válida: ", "danger"},
       {{{"clientes_comida", "10"}, {"costes_personal", "inf"}},
        "⚠️ Valor inválido: ",
        "danger"},
@@ -156,18 +162,22 @@ TEST_F(RegisterTest, SavedDayIsReportedAndStoredAsTyped) {
        1200,
        0,
        0},
-      {{{"clientes_cena", "-3"}, {"fecha", "ayer"}},
-       "✅ Guardado: ayer (-3 clientes, 0€)",
+      {{{"clientes_cena", "3"},
+        {"ingresos", "1.234,56"},
+        {"costes_mp", "   "},
+        {"fecha", "01/02/2026"}},
+       "✅ Guardado: 2026-02-01 (3 clientes, 1235€)",
+       1234.56,
        0,
-       0,
-       -3},
+       3},
   };
   for (const Case& c : cases) {
     show();
-    set(QStringLiteral("dia_semana"), QStringLiteral("festivo"));
-    set(QStringLiteral("notas"), QStringLiteral("Boda en el salón"));
     for (const auto& [key, text] : c.typed)
       set(key, text);
+    // After the date, which moves the weekday: the owner's own choice stands.
+    set(QStringLiteral("dia_semana"), QStringLiteral("festivo"));
+    set(QStringLiteral("notas"), QStringLiteral("Boda en el salón"));
     click(QStringLiteral("daily_save"));
     EXPECT_EQ(status(), QString::fromUtf8(c.status));
     EXPECT_EQ(status_color(), hex("success"));
@@ -288,6 +298,241 @@ TEST_F(RegisterTest, ScreenIsRebuiltAfterASaveUnlessTheUserLeft) {
   settle();
   wait_ms(1700);
   EXPECT_EQ(app->current_nav(), QStringLiteral("acerca"));
+}
+
+TEST_F(RegisterTest, NumberFieldsReadLikeEveryNumberOfTheWindow) {
+  struct Case {
+    const char* key;
+    const char* typed;
+    std::optional<double> stored;  // none: refused, the field outlined and focused
+    const char* reason = "";       // part of the status when refused
+  };
+  const Case cases[] = {
+      {"ingresos", "12,50", 12.5},
+      {"ingresos", "1.234,56", 1234.56},
+      {"ingresos", "1,234.56", 1234.56},
+      {"ingresos", " 850 ", 850},
+      {"costes_mp", "", 0},
+      {"costes_personal", "200,5", 200.5},
+      {"clientes_comida", "35", 35},
+      {"clientes_cena", "1.200", std::nullopt, "No es un número entero de clientes"},
+      {"ingresos", "cuarenta", std::nullopt, "Ingresos del día «cuarenta»"},
+      {"ingresos", "18OO", std::nullopt, "¿una letra O en lugar de un cero?"},
+      {"costes_mp", "12 €", std::nullopt, "Coste MP «12 €»"},
+      {"clientes_comida", "12,5", std::nullopt, "No es un número entero de clientes"},
+      {"clientes_cena", "tres", std::nullopt, "Clientes cena «tres»"},
+      {"costes_personal", "-40", std::nullopt, "no puede ser negativo"},
+  };
+  for (const Case& c : cases) {
+    show();
+    const QString key = QString::fromUtf8(c.key);
+    // Covers or revenue so that the day is worth storing whatever field is tried.
+    set(QString::fromUtf8(key.startsWith(QStringLiteral("clientes")) ? "ingresos"
+                                                                     : "clientes_comida"),
+        QStringLiteral("10"));
+    set(key, QString::fromUtf8(c.typed));
+    click(QStringLiteral("daily_save"));
+    auto* entry = static_cast<QLineEdit*>(on_screen<RegisterScreen>().entries().at(key));
+    const auto e = app->daily_register->get_entry("2026-03-15");
+    if (c.stored) {
+      ASSERT_TRUE(e.has_value()) << c.typed << ": " << status().toStdString();
+      const std::map<std::string, double> got = {
+          {"ingresos", e->ingresos->valor()},
+          {"costes_mp", e->costes_mp->valor()},
+          {"costes_personal", e->costes_personal->valor()},
+          {"clientes_comida", e->clientes_comida->valor()},
+          {"clientes_cena", e->clientes_cena->valor()},
+      };
+      EXPECT_DOUBLE_EQ(got.at(c.key), *c.stored) << c.typed;
+      EXPECT_FALSE(entry->property("invalido").toBool()) << c.typed;
+      ASSERT_TRUE(app->daily_register->remove_entry("2026-03-15").ok());
+    } else {
+      EXPECT_FALSE(e.has_value()) << c.typed;
+      EXPECT_TRUE(status().startsWith(QStringLiteral("⚠️ Valor inválido: "))) << c.typed;
+      EXPECT_TRUE(status().contains(QString::fromUtf8(c.reason))) << status().toStdString();
+      EXPECT_EQ(status_color(), hex("danger"));
+      EXPECT_TRUE(entry->property("invalido").toBool()) << c.typed;
+      EXPECT_EQ(app->focusWidget(), entry) << c.typed;
+    }
+  }
+}
+
+TEST_F(RegisterTest, EveryWrongFieldIsOutlinedAndTheOutlineGoesOnceFixed) {
+  show();
+  set(QStringLiteral("clientes_comida"), QStringLiteral("veinte"));
+  set(QStringLiteral("ingresos"), QStringLiteral("1.2.3,4"));
+  click(QStringLiteral("daily_save"));
+  const auto& entries = on_screen<RegisterScreen>().entries();
+  auto outlined = [&](const char* key) {
+    return entries.at(QString::fromUtf8(key))->property("invalido").toBool();
+  };
+  EXPECT_TRUE(outlined("clientes_comida"));
+  EXPECT_TRUE(outlined("ingresos"));
+  EXPECT_FALSE(outlined("costes_mp"));
+  EXPECT_TRUE(status().contains(QStringLiteral("Clientes comida «veinte»")));
+  EXPECT_EQ(app->focusWidget(), entries.at(QStringLiteral("clientes_comida")));
+
+  set(QStringLiteral("clientes_comida"), QStringLiteral("20"));
+  set(QStringLiteral("ingresos"), QStringLiteral("1.234,5"));
+  click(QStringLiteral("daily_save"));
+  EXPECT_FALSE(outlined("clientes_comida"));
+  EXPECT_FALSE(outlined("ingresos"));
+  EXPECT_EQ(status(), QStringLiteral("✅ Guardado: 2026-03-15 (20 clientes, 1234€)"));
+}
+
+TEST_F(RegisterTest, DateFormsAreStoredAsYearMonthDayAndOthersRefused) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // empty: refused with the core's reason
+    const char* reason = "";
+  };
+  const Case cases[] = {
+      {"2026-03-14", "2026-03-14"},
+      {" 14/03/2026 ", "2026-03-14"},
+      {"29/02/2024", "2024-02-29"},
+      {"ayer", "", "«ayer» no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {"14-03-2026", "", "no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {"2026/03/14", "", "no tiene la forma AAAA-MM-DD ni DD/MM/AAAA"},
+      {"31/04/2026", "", "«31/04/2026» no es un día del calendario"},
+      {"2026-02-29", "", "no es un día del calendario"},
+  };
+  for (const Case& c : cases) {
+    show();
+    set(QStringLiteral("fecha"), QString::fromUtf8(c.typed));
+    set(QStringLiteral("clientes_cena"), QStringLiteral("12"));
+    click(QStringLiteral("daily_save"));
+    auto* fecha =
+        static_cast<QLineEdit*>(on_screen<RegisterScreen>().entries().at(QStringLiteral("fecha")));
+    if (*c.stored) {
+      EXPECT_EQ(status(),
+                QStringLiteral("✅ Guardado: %1 (12 clientes, 0€)").arg(QString::fromUtf8(c.stored)))
+          << c.typed;
+      EXPECT_TRUE(app->daily_register->get_entry(c.stored).has_value()) << c.typed;
+      ASSERT_TRUE(app->daily_register->remove_entry(c.stored).ok());
+    } else {
+      EXPECT_TRUE(status().startsWith(QStringLiteral("⚠️ Fecha no válida: «"))) << c.typed;
+      EXPECT_TRUE(status().endsWith(QString::fromUtf8(c.reason))) << status().toStdString();
+      EXPECT_EQ(status_color(), hex("danger"));
+      EXPECT_TRUE(fecha->property("invalido").toBool()) << c.typed;
+      EXPECT_EQ(app->focusWidget(), fecha) << c.typed;
+      EXPECT_TRUE(app->daily_register->registros().empty()) << c.typed;
+    }
+  }
+}
+
+TEST_F(RegisterTest, WeekdayFollowsTheDateTypedAndStaysTheOwnersChoiceAfter) {
+  struct Case {
+    const char* typed;
+    const char* weekday;  // what the list shows after typing
+  };
+  const Case cases[] = {
+      {"2026-03-14", "sábado"},    {"16/03/2026", "lunes"},
+      {"2026-03-18", "miércoles"}, {"2026-03-1", "miércoles"},  // half typed: the list stays
+      {"2026-03-19", "jueves"},    {"31/02/2026", "jueves"},    // no such day: the list stays
+  };
+  show();
+  EXPECT_EQ(field(QStringLiteral("dia_semana")), QStringLiteral("domingo"));
+  for (const Case& c : cases) {
+    set(QStringLiteral("fecha"), QString::fromUtf8(c.typed));
+    EXPECT_EQ(field(QStringLiteral("dia_semana")), QString::fromUtf8(c.weekday)) << c.typed;
+  }
+  set(QStringLiteral("fecha"), QStringLiteral("2026-03-14"));
+  set(QStringLiteral("dia_semana"), QStringLiteral("festivo"));
+  set(QStringLiteral("ingresos"), QStringLiteral("500"));
+  click(QStringLiteral("daily_save"));
+  EXPECT_EQ(app->daily_register->get_entry("2026-03-14")->dia_semana, "festivo");
+}
+
+TEST_F(RegisterTest, SavingADayAgainSaysItWasUpdated) {
+  store(1, 700);  // 2026-03-14
+  show();
+  set(QStringLiteral("fecha"), QStringLiteral("14/03/2026"));
+  set(QStringLiteral("clientes_comida"), QStringLiteral("41"));
+  set(QStringLiteral("ingresos"), QStringLiteral("910,40"));
+  click(QStringLiteral("daily_save"));
+  EXPECT_EQ(status(), QStringLiteral("✅ Día 2026-03-14 actualizado (41 clientes, 910€)"));
+  EXPECT_EQ(status_color(), hex("success"));
+  ASSERT_EQ(app->daily_register->registros().size(), 1u);
+  EXPECT_EQ(app->daily_register->registros()[0].ingresos->valor(), 910.4);
+}
+
+TEST_F(RegisterTest, DeletingADayAsksFirst) {
+  struct Case {
+    bool confirmed;
+    QStringList rows_after;
+  };
+  const Case cases[] = {
+      {false,
+       {QStringLiteral("2026-03-15"), QStringLiteral("2026-03-14"), QStringLiteral("2026-03-13")}},
+      {true, {QStringLiteral("2026-03-15"), QStringLiteral("2026-03-13")}},
+  };
+  for (const Case& c : cases) {
+    for (const QString& f : QDir(register_dir.path()).entryList(QDir::Files))
+      QFile::remove(register_dir.path() + QLatin1Char('/') + f);
+    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    for (int i = 0; i < 3; ++i)
+      store(i, 1000 + 100 * i);
+    show();
+    set(QStringLiteral("notas"), QStringLiteral("a medio escribir"));
+    const auto buttons = screen()->findChildren<QPushButton*>(QStringLiteral("delete_day"));
+    ASSERT_EQ(buttons.size(), 3);
+    QPushButton* second = buttons[1];
+    EXPECT_EQ(second->property("fecha").toString(), QStringLiteral("2026-03-14"));
+    dialogs->confirmations.push_back(c.confirmed);
+    second->click();
+    settle();
+
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0].title, QStringLiteral("Eliminar día"));
+    EXPECT_TRUE(dialogs->questions[0].text.startsWith(
+        QStringLiteral("¿Eliminar el día 2026-03-14 del registro? ")));
+    EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Eliminar"));
+    EXPECT_EQ(history_dates(), c.rows_after) << c.confirmed;
+    EXPECT_EQ(app->daily_register->get_entry("2026-03-14").has_value(), !c.confirmed);
+    // The file agrees, and what was being typed in the form is still there.
+    DailyRegisterOptions again;
+    again.data_dir = register_dir.path().toStdString();
+    EXPECT_EQ(DailyRegister::open(again).registro->registros().size(), c.rows_after.size());
+    EXPECT_EQ(field(QStringLiteral("notas")), QStringLiteral("a medio escribir"));
+    EXPECT_EQ(status(),
+              c.confirmed ? QStringLiteral("🗑️ Día 2026-03-14 eliminado") : QString());
+    if (c.confirmed) {
+      EXPECT_NE(label_with_text(QStringLiteral("📊 Resumen últimos 30 días (2 días registrados)")),
+                nullptr);
+    }
+  }
+}
+
+TEST_F(RegisterTest, FocusIsOnTheFirstFieldWhenShownAndAfterEachSave) {
+  show();
+  QWidget* fecha = on_screen<RegisterScreen>().entries().at(QStringLiteral("fecha"));
+  EXPECT_EQ(app->focusWidget(), fecha);
+  set(QStringLiteral("ingresos"), QStringLiteral("640"));
+  on_screen<RegisterScreen>().entries().at(QStringLiteral("notas"))->setFocus();
+  click(QStringLiteral("daily_save"));
+  EXPECT_EQ(app->focusWidget(), fecha);
+  EXPECT_EQ(static_cast<QLineEdit*>(fecha)->selectedText(), QStringLiteral("2026-03-15"));
+  wait_ms(1700);  // the rebuilt screen
+  EXPECT_EQ(app->focusWidget(), on_screen<RegisterScreen>().entries().at(QStringLiteral("fecha")));
+}
+
+TEST_F(RegisterTest, AtTheSmallestWindowNothingNeedsAHorizontalScrollBar) {
+  for (int i = 0; i < 15; ++i)
+    store(i, 1000 + 10 * i);
+  app->resize(1100, 700);
+  app->show();
+  show();
+  // A long status: the date as the owner might say it.
+  set(QStringLiteral("ingresos"), QStringLiteral("800"));
+  set(QStringLiteral("fecha"),
+      QStringLiteral("el sábado catorce de marzo de dos mil veintiséis por la noche"));
+  click(QStringLiteral("daily_save"));
+  settle();
+  QScrollArea* scroll = app->current_scroll();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("⚠️ Fecha no válida: ")));
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_LE(on_screen<RegisterScreen>().minimumSizeHint().width(), scroll->viewport()->width());
 }
 
 TEST_F(RegisterTest, WithoutRegisterOnlyTheNoticeIsShown) {
