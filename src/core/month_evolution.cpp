@@ -3,12 +3,24 @@
 #include <map>
 
 #include "core/analysis_engine.hpp"
+#include "core/month_calendar.hpp"
 
 namespace fondalia {
+
+namespace {
+
+// Revenue change in percent; none when there was no revenue to compare with.
+std::optional<double> cambio_pct(double antes, double despues) {
+  if (antes == 0) return std::nullopt;
+  return (despues - antes) / antes * 100;
+}
+
+}  // namespace
 
 std::vector<EvolucionMes> evolucion_mensual(const std::vector<MesArchivado>& meses) {
   std::vector<EvolucionMes> out;
   out.reserve(meses.size());
+  std::map<std::string, std::size_t> posicion;  // month text → its place in `out`
   for (const MesArchivado& m : meses) {
     const AnalisisFinanciero analisis(m.datos);
     const EstructuraCostes c = analisis.analisis_costes();
@@ -32,10 +44,15 @@ std::vector<EvolucionMes> evolucion_mensual(const std::vector<MesArchivado>& mes
     e.clientes = m.datos.clientes_mes;
     if (!out.empty()) {
       const EvolucionMes& prev = out.back();
-      if (prev.ingresos != 0)
-        e.cambio_ingresos_pct = (e.ingresos - prev.ingresos) / prev.ingresos * 100;
+      e.cambio_ingresos_pct = cambio_pct(prev.ingresos, e.ingresos);
       e.cambio_beneficio = e.beneficio_neto - prev.beneficio_neto;
     }
+    if (const auto it = posicion.find(mes_menos(e.mes, 12)); it != posicion.end()) {
+      const EvolucionMes& año_antes = out[it->second];
+      e.interanual_ingresos_pct = cambio_pct(año_antes.ingresos, e.ingresos);
+      e.interanual_beneficio = e.beneficio_neto - año_antes.beneficio_neto;
+    }
+    posicion[e.mes] = out.size();
     out.push_back(std::move(e));
   }
   return out;

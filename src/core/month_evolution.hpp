@@ -28,6 +28,8 @@ struct EvolucionMes {
   // Against the previous stored month: absent for the first month, and the percentage also
   // when the previous revenue was 0.
   std::optional<double> cambio_ingresos_pct, cambio_beneficio;
+  // The same against the same month a year before, when that month is stored.
+  std::optional<double> interanual_ingresos_pct, interanual_beneficio;
 };
 
 // One entry per stored month, in the order given (month order).
@@ -44,6 +46,9 @@ struct MovimientoPlato {
   // Menu-engineering groups ("Puzzle", "Estrella"…); empty when the month has none.
   std::string grupo_antes, grupo_despues;
   bool cambia_grupo() const { return grupo_antes != grupo_despues; }
+  bool cambia_precio() const { return precio_antes != precio_despues; }
+  bool cambia_coste() const { return coste_antes != coste_despues; }
+  bool cambia_unidades() const { return unidades_antes != unidades_despues; }
 };
 
 // The dishes of `despues` in menu order (new or changed; unchanged dishes are left out),

@@ -192,6 +192,34 @@ TEST(MonthEvolution, FiguresComeFromTheMonthsOwnAnalysis) {
   EXPECT_TRUE(j["cambio_ingresos_pct"].is_null());
 }
 
+TEST(MonthEvolution, ComparesWithTheSameMonthAYearBeforeWhenItIsStored) {
+  // March 2025 has no sales, so March 2026 has a profit change but no revenue percentage;
+  // April 2025 is missing, so April 2026 has nothing to compare with.
+  const std::vector<MesArchivado> meses = {
+      {"2025-02", month("Casa Pepa", 17, 900, 8000)},
+      {"2025-03", month("Casa Pepa", 17, 0, 500)},
+      {"2026-02", month("Casa Pepa", 19, 1200, 9800)},
+      {"2026-03", month("Casa Pepa", 19, 1000, 9000)},
+      {"2026-04", month("Casa Pepa", 19, 1100, 9200)},
+  };
+  const std::vector<EvolucionMes> e = evolucion_mensual(meses);
+  ASSERT_EQ(e.size(), 5u);
+  for (std::size_t i : {0u, 1u, 4u}) {
+    EXPECT_FALSE(e[i].interanual_ingresos_pct) << e[i].mes;
+    EXPECT_FALSE(e[i].interanual_beneficio) << e[i].mes;
+  }
+  ASSERT_TRUE(e[2].interanual_ingresos_pct);
+  EXPECT_EQ(*e[2].interanual_ingresos_pct, (e[2].ingresos - e[0].ingresos) / e[0].ingresos * 100);
+  ASSERT_TRUE(e[2].interanual_beneficio);
+  EXPECT_EQ(*e[2].interanual_beneficio, e[2].beneficio_neto - e[0].beneficio_neto);
+  EXPECT_FALSE(e[3].interanual_ingresos_pct);
+  ASSERT_TRUE(e[3].interanual_beneficio);
+  EXPECT_EQ(*e[3].interanual_beneficio, e[3].beneficio_neto - e[1].beneficio_neto);
+  // The month before February 2026 in the history is March 2025, eleven months earlier.
+  ASSERT_TRUE(e[2].cambio_beneficio);
+  EXPECT_EQ(*e[2].cambio_beneficio, e[2].beneficio_neto - e[1].beneficio_neto);
+}
+
 TEST(MonthEvolution, DishMovementsBetweenTwoMonths) {
   DatosRestaurante antes, despues;
   // Before: Pulpo sells little at a high margin (puzzle); after, it sells most (star).
@@ -221,6 +249,9 @@ TEST(MonthEvolution, DishMovementsBetweenTwoMonths) {
   EXPECT_EQ(m[3].plato, "Sopa");
   EXPECT_EQ(m[3].tipo, MovimientoPlato::Tipo::retirado);
   EXPECT_EQ(m[3].unidades_antes, 50);
+  EXPECT_FALSE(m[0].cambia_precio() || m[0].cambia_coste() || m[0].cambia_unidades());
+  EXPECT_TRUE(m[1].cambia_precio() && m[1].cambia_unidades() && m[1].cambia_grupo());
+  EXPECT_FALSE(m[1].cambia_coste());
   EXPECT_TRUE(movimientos_platos(despues, despues).empty());
 }
 
