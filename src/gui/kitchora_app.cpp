@@ -89,6 +89,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
     daily_register = std::move(opened.registro);
     daily_register_error = qs(opened.error);
   }
+  open_month_archive(options);
 
   load_logo();
   const QString icon_path = base_dir + QStringLiteral("/assets/icon.ico");
@@ -222,6 +223,7 @@ void KitchoraApp::build_layout() {
       {"datos", [this] { _show_data_input(QStringLiteral("manual")); }},
       {"revision", [this] { _show_review(); }},
       {"analisis", [this] { _show_analysis(); }},
+      {"evolucion", [this] { _show_evolution(); }},
       {"ia", [this] { _show_predictions(); }},
       {"registro", [this] { _show_register(); }},
       {"chatbot", [this] { _show_chatbot(); }},

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,10 +17,12 @@
 #include "core/analysis_engine.hpp"
 #include "core/daily_register.hpp"
 #include "core/json.hpp"
+#include "core/month_archive.hpp"
 #include "core/restaurant_data.hpp"
 #include "core/session_baseline.hpp"
 #include "gui/components.hpp"
 #include "gui/dialog_service.hpp"
+#include "gui/month_history_row.hpp"
 #include "gui/screen.hpp"
 
 class QCloseEvent;
@@ -37,10 +40,15 @@ struct NavItem {
 
 // The sidebar's items, in order (two blanks between symbol and word).
 inline constexpr NavItem NAV_ITEMS[] = {
-    {"inicio", "🏠  Inicio"},         {"datos", "📥  Datos"},
-    {"revision", "🔍  Revisión"},     {"analisis", "📊  Análisis"},
-    {"ia", "🤖  IA Predictiva"},   {"registro", "📅  Registro Diario"},
-    {"chatbot", "💬  Asistente"},     {"guardar", "💾  Guardar/Cargar"},
+    {"inicio", "🏠  Inicio"},
+    {"datos", "📥  Datos"},
+    {"revision", "🔍  Revisión"},
+    {"analisis", "📊  Análisis"},
+    {"evolucion", "📈  Evolución"},
+    {"ia", "🤖  IA Predictiva"},
+    {"registro", "📅  Registro Diario"},
+    {"chatbot", "💬  Asistente"},
+    {"guardar", "💾  Guardar/Cargar"},
     {"acerca", "ℹ️  Acerca de"},
 };
 
@@ -55,6 +63,8 @@ struct AppOptions {
   bool check_updates = true;
   // Folder of the daily register. Empty: the user's own register folder.
   QString register_dir = {};
+  // Folder of the history of analysed months. Empty: "meses" beside the register's folder.
+  QString month_dir = {};
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
@@ -80,6 +90,10 @@ class KitchoraApp : public QMainWindow {
   // The daily register; none when its folder could not be used.
   std::unique_ptr<DailyRegister> daily_register;
   QString daily_register_error;
+  // The history of analysed months (loaded into datos.historico_mensual) and the damaged
+  // month files found in it so far, to be shown on the evolution screen.
+  std::unique_ptr<MonthArchive> month_archive;
+  QStringList month_archive_warnings;
   // What the last document import extracted, by kind of document.
   Json extracted_data = Json::object();
 
@@ -94,6 +108,7 @@ class KitchoraApp : public QMainWindow {
   void _show_data_input(const QString& mode = QStringLiteral("manual"));
   void _show_review();
   void _show_analysis();
+  void _show_evolution();
   void _show_predictions();
   void _show_register();
   void _show_chatbot();
@@ -101,6 +116,9 @@ class KitchoraApp : public QMainWindow {
   void _show_about();
   // Analyses the record (retraining the engine, a new assistant) and shows the analysis.
   void _run_analysis();
+  // Reads the history of analysed months into datos.historico_mensual (at start and after
+  // every change) and returns what was read.
+  ArchiveContents reload_month_history();
   // Loads the bundled demo restaurant as a session load does and opens the review.
   void _load_demo();
 
@@ -145,6 +163,8 @@ class KitchoraApp : public QMainWindow {
   }
   void place(Screen* screen);
   Navigation navigation();
+  void open_month_archive(const AppOptions& options);
+  MonthHistoryAccess month_history_access();
   // Applies a parsed session file; on failure shows the error and leaves datos as it was.
   bool load_session_from(const QString& path, bool announce);
 

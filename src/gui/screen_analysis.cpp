@@ -55,7 +55,7 @@ QWidget* export_row(const ReportExport& exporter, bool second) {
 }  // namespace
 
 AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFinanciero& a,
-                               ReportExport exporter)
+                               ReportExport exporter, MonthHistoryAccess history)
     : Screen(Frame::scrolling), exporter_(std::move(exporter)) {
   QVBoxLayout* v = column();
 
@@ -226,6 +226,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   }
 
   v->addWidget(export_row(exporter_, false));
+  history_row_ = new MonthHistoryRow(datos, std::move(history));
+  v->addWidget(history_row_);
   add_advanced_analysis(v, a);
   v->addWidget(export_row(exporter_, true));
   v->addStretch(1);

@@ -1,9 +1,11 @@
 // Analysis screen: key figures, alerts, cost structure, break-even, menu engineering,
-// recommendations, the advanced panel and the report exports.
+// recommendations, the report exports, storing the month in the history and the advanced
+// panel.
 #pragma once
 
 #include "core/analysis_engine.hpp"
 #include "core/restaurant_data.hpp"
+#include "gui/month_history_row.hpp"
 #include "gui/report_export.hpp"
 #include "gui/screen.hpp"
 
@@ -12,13 +14,15 @@ namespace fondalia::gui {
 class AnalysisScreen : public Screen {
  public:
   AnalysisScreen(const DatosRestaurante& datos, const AnalisisFinanciero& analisis,
-                 ReportExport exporter);
+                 ReportExport exporter, MonthHistoryAccess history);
 
   void export_pdf() const { exporter_.to_pdf(); }
   void export_excel() const { exporter_.to_excel(); }
+  MonthHistoryRow* history_row() const { return history_row_; }
 
  private:
   ReportExport exporter_;
+  MonthHistoryRow* history_row_ = nullptr;
 };
 
 }  // namespace fondalia::gui

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/format.hpp"
+#include "core/prediction_source.hpp"
 #include "gui/prediction_panels.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/whatif_panel.hpp"
@@ -53,6 +54,14 @@ PredictionsScreen::PredictionsScreen(const DatosRestaurante& datos, KitchoraEngi
   QLabel* models_label = make_label(text, AppStyles::FONT_BODY, "success");
   models_label->setObjectName(QStringLiteral("ia_models"));
   models->body()->addWidget(models_label);
+  // Which history the models learnt from, once the owner keeps one (twelve stored months or
+  // more: the real months; fewer: the history simulated out of this month).
+  if (!datos.historico_mensual.empty()) {
+    QLabel* history = make_label(qs(texto_base_prevision(engine.real_history_months())),
+                                 AppStyles::FONT_BODY, "text_light");
+    history->setObjectName(QStringLiteral("ia_history"));
+    models->body()->addWidget(history);
+  }
   models->body()->addSpacing(6);
   v->addWidget(models);
 

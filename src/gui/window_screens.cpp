@@ -69,7 +69,8 @@ void KitchoraApp::_show_analysis() {
   mount(new AnalysisScreen(
       datos, *analisis,
       ReportExport(
-          datos, analisis.get(), dialogs(), [this] { return today(); }, base_dir)));
+          datos, analisis.get(), dialogs(), [this] { return today(); }, base_dir),
+      month_history_access()));
 }
 
 void KitchoraApp::_show_predictions() {

@@ -115,6 +115,7 @@ class GuiTest : public ::testing::Test {
     options.check_updates = false;
     // Never the user's own register.
     options.register_dir = register_dir.path();
+    options.month_dir = month_dir.path();
     app = std::make_unique<KitchoraApp>(options);
     settle();
   }
@@ -174,6 +175,7 @@ class GuiTest : public ::testing::Test {
   }
 
   QTemporaryDir register_dir;
+  QTemporaryDir month_dir;  // never the user's own history of months
   std::shared_ptr<FakeDialogs> dialogs;
   std::unique_ptr<KitchoraApp> app;
 };

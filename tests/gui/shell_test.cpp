@@ -10,18 +10,18 @@
 namespace fondalia::gui::testing {
 namespace {
 
-TEST_F(GuiTest, TitleVersionAndNineNavigationItemsInOrder) {
+TEST_F(GuiTest, TitleVersionAndNavigationItemsInOrder) {
   EXPECT_EQ(app->windowTitle(), QStringLiteral("Fondalia v1.1.0"));
   auto* version = app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarVersion"));
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->text(), QStringLiteral("v1.1.0"));
   EXPECT_EQ(app->sidebar->minimumWidth(), 240);
   EXPECT_EQ(app->sidebar->maximumWidth(), 240);
-  const QStringList expected = {
-      "🏠  Inicio",           "📥  Datos",           "🔍  Revisión",  "📊  Análisis",
-      "🤖  IA Predictiva", "📅  Registro Diario", "💬  Asistente", "💾  Guardar/Cargar",
-      "ℹ️  Acerca de"};
-  ASSERT_EQ(app->nav_buttons.size(), 9u);
+  const QStringList expected = {"🏠  Inicio",          "📥  Datos",     "🔍  Revisión",
+                                "📊  Análisis",        "📈  Evolución", "🤖  IA Predictiva",
+                                "📅  Registro Diario", "💬  Asistente", "💾  Guardar/Cargar",
+                                "ℹ️  Acerca de"};
+  ASSERT_EQ(app->nav_buttons.size(), 10u);
   int i = 0;
   for (const NavItem& item : NAV_ITEMS)
     EXPECT_EQ(app->nav_buttons.at(QString::fromUtf8(item.key))->text(), expected[i++]);
@@ -143,7 +143,7 @@ TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
 }
 
 TEST_F(GuiTest, DataFreeScreensHighlightTheirItemWithoutMessages) {
-  for (const char* key : {"ia", "registro", "chatbot"}) {
+  for (const char* key : {"evolucion", "ia", "registro", "chatbot"}) {
     app->nav_buttons.at(QString::fromUtf8(key))->click();
     settle();
     EXPECT_EQ(app->current_nav(), QString::fromUtf8(key));
