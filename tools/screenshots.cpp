@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <iostream>
 
+#include "core/month_archive.hpp"
+#include "core/month_calendar.hpp"
 #include "gui/kitchora_app.hpp"
 #include "gui/pdf_import_panel.hpp"
 #include "gui/screen_assistant.hpp"
@@ -28,6 +30,10 @@ class ConsoleDialogs : public DialogService {
  public:
   void message(MessageKind, const QString& title, const QString& text) override {
     std::cerr << "[mensaje] " << title.toStdString() << ": " << text.toStdString() << '\n';
+  }
+  bool confirm(const QString&, const QString&, const QString&) override { return false; }
+  SaveChoice ask_save_changes(const QString&, const QString&) override {
+    return SaveChoice::cancel;
   }
   std::optional<QString> save_file(const QString&, const QString&, const QList<FileFilter>&,
                                    const QString&) override {
@@ -117,6 +123,37 @@ void show_register_of_20_days(KitchoraApp& app) {
   app._show_register();
 }
 
+// Two years of months made from the demo restaurant (May 2024 to April 2026): seasonal
+// covers and sales, costs that creep up, a bad January, and in the last month a dearer
+// octopus that sells more, a dish taken off and a new one.
+void store_two_years(KitchoraApp& app) {
+  if (!app.month_archive) return;
+  const double season[] = {0.82, 0.78, 0.9, 0.95, 1.0, 1.08, 1.18, 1.22, 1.04, 0.96, 0.9, 1.12};
+  const std::vector<std::string> meses = fondalia::meses_hacia_atras("2026-04", 24);
+  for (std::size_t k = 0; k < meses.size(); ++k) {
+    const std::string& mes = meses[meses.size() - 1 - k];  // oldest first
+    const int month = std::stoi(mes.substr(5, 2));
+    double f = season[month - 1] * (0.94 + 0.005 * static_cast<double>(k));
+    if (mes == "2025-01") f *= 0.7;
+    fondalia::DatosRestaurante d = app.datos;
+    d.historico_mensual.clear();
+    d.clientes_mes = static_cast<long long>(static_cast<double>(d.clientes_mes) * f);
+    for (fondalia::Plato& p : d.platos)
+      p.unidades_vendidas = static_cast<long long>(static_cast<double>(p.unidades_vendidas) * f);
+    d.coste_mp_total *= f * (1 + 0.004 * static_cast<double>(k));
+    d.salarios_variables *= f;
+    d.salarios_fijos *= 1 + 0.003 * static_cast<double>(k);
+    if (k + 1 == meses.size() && d.platos.size() > 2) {
+      d.platos[0].precio_venta += 1.5;
+      d.platos[0].unidades_vendidas = d.platos[0].unidades_vendidas * 3 / 2;
+      d.platos.pop_back();
+      d.platos.emplace_back("Coulant de chocolate", 6.5, 1.9, 140, "postre");
+    }
+    app.month_archive->save(mes, d);
+  }
+  app.reload_month_history();
+}
+
 // Five questions, among them the sector comparison and a what-if.
 void show_conversation(KitchoraApp& app) {
   app._show_chatbot();
@@ -148,8 +185,14 @@ int main(int argc, char** argv) {
   // A register of its own in a temporary folder, never the user's.
   QTemporaryDir register_dir;
   options.register_dir = register_dir.path();
+  QTemporaryDir month_dir;
+  options.month_dir = month_dir.path();
   options.today = [] { return QDate(2026, 5, 13); };
   KitchoraApp app(options);
+  // FONDALIA_SHOT_SIZE=1100x700 renders at another window size (the minimum, for example).
+  if (const QStringList size = qEnvironmentVariable("FONDALIA_SHOT_SIZE").split(QLatin1Char('x'));
+      size.size() == 2)
+    app.resize(size[0].toInt(), size[1].toInt());
   app.show();
   settle();
 
@@ -165,6 +208,11 @@ int main(int argc, char** argv) {
       {"datos", [&] { app._show_data_input(QStringLiteral("manual")); }},
       {"revision", [&] { app._show_review(); }},
       {"analisis", [&] { app._show_analysis(); }},
+      {"evolucion",
+       [&] {
+         store_two_years(app);
+         app._show_evolution();
+       }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
       {"registro", [&] { show_register_of_20_days(app); }},
       {"chatbot", [&] { show_conversation(app); }},
