@@ -15,6 +15,7 @@
 
 #include "core/config.hpp"
 #include "update/auto_updater.hpp"
+#include "update/update_address.hpp"
 
 namespace fondalia::gui {
 namespace {
@@ -70,12 +71,12 @@ class MailboxReceiver : public QObject {
 }  // namespace
 
 UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
-                           const BannerButtonFactory& make_button)
-    : QWidget(parent) {
+                           const BannerButtonFactory& make_button, BannerEnvironment env)
+    : QWidget(parent), env_(std::move(env)) {
   const Json reply = info.is_object() ? info : Json::object();
-  const QString url = text_member(reply, "download_url");
-  target_ =
-      QUrl(url.isEmpty() ? QString::fromUtf8(DOWNLOAD_PAGE.data(), DOWNLOAD_PAGE.size()) : url);
+  // The reply is not signed: its address is followed only to the update service itself.
+  target_ = QUrl(QString::fromStdString(update_page_for(
+      text_member(reply, "download_url").toStdString(), env_.service_host, env_.download_page)));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 5, 20, 0);
@@ -119,13 +120,17 @@ UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
 }
 
 void UpdateBanner::do_update() {
-  QDesktopServices::openUrl(target_);
+  if (env_.open_url) {
+    env_.open_url(target_);
+  } else {
+    QDesktopServices::openUrl(target_);
+  }
 }
 
 UpdateBanner* show_update_banner(QWidget* main_area, const Json& info,
-                                 const BannerButtonFactory& make_button) {
+                                 const BannerButtonFactory& make_button, BannerEnvironment env) {
   if (main_area == nullptr) return nullptr;
-  auto* banner = new UpdateBanner(info, main_area, make_button);
+  auto* banner = new UpdateBanner(info, main_area, make_button, std::move(env));
   auto* layout = qobject_cast<QBoxLayout*>(main_area->layout());
   if (layout == nullptr) layout = new QVBoxLayout(main_area);
   layout->insertWidget(0, banner);

@@ -9,8 +9,9 @@
 
 namespace fondalia {
 
-// True for an https address on `host` exactly (any letter case; port 443 or none; no
-// user name or password in it). file://, http://, other hosts and look-alike hosts
+// True for an https address on `host` exactly (any letter case; port 443 or none, or the
+// port `host` names as "name:port"; no user name or password in it). file://, http://, other hosts
+// and look-alike hosts
 // ("host.evil.example", "evil.example/host") are refused.
 bool is_update_service_address(std::string_view url, std::string_view host = UPDATE_HOST);
 

@@ -91,41 +91,65 @@ TEST(UpdateBanner, ShowsVersionAndNotesInTheLayoutGiven) {
   EXPECT_EQ(banner.button()->parentWidget()->layout()->contentsMargins(), QMargins(16, 8, 16, 8));
 }
 
-TEST(UpdateBanner, ButtonOpensTheReplyAddressOrTheDownloadPage) {
+// The reply is not signed: its address is opened only when it leads to the update service
+// itself; anything else (another scheme, host or port, a look-alike name) gives the
+// product's download page.
+TEST(UpdateBanner, ButtonOpensOnlyTheServicesOwnAddresses) {
   const QString page = QString::fromUtf8(DOWNLOAD_PAGE.data(), DOWNLOAD_PAGE.size());
+  const QString service =
+      QStringLiteral("https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip");
   struct Case {
-    const char* reply;
+    const char* download_url;  // null: the reply has none
     QString expected;
   };
   const std::vector<Case> cases = {
-      {R"({"update_available": true, "download_url": "https://descargas.example/f-1.2.0.zip"})",
-       QStringLiteral("https://descargas.example/f-1.2.0.zip")},
-      {R"({"update_available": true})", page},
-      {R"({"update_available": true, "download_url": ""})", page},
+      {"https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", service},
+      {"https://ACTUALIZACIONES.fondalia.es/paquetes/f-1.2.0.zip", service},
+      {nullptr, page},
+      {"", page},
+      {"file:///home/usuario/.bashrc", page},
+      {"file://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", page},
+      {"http://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", page},
+      {"https://descargas.example/f-1.2.0.zip", page},
+      {"https://actualizaciones.fondalia.es.descargas.example/f-1.2.0.zip", page},
+      {"https://descargas.example/actualizaciones.fondalia.es/f-1.2.0.zip", page},
+      {"https://actualizaciones.fondalia.es@descargas.example/f-1.2.0.zip", page},
+      {"https://actualizaciones.fondalia.es:8443/paquetes/f-1.2.0.zip", page},
+      {"javascript:alert(1)", page},
+      {"smb://actualizaciones.fondalia.es/f-1.2.0.zip", page},
   };
   for (const Case& c : cases) {
-    OpenedUrls urls;
-    UpdateBanner banner(parse(c.reply));
+    SCOPED_TRACE(c.download_url ? c.download_url : "(none)");
+    Json reply = parse(R"({"update_available": true, "version": "1.2.0"})");
+    if (c.download_url != nullptr) reply["download_url"] = c.download_url;
+    QList<QUrl> opened;
+    BannerEnvironment env;
+    env.open_url = [&](const QUrl& url) { opened.append(url); };
+    UpdateBanner banner(reply, nullptr, {}, env);
     banner.button()->click();
-    ASSERT_EQ(urls.list().size(), 1) << c.reply;
-    EXPECT_EQ(urls.list().front().toString(), c.expected) << c.reply;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().toString().toStdString(), c.expected.toStdString());
   }
 }
 
 TEST(UpdateBanner, UsesTheButtonTheWindowMakes) {
-  OpenedUrls urls;
+  QList<QUrl> opened;
+  BannerEnvironment env;
+  env.open_url = [&](const QUrl& url) { opened.append(url); };
   QString asked;
-  UpdateBanner banner(parse(R"({"version": "1.2.0"})"), nullptr,
-                      [&](QWidget* parent, const QString& text, std::function<void()> command) {
-                        asked = text;
-                        auto* b = new QPushButton(QStringLiteral("propio"), parent);
-                        QObject::connect(b, &QPushButton::clicked, b, [command] { command(); });
-                        return b;
-                      });
+  UpdateBanner banner(
+      parse(R"({"version": "1.2.0"})"), nullptr,
+      [&](QWidget* parent, const QString& text, std::function<void()> command) {
+        asked = text;
+        auto* b = new QPushButton(QStringLiteral("propio"), parent);
+        QObject::connect(b, &QPushButton::clicked, b, [command] { command(); });
+        return b;
+      },
+      env);
   EXPECT_EQ(asked, QStringLiteral("Actualizar"));
   EXPECT_EQ(banner.button()->text(), QStringLiteral("propio"));
   banner.button()->click();
-  EXPECT_EQ(urls.list().size(), 1);
+  EXPECT_EQ(opened.size(), 1);
 }
 
 TEST(UpdateBanner, GoesAboveWhatTheMainAreaShows) {
@@ -243,7 +267,9 @@ TEST(StartupCheck, ShowsTheBannerFromARealHttpsService) {
   OpenedUrls urls;
   banner->button()->click();
   ASSERT_EQ(urls.list().size(), 1);
-  EXPECT_EQ(urls.list().front().toString(), QStringLiteral("https://fondalia.es/descargas/1.2.0"));
+  // Not the update service's host: the product's download page instead.
+  EXPECT_EQ(urls.list().front().toString(),
+            QString::fromUtf8(DOWNLOAD_PAGE.data(), DOWNLOAD_PAGE.size()));
 }
 
 }  // namespace

@@ -38,6 +38,30 @@ TEST(UpdateAddress, OnlyHttpsOnTheServicesOwnHostIsOpened) {
   }
 }
 
+TEST(UpdateAddress, AServiceOnItsOwnPortIsTrustedOnThatPortOnly) {
+  const std::string host = "127.0.0.1:8443";
+  struct Case {
+    const char* reply_address;
+    bool trusted;
+  };
+  const std::vector<Case> cases = {
+      {"https://127.0.0.1:8443/packages/fondalia-1.2.0.zip", true},
+      {"https://127.0.0.1/packages/fondalia-1.2.0.zip", false},
+      {"https://127.0.0.1:443/packages/fondalia-1.2.0.zip", false},
+      {"https://127.0.0.1:9443/packages/fondalia-1.2.0.zip", false},
+      {"http://127.0.0.1:8443/packages/fondalia-1.2.0.zip", false},
+      {"https://localhost:8443/packages/fondalia-1.2.0.zip", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply_address);
+    EXPECT_EQ(is_update_service_address(c.reply_address, host), c.trusted);
+  }
+  for (const char* broken : {"127.0.0.1:", "127.0.0.1:0", "127.0.0.1:99999", ":8443"}) {
+    SCOPED_TRACE(broken);
+    EXPECT_FALSE(is_update_service_address("https://127.0.0.1:8443/x", broken));
+  }
+}
+
 TEST(UpdateAddress, TheSettingsAgreeWithEachOther) {
   EXPECT_TRUE(is_update_service_address(std::string(UPDATE_SERVER) + "/paquetes/x.zip"));
 }
