@@ -215,6 +215,8 @@ int main(int argc, char** argv) {
        }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
       {"registro", [&] { show_register_of_20_days(app); }},
+      // The data form again, now offering the register's month.
+      {"datos-registro", [&] { app._show_data_input(QStringLiteral("manual")); }},
       {"chatbot", [&] { show_conversation(app); }},
       {"guardar", [&] { app._show_save_load(); }},
       {"acerca", [&] { app._show_about(); }},

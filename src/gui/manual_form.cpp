@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "core/typed_number.hpp"
 #include "gui/input_parsing.hpp"
+#include "gui/register_month_offer.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -140,7 +141,8 @@ QLabel* header_title(const QString& text, int width) {
 }  // namespace
 
 ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString base_dir,
-                       std::function<void()> on_saved)
+                       std::function<void()> on_saved, const DailyRegister* registro,
+                       const TodayFn& today)
     : datos_(datos),
       dialogs_(dialogs),
       base_dir_(std::move(base_dir)),
@@ -149,6 +151,12 @@ ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString 
   dv->addWidget(make_label(QStringLiteral("Rellena los datos de tu restaurante. Todos los campos "
                                           "son importantes para un análisis preciso."),
                            AppStyles::FONT_BODY, "text_light"));
+  if (registro && !registro->registros().empty()) {
+    register_offer_ = new RegisterMonthOffer(*registro, today, base_dir_, [this](long long n) {
+      entries_.at(QStringLiteral("clientes_mes"))->setText(qs(fmt_int(n)));
+    });
+    dv->addWidget(register_offer_);
+  }
   for (const CardDef& def : form_cards()) {
     auto* card = new Card(nullptr, qs(def.title));
     auto* grid = new QGridLayout();
@@ -316,7 +324,7 @@ bool ManualForm::check_numbers() {
       if (!named) mark_invalid(entry, false);
       if (named && !n.ok())
         reasons << QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
-                                               QString::fromStdString(n.reason));
+                                                QString::fromStdString(n.reason));
     }
     show_reason(row.frame->findChild<QLabel*>(QStringLiteral("row_error")),
                 reasons.join(QStringLiteral(" · ")));
@@ -351,8 +359,8 @@ void ManualForm::save() {
     if (name.empty()) continue;
     const auto unidades = truncate_to_integer(read_or_zero(row.unidades));
     if (!unidades) continue;
-    datos.platos.emplace_back(name, read_or_zero(row.precio), read_or_zero(row.coste_mp),
-                              *unidades, row.categoria->currentText().toStdString());
+    datos.platos.emplace_back(name, read_or_zero(row.precio), read_or_zero(row.coste_mp), *unidades,
+                              row.categoria->currentText().toStdString());
   }
 
   if (datos.platos.empty()) {

@@ -8,14 +8,17 @@
 #include <map>
 #include <vector>
 
+#include "core/daily_register.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
+#include "gui/screen.hpp"
 
 class QComboBox;
 class QVBoxLayout;
 
 namespace fondalia::gui {
 
+class RegisterMonthOffer;
 class StyledEntry;
 
 // One dish row of the form.
@@ -30,9 +33,11 @@ struct PlatoRow {
 
 class ManualForm : public QWidget {
  public:
-  // `on_saved` runs after the record was written (the window shows the review).
+  // `on_saved` runs after the record was written (the window shows the review). With a
+  // daily register that holds days, the form offers to take a month's covers from it.
   ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString base_dir,
-             std::function<void()> on_saved);
+             std::function<void()> on_saved, const DailyRegister* registro = nullptr,
+             const TodayFn& today = {});
 
   void add_row();
   // Marks every number field whose text is not a number (red outline, one-line reason) and puts
@@ -46,6 +51,8 @@ class ManualForm : public QWidget {
 
   const std::map<QString, StyledEntry*>& entries() const { return entries_; }
   const std::vector<PlatoRow>& rows() const { return rows_; }
+  // Null when there is no register or it holds no day.
+  RegisterMonthOffer* register_offer() const { return register_offer_; }
 
  private:
   void prefill();
@@ -58,6 +65,7 @@ class ManualForm : public QWidget {
   std::map<QString, StyledEntry*> entries_;
   std::vector<PlatoRow> rows_;
   QVBoxLayout* rows_layout_ = nullptr;
+  RegisterMonthOffer* register_offer_ = nullptr;
 };
 
 }  // namespace fondalia::gui

@@ -20,7 +20,8 @@ QVBoxLayout* make_data_content(QWidget* content) {
 
 DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
                                  DialogService& dialogs, const QString& base_dir,
-                                 Json& extracted_data, const Navigation& nav)
+                                 Json& extracted_data, const Navigation& nav,
+                                 const DailyRegister* registro, const TodayFn& today)
     : Screen(Frame::scrolling),
       mode_(mode == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("manual")) {
   QVBoxLayout* v = column();
@@ -46,7 +47,7 @@ DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
     pdf_ = new PdfImportPanel(datos, dialogs, extracted_data, nav.review);
     v->addWidget(pdf_);
   } else {
-    manual_ = new ManualForm(datos, dialogs, base_dir, nav.review);
+    manual_ = new ManualForm(datos, dialogs, base_dir, nav.review, registro, today);
     v->addWidget(manual_);
   }
   v->addStretch(1);

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "core/daily_register.hpp"
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
@@ -19,7 +20,8 @@ class DataInputScreen : public Screen {
  public:
   // `mode` is "pdf" for the document import; anything else gives the manual form.
   DataInputScreen(const QString& mode, DatosRestaurante& datos, DialogService& dialogs,
-                  const QString& base_dir, Json& extracted_data, const Navigation& nav);
+                  const QString& base_dir, Json& extracted_data, const Navigation& nav,
+                  const DailyRegister* registro = nullptr, const TodayFn& today = {});
 
   QString mode() const { return mode_; }
   // The form or the import panel, whichever the mode shows (the other is null).

@@ -37,7 +37,8 @@ void KitchoraApp::_show_welcome() {
 void KitchoraApp::_show_data_input(const QString& mode) {
   _clear_main();
   _highlight_nav(QStringLiteral("datos"));
-  mount(new DataInputScreen(mode, datos, dialogs(), base_dir, extracted_data, navigation()));
+  mount(new DataInputScreen(mode, datos, dialogs(), base_dir, extracted_data, navigation(),
+                            daily_register.get(), [this] { return today(); }));
 }
 
 void KitchoraApp::_show_review() {
