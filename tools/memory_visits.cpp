@@ -24,6 +24,10 @@ class SilentDialogs : public DialogService {
   void message(MessageKind, const QString&, const QString& text) override {
     std::cerr << "aviso: " << text.toStdString() << '\n';
   }
+  bool confirm(const QString&, const QString&, const QString&) override { return false; }
+  SaveChoice ask_save_changes(const QString&, const QString&) override {
+    return SaveChoice::discard;
+  }
   std::optional<QString> save_file(const QString&, const QString&, const QList<FileFilter>&,
                                    const QString&) override {
     return std::nullopt;

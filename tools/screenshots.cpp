@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -25,15 +26,20 @@ using namespace fondalia::gui;
 
 namespace {
 
-// Answers every dialog by cancelling and prints messages instead of showing them.
+// Answers file dialogs by cancelling, confirmations with yes and the save-changes question
+// with "Descartar", and prints messages instead of showing them.
 class ConsoleDialogs : public DialogService {
  public:
   void message(MessageKind, const QString& title, const QString& text) override {
     std::cerr << "[mensaje] " << title.toStdString() << ": " << text.toStdString() << '\n';
   }
-  bool confirm(const QString&, const QString&, const QString&) override { return false; }
-  SaveChoice ask_save_changes(const QString&, const QString&) override {
-    return SaveChoice::cancel;
+  bool confirm(const QString& title, const QString&, const QString&) override {
+    std::cerr << "[pregunta] " << title.toStdString() << ": sí\n";
+    return true;
+  }
+  SaveChoice ask_save_changes(const QString& title, const QString&) override {
+    std::cerr << "[pregunta] " << title.toStdString() << ": descartar\n";
+    return SaveChoice::discard;
   }
   std::optional<QString> save_file(const QString&, const QString&, const QList<FileFilter>&,
                                    const QString&) override {
@@ -245,6 +251,9 @@ int main(int argc, char** argv) {
   }
   ok &= save(app, dir, QStringLiteral("datos-pdf"));
   pdf_panel->extract();
+  // The documents are read on a worker; the review follows once they are.
+  for (QPointer<PdfImportPanel> reading = pdf_panel; reading && reading->reading();)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   ok &= save(app, dir, QStringLiteral("datos-pdf-revision"));
   return ok ? 0 : 1;
 }

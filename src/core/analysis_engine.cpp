@@ -68,6 +68,7 @@ EstructuraCostes AnalisisFinanciero::analisis_costes() const {
   r.pct_costes_totales = hay_ingresos ? ct / ing * 100 : 0.0;
   r.pct_materia_prima = hay_ingresos ? d.coste_mp_total / ing * 100 : 0.0;
   r.pct_personal = hay_ingresos ? personal / ing * 100 : 0.0;
+  r.pct_gastos_generales = hay_ingresos ? (ct - d.coste_mp_total - personal) / ing * 100 : 0.0;
 
   // The alerts tolerate 15 % above the reference; the "within reference" flags only 10 %.
   // Both bounds are evaluated in this order on purpose: 0.38 * 100 * 1.15 is

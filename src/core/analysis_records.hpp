@@ -17,6 +17,9 @@ struct EstructuraCostes {
   double beneficio_bruto = 0, beneficio_neto = 0;
   double pct_costes_fijos = 0, pct_costes_variables = 0, pct_costes_totales = 0;
   double pct_materia_prima = 0, pct_personal = 0;
+  // Everything but raw material and staff (rent, supplies, insurance, depreciation, other
+  // costs); shown beside the overhead reference, never part of the JSON reports.
+  double pct_gastos_generales = 0;
   bool ref_mp_ok = true, ref_personal_ok = true;
   double margen_neto_pct = 0;
   std::vector<std::string> alertas;

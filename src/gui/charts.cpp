@@ -185,7 +185,7 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
   auto* bars_chart = new QChart();
   style_chart(bars_chart, QStringLiteral("Real vs Referencia"), 11);
   auto* real = new QBarSet(QStringLiteral("Real"));
-  const double gastos = 100 - costes.pct_materia_prima - costes.pct_personal;
+  const double gastos = costes.pct_gastos_generales;
   *real << costes.pct_materia_prima << costes.pct_personal << gastos;
   real->setColor(QColor(QStringLiteral("#e94560")));
   real->setBorderColor(QColor(QStringLiteral("#e94560")));

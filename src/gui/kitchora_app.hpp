@@ -175,6 +175,8 @@ class KitchoraApp : public QMainWindow {
   QPointer<Screen> screen_;
   QScrollArea* current_scroll_ = nullptr;
   QString current_nav_;
+  // The month's dishes came from an imported menu (until a session is loaded).
+  bool menu_prices_without_vat_ = false;
 };
 
 }  // namespace fondalia::gui

@@ -3,16 +3,17 @@
 // what they hold (menu dishes, units sold, costing-sheet costs, invoice purchases).
 #include "gui/pdf_import_panel.hpp"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <atomic>
 
 #include "core/format.hpp"
 #include "core/text.hpp"
+#include "core/typed_number.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
@@ -22,30 +23,43 @@
 
 namespace fondalia::gui {
 
+// One run of the reader: the worker thread fills `outcomes` (one per file, in order) and
+// stops early when `cancel` is set; the window reads them once the worker has ended.
+struct ReadingBatch {
+  QStringList files;
+  std::atomic<bool> cancel{false};
+  std::vector<ExtractionOutcome> outcomes;
+};
+
 namespace {
 
-enum class Kind { text, integer, real };
-
+// A field of the complementary card and the member of the record it writes (exactly one of
+// the three member pointers is set).
 struct ExtraField {
   const char* key;
   const char* label;
-  Kind kind;
   const char* fallback;  // the value when the entry is left empty
+  std::string DatosRestaurante::*text = nullptr;
+  long long DatosRestaurante::*whole = nullptr;
+  double DatosRestaurante::*real = nullptr;
 };
 
 const ExtraField EXTRA_FIELDS[] = {
-    {"nombre", "Nombre del restaurante", Kind::text, "Mi Restaurante"},
-    {"tipo", "Tipo (tradicional, fast food...)", Kind::text, "tradicional"},
-    {"asientos", "Nº asientos", Kind::integer, "0"},
-    {"dias_mes", "Días apertura/mes", Kind::integer, "26"},
-    {"servicios_dia", "Servicios/día", Kind::integer, "2"},
-    {"clientes_mes", "Clientes/mes", Kind::integer, "0"},
-    {"alquiler", "Alquiler mensual (€)", Kind::real, "0"},
-    {"salarios", "Salarios totales (€)", Kind::real, "0"},
-    {"seg_social", "Seg. Social (€)", Kind::real, "0"},
-    {"seguros", "Seguros (€)", Kind::real, "0"},
-    {"suministros", "Suministros fijos (€)", Kind::real, "0"},
-    {"amortizaciones", "Amortizaciones (€)", Kind::real, "0"},
+    {"nombre", "Nombre del restaurante", "Mi Restaurante", &DatosRestaurante::nombre_restaurante},
+    {"tipo", "Tipo (tradicional, fast food...)", "tradicional",
+     &DatosRestaurante::tipo_restaurante},
+    {"asientos", "Nº asientos", "0", nullptr, &DatosRestaurante::asientos},
+    {"dias_mes", "Días apertura/mes", "26", nullptr, &DatosRestaurante::dias_apertura_mes},
+    {"servicios_dia", "Servicios/día", "2", nullptr, &DatosRestaurante::servicios_por_dia},
+    {"clientes_mes", "Clientes/mes", "0", nullptr, &DatosRestaurante::clientes_mes},
+    {"alquiler", "Alquiler mensual (€)", "0", nullptr, nullptr, &DatosRestaurante::alquiler},
+    {"salarios", "Salarios totales (€)", "0", nullptr, nullptr, &DatosRestaurante::salarios_fijos},
+    {"seg_social", "Seg. Social (€)", "0", nullptr, nullptr, &DatosRestaurante::seguridad_social},
+    {"seguros", "Seguros (€)", "0", nullptr, nullptr, &DatosRestaurante::seguros},
+    {"suministros", "Suministros fijos (€)", "0", nullptr, nullptr,
+     &DatosRestaurante::suministros_fijos},
+    {"amortizaciones", "Amortizaciones (€)", "0", nullptr, nullptr,
+     &DatosRestaurante::amortizaciones},
 };
 
 QString file_name(const QString& path) {
@@ -54,21 +68,21 @@ QString file_name(const QString& path) {
 
 // What the month holds for a field of the form, so that importing never resets what the
 // owner typed or loaded; an empty name is left empty (the placeholder shows).
-QString current_value(const DatosRestaurante& d, const std::string& key) {
-  const auto whole = [](long long v) { return QString::number(v); };
-  const auto real = [](double v) { return QString::number(v, 'g', 15); };
-  if (key == "nombre") return QString::fromStdString(d.nombre_restaurante);
-  if (key == "tipo") return QString::fromStdString(d.tipo_restaurante);
-  if (key == "asientos") return whole(d.asientos);
-  if (key == "dias_mes") return whole(d.dias_apertura_mes);
-  if (key == "servicios_dia") return whole(d.servicios_por_dia);
-  if (key == "clientes_mes") return whole(d.clientes_mes);
-  if (key == "alquiler") return real(d.alquiler);
-  if (key == "salarios") return real(d.salarios_fijos);
-  if (key == "seg_social") return real(d.seguridad_social);
-  if (key == "seguros") return real(d.seguros);
-  if (key == "suministros") return real(d.suministros_fijos);
-  return real(d.amortizaciones);
+QString current_value(const DatosRestaurante& d, const ExtraField& f) {
+  if (f.text) return QString::fromStdString(d.*(f.text));
+  if (f.whole) return QString::number(d.*(f.whole));
+  return QString::number(d.*(f.real), 'g', 15);
+}
+
+// Why a complementary field cannot be written (empty when it can): the shared reading of
+// typed numbers, and a whole number for the counts.
+QString field_problem(const ExtraField& f, const QString& typed) {
+  if (f.text) return {};
+  const TypedNumber n = read_typed_number(typed.toStdString());
+  if (!n.ok()) return QString::fromStdString(n.reason);
+  if (f.whole && n.value && !truncate_to_integer(*n.value))
+    return QStringLiteral("Número demasiado grande");
+  return {};
 }
 
 // "1 factura", "2 facturas".
@@ -79,7 +93,7 @@ QString count_of(long long n, const char* one, const char* many) {
 }  // namespace
 
 PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
-                               Json& extracted_data, std::function<void()> on_done)
+                               Json& extracted_data, std::function<void(long long)> on_done)
     : datos_(datos),
       dialogs_(dialogs),
       extracted_data_(extracted_data),
@@ -113,17 +127,28 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
   auto* run = new StyledButton(
       nullptr, QStringLiteral("🔍 Extraer Datos →"), [this] { extract(); }, "gold", 180);
   run->setObjectName(QStringLiteral("pdf_extract"));
+  busy_buttons_ = {add, clear, run};
   buttons->addWidget(add);
   buttons->addWidget(clear);
   buttons->addStretch(1);
   buttons->addWidget(run);
   files->body()->addLayout(buttons);
-  // Which file is being read, while a run lasts.
+  // Which file is being read, and the way out, while a run lasts.
+  auto* progress_row = new QHBoxLayout();
+  progress_row->setSpacing(10);
   QLabel* progress = make_label(QString(), AppStyles::FONT_SMALL, "text_muted");
   progress->setObjectName(QStringLiteral("pdf_progress"));
+  progress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   progress->hide();
   progress_ = progress;
-  files->body()->addWidget(progress);
+  auto* stop = new StyledButton(
+      nullptr, QStringLiteral("Cancelar"), [this] { cancel(); }, "secondary", 120);
+  stop->setObjectName(QStringLiteral("pdf_cancel"));
+  stop->hide();
+  cancel_button_ = stop;
+  progress_row->addWidget(progress, 1);
+  progress_row->addWidget(stop);
+  files->body()->addLayout(progress_row);
   files->body()->addSpacing(4);
   v->addWidget(files);
 
@@ -143,7 +168,7 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
     entry->setObjectName(QStringLiteral("pdf_") + QString::fromUtf8(f.key));
     entry->setMinimumWidth(120);
     entry->setMaximumWidth(QWIDGETSIZE_MAX);
-    entry->setText(current_value(datos, f.key));
+    entry->setText(current_value(datos, f));
     cell->addWidget(entry);
     grid->addLayout(cell, i / 4, i % 4);
     extra_entries_[QString::fromUtf8(f.key)] = entry;
@@ -154,104 +179,200 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
   v->addWidget(extra);
 }
 
+PdfImportPanel::~PdfImportPanel() {
+  if (batch_) batch_->cancel = true;
+  if (worker_.joinable()) worker_.join();
+}
+
 void PdfImportPanel::add_pdf() {
+  if (reading()) return;
   const auto chosen = dialogs_.open_files(QStringLiteral("Seleccionar PDFs"),
                                           {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
                                            {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!chosen) return;
-  for (const QString& path : *chosen) {
-    files_ << path;
-    QLabel* line =
-        make_label(QStringLiteral("📄 %1").arg(file_name(path)), AppStyles::FONT_BODY, "text_light");
-    line->setObjectName(QStringLiteral("pdf_file_line"));
-    line->setAlignment(Qt::AlignLeft);
-    list_->layout()->addWidget(line);
-  }
+  files_ << *chosen;
+  rebuild_file_list();
 }
 
 void PdfImportPanel::clear_pdfs() {
+  if (reading()) return;
   files_.clear();
-  for (QLabel* line : list_->findChildren<QLabel*>(QStringLiteral("pdf_file_line"))) {
-    line->hide();
-    line->deleteLater();
+  rebuild_file_list();
+}
+
+void PdfImportPanel::remove_pdf(int index) {
+  if (reading() || index < 0 || index >= files_.size()) return;
+  files_.removeAt(index);
+  rebuild_file_list();
+}
+
+void PdfImportPanel::rebuild_file_list() {
+  for (QWidget* row :
+       list_->findChildren<QWidget*>(QStringLiteral("pdf_file_row"), Qt::FindDirectChildrenOnly)) {
+    row->hide();
+    row->deleteLater();
+  }
+  for (int i = 0; i < files_.size(); ++i) {
+    auto* row = new QWidget();
+    row->setObjectName(QStringLiteral("pdf_file_row"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    QLabel* line = make_label(QStringLiteral("📄 %1").arg(file_name(files_[i])),
+                              AppStyles::FONT_BODY, "text_light");
+    line->setObjectName(QStringLiteral("pdf_file_line"));
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line->setToolTip(files_[i]);
+    auto* remove = new QPushButton(QStringLiteral("✕"));
+    remove->setObjectName(QStringLiteral("pdf_remove"));
+    remove->setToolTip(QStringLiteral("Quitar este archivo de la lista"));
+    remove->setFixedSize(30, 26);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; color: %1; "
+                                         "border: 1px solid %2; border-radius: 5px; }"
+                                         "QPushButton:hover { background-color: %2; color: %3; }")
+                              .arg(hex("text_muted"), hex("danger"), hex("text_white")));
+    connect(remove, &QPushButton::clicked, this, [this, i] { remove_pdf(i); });
+    h->addWidget(line, 1);
+    h->addWidget(remove);
+    list_->layout()->addWidget(row);
   }
 }
 
-void PdfImportPanel::collect_extra_data() {
-  DatosRestaurante& datos = datos_;
+bool PdfImportPanel::check_extra_data() {
+  QStringList problems;
+  StyledEntry* first = nullptr;
   for (const ExtraField& f : EXTRA_FIELDS) {
-    auto it = extra_entries_.find(QString::fromUtf8(f.key));
-    QString text = it != extra_entries_.end() ? it->second->text() : QString();
-    if (text.trimmed().isEmpty()) text = QString::fromUtf8(f.fallback);
-    const std::string key = f.key;
-    if (f.kind == Kind::text) {
-      (key == "nombre" ? datos.nombre_restaurante : datos.tipo_restaurante) = text.toStdString();
-      continue;
-    }
-    if (f.kind == Kind::integer) {
-      const auto value = parse_whole_number(text);
-      if (!value) return;  // the first field that does not read ends the writing
-      if (key == "asientos")
-        datos.asientos = *value;
-      else if (key == "dias_mes")
-        datos.dias_apertura_mes = *value;
-      else if (key == "servicios_dia")
-        datos.servicios_por_dia = *value;
-      else
-        datos.clientes_mes = *value;
-      continue;
-    }
-    const auto value = parse_decimal(text);
-    if (!value) return;
-    if (key == "alquiler")
-      datos.alquiler = *value;
-    else if (key == "salarios")
-      datos.salarios_fijos = *value;
-    else if (key == "seg_social")
-      datos.seguridad_social = *value;
-    else if (key == "seguros")
-      datos.seguros = *value;
-    else if (key == "suministros")
-      datos.suministros_fijos = *value;
-    else
-      datos.amortizaciones = *value;
+    StyledEntry* entry = extra_entries_.at(QString::fromUtf8(f.key));
+    const QString why = field_problem(f, entry->text());
+    mark_invalid(entry, !why.isEmpty());
+    entry->setToolTip(why);
+    if (why.isEmpty()) continue;
+    problems << QStringLiteral("• %1: %2").arg(QString::fromUtf8(f.label), why);
+    if (!first) first = entry;
   }
+  if (!first) return true;
+  first->setFocus(Qt::OtherFocusReason);
+  dialogs_.message(MessageKind::warning, QStringLiteral("Datos complementarios"),
+                   QStringLiteral("Hay datos que no se pueden leer:\n%1\n\nCorrígelos antes de "
+                                  "extraer los datos.")
+                       .arg(problems.join(QLatin1Char('\n'))));
+  return false;
+}
+
+void PdfImportPanel::write_extra_data() {
+  // Every field was checked before the reading started.
+  for (const ExtraField& f : EXTRA_FIELDS) {
+    QString text = extra_entries_.at(QString::fromUtf8(f.key))->text();
+    if (text.trimmed().isEmpty()) text = QString::fromUtf8(f.fallback);
+    if (f.text) {
+      datos_.*(f.text) = text.toStdString();
+      continue;
+    }
+    const double value = read_typed_number(text.toStdString()).or_default(0.0);
+    if (f.whole)
+      datos_.*(f.whole) = truncate_to_integer(value).value_or(0);
+    else
+      datos_.*(f.real) = value;
+  }
+}
+
+void PdfImportPanel::set_busy(bool busy) {
+  for (QPushButton* b : busy_buttons_)
+    b->setEnabled(!busy);
+  list_->setEnabled(!busy);
+  progress_->setVisible(busy);
+  cancel_button_->setVisible(busy);
+  cancel_button_->setEnabled(busy);
+}
+
+void PdfImportPanel::show_progress(int index) {
+  if (!batch_) return;
+  const QStringList& files = batch_->files;
+  progress_->setText(QStringLiteral("⏳ Leyendo %1 de %2: %3…")
+                         .arg(index + 1)
+                         .arg(files.size())
+                         .arg(file_name(files[index])));
+}
+
+void PdfImportPanel::cancel() {
+  if (!batch_) return;
+  batch_->cancel = true;
+  cancel_button_->setEnabled(false);
+  progress_->setText(QStringLiteral("⏳ Cancelando…"));
 }
 
 void PdfImportPanel::extract() {
+  if (reading()) return;
   if (files_.isEmpty()) {
     dialogs_.message(MessageKind::warning, QStringLiteral("Sin archivos"),
                      QStringLiteral("No has subido ningún PDF."));
     return;
   }
-  const PDFExtractor extractor;
+  if (!check_extra_data()) return;
+  auto batch = std::make_shared<ReadingBatch>();
+  batch->files = files_;
+  batch_ = batch;
+  set_busy(true);
+  show_progress(0);
+  // The worker only reads files; everything the window shows or changes happens back on
+  // the window's thread through queued calls (dropped if the panel is gone by then).
+  worker_ = std::thread([this, batch] {
+    const PDFExtractor extractor;
+    for (int i = 0; i < batch->files.size() && !batch->cancel; ++i) {
+      QMetaObject::invokeMethod(
+          this, [this, i] { show_progress(i); }, Qt::QueuedConnection);
+      batch->outcomes.push_back(extractor.extract(batch->files[i].toStdString(), &batch->cancel));
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { finish_reading(); }, Qt::QueuedConnection);
+  });
+}
+
+void PdfImportPanel::finish_reading() {
+  if (worker_.joinable()) worker_.join();
+  const std::shared_ptr<ReadingBatch> batch = std::move(batch_);
+  batch_.reset();
+  set_busy(false);
+  if (!batch) return;
+  if (batch->cancel) {
+    dialogs_.message(MessageKind::information, QStringLiteral("Lectura cancelada"),
+                     QStringLiteral("Se ha cancelado la lectura de los documentos. El mes no ha "
+                                    "cambiado."));
+    return;
+  }
+
   DatosExtraidos gathered;
   std::vector<ExtractionResult> read;
-  const QStringList files = files_;
   QStringList failed;
-  QPointer<QLabel> progress = progress_;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (qsizetype i = 0; i < files.size(); ++i) {
-    const QString name = file_name(files[i]);
-    if (progress) {
-      progress->setText(
-          QStringLiteral("⏳ Leyendo %1 de %2: %3…").arg(i + 1).arg(files.size()).arg(name));
-      progress->show();
-      // Let the window repaint between documents; no clicks are taken meanwhile.
-      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ExtractionOutcome outcome = extractor.extract(files[i].toStdString());
+  for (std::size_t i = 0; i < batch->outcomes.size(); ++i) {
+    ExtractionOutcome& outcome = batch->outcomes[i];
     if (const auto* failure = std::get_if<ExtractionFailure>(&outcome)) {
       // Told once, in the summary of the whole batch.
-      failed << QStringLiteral("• %1: %2").arg(name, qs(failure->error));
+      failed << QStringLiteral("• %1: %2")
+                    .arg(file_name(batch->files[static_cast<int>(i)]), qs(failure->error));
       continue;
     }
     auto& result = std::get<ExtractionResult>(outcome);
     acumular(gathered, result);
     read.push_back(std::move(result));
   }
-  QApplication::restoreOverrideCursor();
-  if (progress) progress->hide();
+
+  // A menu replaces the dish list: the owner says so first.
+  const long long replaced = platos_a_reemplazar(datos_, read);
+  if (replaced > 0 &&
+      !dialogs_.confirm(
+          QStringLiteral("Reemplazar la carta"),
+          QStringLiteral("Los documentos traen una carta que sustituirá %1. Los platos que "
+                         "mantienen su nombre conservan su coste y sus unidades vendidas."
+                         "\n\n¿Reemplazar la carta del mes?")
+              .arg(replaced == 1 ? QStringLiteral("al plato del mes")
+                                 : QStringLiteral("a los %1 platos del mes").arg(replaced)),
+          QStringLiteral("Reemplazar"))) {
+    dialogs_.message(MessageKind::information, QStringLiteral("Importación cancelada"),
+                     QStringLiteral("No se ha importado nada: el mes no ha cambiado."));
+    return;
+  }
 
   Json platos = Json::array(), facturas = Json::array(), tpv = Json::array();
   for (const PlatoExtraido& p : gathered.platos)
@@ -265,9 +386,8 @@ void PdfImportPanel::extract() {
   extracted_data_["facturas"] = std::move(facturas);
   extracted_data_["tpv"] = std::move(tpv);
 
-  collect_extra_data();
+  write_extra_data();
   const ResumenImportacion changes = aplicar_documentos(datos_, read);
-
   const auto size = [](const auto& v) { return static_cast<long long>(v.size()); };
   QString text = QStringLiteral("Se han extraído:\n• %1\n• %2\n• %3")
                      .arg(count_of(size(gathered.platos), "plato", "platos"),
@@ -280,7 +400,8 @@ void PdfImportPanel::extract() {
                  .arg(changes.platos_reemplazados ? QStringLiteral(" (sustituye a la anterior)")
                                                   : QString())
           << QStringLiteral("• Los precios de la carta incluyen IVA: se guardan sin IVA (÷ %1)")
-                 .arg(qs(fmt_fixed(1.0 + IVA_HOSTELERIA, 2, true)));
+                 .arg(qs(fmt_fixed(1.0 + IVA_HOSTELERIA, 2))
+                          .replace(QLatin1Char('.'), QLatin1Char(',')));
   if (changes.ventas_asignadas > 0)
     lines << QStringLiteral("• %1 sumadas a %2")
                  .arg(count_of(changes.unidades_sumadas, "unidad vendida", "unidades vendidas"),
@@ -311,7 +432,7 @@ void PdfImportPanel::extract() {
     text += QStringLiteral("\n\nNo se han podido leer:\n") + failed.join(QLatin1Char('\n'));
   text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
   dialogs_.message(MessageKind::information, QStringLiteral("Extracción completada"), text);
-  on_done_();
+  on_done_(changes.platos_importados);
 }
 
 }  // namespace fondalia::gui

@@ -1,5 +1,7 @@
 // The data screen's document mode: the chosen PDF files, the complementary data the
-// documents do not carry, and the extraction that brings the month up to date.
+// documents do not carry, and the extraction that brings the month up to date. Documents
+// are read on a worker thread, one after the other, with the file being read shown and a
+// "Cancelar" button; the month changes only once the whole batch is read.
 #pragma once
 
 #include <QString>
@@ -7,45 +9,69 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
 
 class QLabel;
+class QPushButton;
 
 namespace fondalia::gui {
 
 class StyledEntry;
+struct ReadingBatch;
 
 class PdfImportPanel : public QWidget {
  public:
   // `extracted_data` receives what the run extracted, by kind of document; `on_done` runs
-  // after a run (the window shows the review).
+  // after a run that changed the month, with the number of dishes a menu brought (the
+  // window shows the review).
   PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs, Json& extracted_data,
-                 std::function<void()> on_done);
+                 std::function<void(long long menu_dishes)> on_done);
+  // Leaving the screen while documents are read cancels the reading.
+  ~PdfImportPanel() override;
 
   // Asks for PDF files and adds them to the list.
   void add_pdf();
   void clear_pdfs();
-  // Reads every listed file, writes the complementary data and the documents' content
-  // into the record, and says what changed.
+  // Takes one file off the list.
+  void remove_pdf(int index);
+  // Checks the complementary data, then starts reading every listed file. When the batch is
+  // read, writes the complementary data and the documents' content into the record (a menu
+  // replaces the dish list only after the owner confirms it) and says what changed.
   void extract();
+  // Stops the reading under way; nothing of the batch reaches the month.
+  void cancel();
+  bool reading() const { return batch_ != nullptr; }
 
   const QStringList& files() const { return files_; }
   const std::map<QString, StyledEntry*>& extra_entries() const { return extra_entries_; }
 
  private:
-  void collect_extra_data();
+  // Marks the complementary fields whose text is not a number; true when all of them read.
+  bool check_extra_data();
+  void write_extra_data();
+  void show_progress(int index);
+  void finish_reading();
+  void set_busy(bool busy);
+  void rebuild_file_list();
 
   DatosRestaurante& datos_;
   DialogService& dialogs_;
   Json& extracted_data_;
-  std::function<void()> on_done_;
+  std::function<void(long long)> on_done_;
   QStringList files_;
   std::map<QString, StyledEntry*> extra_entries_;
   QWidget* list_ = nullptr;
   QLabel* progress_ = nullptr;
+  QPushButton* cancel_button_ = nullptr;
+  std::vector<QPushButton*> busy_buttons_;  // disabled while a batch is read
+  std::shared_ptr<ReadingBatch> batch_;
+  std::thread worker_;
 };
 
 }  // namespace fondalia::gui

@@ -19,6 +19,8 @@ using TodayFn = std::function<QDate()>;
 struct Navigation {
   std::function<void(const QString& mode)> data_input;  // "manual" or "pdf"
   std::function<void()> review;
+  // The review after a document import; `menu_dishes` is how many dishes a menu brought.
+  std::function<void(long long menu_dishes)> review_import;
   std::function<void()> analysis;
   std::function<void()> run_analysis;  // analyse the record, then show the analysis
   std::function<void()> load_demo;     // the bundled example restaurant, then the review

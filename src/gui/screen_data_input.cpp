@@ -44,7 +44,7 @@ DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
   v->addLayout(modes);
 
   if (pdf) {
-    pdf_ = new PdfImportPanel(datos, dialogs, extracted_data, nav.review);
+    pdf_ = new PdfImportPanel(datos, dialogs, extracted_data, nav.review_import);
     v->addWidget(pdf_);
   } else {
     manual_ = new ManualForm(datos, dialogs, base_dir, nav.review, registro, today);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/config.hpp"
 #include "core/format.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -35,7 +36,8 @@ const char* review_pct_color(double pct_coste_mp) {
 
 }  // namespace
 
-ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav)
+ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
+                           bool menu_prices_without_vat)
     : Screen(Frame::scrolling) {
   QVBoxLayout* v = column();
 
@@ -136,6 +138,18 @@ ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav)
       rl->addStretch(1);
       menu->body()->addWidget(row);
     }
+  }
+  if (menu_prices_without_vat && !d.platos.empty()) {
+    // Printed menu prices are what the customer pays; the analysis works without VAT.
+    QLabel* vat = make_label(
+        QStringLiteral("ℹ️ Precios de la carta importada sin IVA: precio impreso ÷ %1 (IVA de "
+                       "hostelería del %2 %).")
+            .arg(qs(fmt_fixed(1.0 + IVA_HOSTELERIA, 2)).replace(QLatin1Char('.'), QLatin1Char(',')),
+                 qs(fmt_fixed(IVA_HOSTELERIA * 100, 0))),
+        AppStyles::FONT_SMALL, "text_muted");
+    vat->setObjectName(QStringLiteral("review_vat_note"));
+    vat->setAlignment(Qt::AlignLeft);
+    menu->body()->addWidget(vat);
   }
   menu->body()->addSpacing(4);
   v->addWidget(menu);

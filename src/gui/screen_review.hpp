@@ -9,7 +9,10 @@ namespace fondalia::gui {
 
 class ReviewScreen : public Screen {
  public:
-  ReviewScreen(const DatosRestaurante& datos, const Navigation& nav);
+  // `menu_prices_without_vat`: the dishes came from an imported menu, whose printed prices
+  // include VAT; the screen says how they were turned into prices without VAT.
+  ReviewScreen(const DatosRestaurante& datos, const Navigation& nav,
+               bool menu_prices_without_vat = false);
 };
 
 }  // namespace fondalia::gui

@@ -22,6 +22,10 @@ Navigation KitchoraApp::navigation() {
   Navigation nav;
   nav.data_input = [this](const QString& mode) { _show_data_input(mode); };
   nav.review = [this] { _show_review(); };
+  nav.review_import = [this](long long menu_dishes) {
+    if (menu_dishes > 0) menu_prices_without_vat_ = true;
+    _show_review();
+  };
   nav.analysis = [this] { _show_analysis(); };
   nav.run_analysis = [this] { _run_analysis(); };
   nav.load_demo = [this] { _load_demo(); };
@@ -44,7 +48,7 @@ void KitchoraApp::_show_data_input(const QString& mode) {
 void KitchoraApp::_show_review() {
   _clear_main();
   _highlight_nav(QStringLiteral("revision"));
-  mount(new ReviewScreen(datos, navigation()));
+  mount(new ReviewScreen(datos, navigation(), menu_prices_without_vat_));
 }
 
 void KitchoraApp::_run_analysis() {
@@ -144,6 +148,7 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
   saved_month_.mark(datos);
   analisis = std::make_unique<AnalisisFinanciero>(datos);
   components.after_session_load(datos);
+  menu_prices_without_vat_ = false;
   if (announce) {
     dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
                       QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")

@@ -142,6 +142,37 @@ TEST(CostStructure, StaffAndTotalCostAlerts) {
   EXPECT_TRUE(r2.alertas.empty());
 }
 
+TEST(CostStructure, OverheadShareIsWhatIsNeitherRawMaterialNorStaff) {
+  struct Case {
+    const char* what;
+    double rent, supplies, other_variable;
+    double expected;  // % of revenue
+  };
+  // Revenue 10000, raw material 3000, staff 2500 + 500 + 200 in every case.
+  const Case cases[] = {
+      {"profit left over", 1200, 300, 0, 15.0},
+      // A loss: the share stays what was spent, the profit never enters it.
+      {"loss", 4000, 1000, 2000, 70.0},
+      {"no overheads at all", 0, 0, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    DatosRestaurante d;
+    d.platos = {Plato("A", 100, 30, 100)};
+    d.coste_mp_total = 3000;
+    d.salarios_fijos = 2500;
+    d.seguridad_social = 500;
+    d.salarios_variables = 200;
+    d.alquiler = c.rent;
+    d.suministros_variables = c.supplies;
+    d.otros_variables = c.other_variable;
+    const EstructuraCostes r = AnalisisFinanciero(d).analisis_costes();
+    EXPECT_NEAR(r.pct_gastos_generales, c.expected, 1e-9) << c.what;
+    EXPECT_NEAR(r.pct_materia_prima + r.pct_personal + r.pct_gastos_generales, r.pct_costes_totales,
+                1e-9)
+        << c.what;
+  }
+}
+
 TEST(CostStructure, NoRevenueGivesZeroSharesAndNoAlerts) {
   DatosRestaurante d;
   d.alquiler = 1000;
@@ -149,6 +180,7 @@ TEST(CostStructure, NoRevenueGivesZeroSharesAndNoAlerts) {
   const EstructuraCostes r = AnalisisFinanciero(d).analisis_costes();
   EXPECT_EQ(r.pct_costes_totales, 0);
   EXPECT_EQ(r.pct_materia_prima, 0);
+  EXPECT_EQ(r.pct_gastos_generales, 0);
   EXPECT_EQ(r.margen_neto_pct, 0);
   EXPECT_EQ(r.beneficio_neto, -1500);
   EXPECT_TRUE(r.alertas.empty());

@@ -1,6 +1,10 @@
 // Document import screen: the file list, the complementary form (filled with the month's
-// values) and its silent stop, the one summary of a batch and the month brought up to date
-// with the documents.
+// values, typos pointed out), the reading on a worker with its way out, the confirmation
+// before a menu replaces the dishes, the one summary of a batch and the month brought up to
+// date with the documents.
+#include <QElapsedTimer>
+#include <QPointer>
+
 #include "gui/pdf_import_panel.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
@@ -31,6 +35,20 @@ class PdfImportTest : public GuiTest {
     auto it = entries.find(key);
     ASSERT_NE(it, entries.end()) << key.toStdString();
     it->second->setText(text);
+  }
+  // Starts the reading and waits for the batch to end (the panel may be gone by then: a
+  // finished import shows the review).
+  void run_import() {
+    QPointer<PdfImportPanel> p = &panel();
+    click(QStringLiteral("pdf_extract"));
+    wait_while_reading(p);
+  }
+  static void wait_while_reading(const QPointer<PdfImportPanel>& p) {
+    QElapsedTimer clock;
+    clock.start();
+    while (p && p->reading() && clock.elapsed() < 120000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle();
   }
   QStringList file_lines() const {
     QStringList out;
@@ -78,7 +96,7 @@ TEST_F(PdfImportTest, FormStartsWithTheMonthsValues) {
   EXPECT_EQ(panel().extra_entries().at(QStringLiteral("alquiler"))->text(),
             QStringLiteral("1999.5"));
   add({"escandallo.pdf"});
-  click(QStringLiteral("pdf_extract"));
+  run_import();
   EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lucía");
   EXPECT_EQ(app->datos.asientos, 80);
   EXPECT_EQ(app->datos.alquiler, 1999.5);
@@ -89,7 +107,7 @@ TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
   for (const char* key : {"nombre", "tipo", "asientos", "dias_mes", "servicios_dia", "alquiler"})
     fill(QString::fromUtf8(key), QString());
   add({"escandallo.pdf"});
-  click(QStringLiteral("pdf_extract"));
+  run_import();
   EXPECT_EQ(app->datos.nombre_restaurante, "Mi Restaurante");
   EXPECT_EQ(app->datos.tipo_restaurante, "tradicional");
   EXPECT_EQ(app->datos.asientos, 0);
@@ -100,57 +118,144 @@ TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
 }
 
-TEST_F(PdfImportTest, FirstUnreadableNumberStopsTheWritingSilently) {
+TEST_F(PdfImportTest, ComplementaryNumbersReadLikeEveryFieldAndTyposStopTheImport) {
   struct Case {
     const char* key;
     const char* typed;
+    const char* reason;  // empty: the text reads
   };
-  // Each case: everything before `key` is written, `key` and the rest keep their values.
-  for (const Case c : {Case{"alquiler", "1500,50"}, Case{"asientos", "12.5"},
-                       Case{"seguros", "abc"}, Case{"clientes_mes", "1e3"}}) {
+  const Case cases[] = {
+      {"alquiler", "1500,50", ""},
+      {"alquiler", "1.500,50", ""},
+      {"asientos", "12.5", ""},
+      {"clientes_mes", "1e3", ""},
+      {"seguros", "abc", "No es un número"},
+      {"alquiler", "18OO", "No es un número"},
+      {"clientes_mes", "1e300", "Número demasiado grande"},
+  };
+  for (const Case& c : cases) {
     make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-    app->datos.asientos = 7;
-    app->datos.clientes_mes = 7;
     app->datos.alquiler = 7;
-    app->datos.salarios_fijos = 7;
     app->datos.seguros = 7;
-    app->datos.amortizaciones = 7;
     app->_show_data_input(QStringLiteral("pdf"));
     settle();
     fill(QStringLiteral("nombre"), QStringLiteral("Casa Pepa"));
-    fill(QStringLiteral("asientos"), QStringLiteral(" 40 "));
-    fill(QStringLiteral("dias_mes"), QStringLiteral("0"));
-    fill(QStringLiteral("servicios_dia"), QStringLiteral("+1"));
-    fill(QStringLiteral("clientes_mes"), QStringLiteral("1200"));
-    fill(QStringLiteral("alquiler"), QStringLiteral("1500.50"));
-    fill(QStringLiteral("salarios"), QStringLiteral("9000"));
-    fill(QStringLiteral("seguros"), QStringLiteral("120"));
-    fill(QStringLiteral("amortizaciones"), QStringLiteral("300"));
     fill(QString::fromUtf8(c.key), QString::fromUtf8(c.typed));
     add({"escandallo.pdf"});
-    click(QStringLiteral("pdf_extract"));
+    StyledEntry* entry = panel().extra_entries().at(QString::fromUtf8(c.key));
+    const bool typo = *c.reason != '\0';
+    run_import();
+    ASSERT_EQ(dialogs->messages.size(), 1u) << c.typed;
+    if (typo) {
+      // Nothing is read nor written; the field is marked and has the focus.
+      EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning) << c.typed;
+      EXPECT_TRUE(dialogs->messages[0].text.contains(QString::fromUtf8(c.reason)))
+          << dialogs->messages[0].text.toStdString();
+      EXPECT_TRUE(entry->property("invalido").toBool()) << c.typed;
+      EXPECT_EQ(app->focusWidget(), entry) << c.typed;
+      EXPECT_EQ(app->datos.nombre_restaurante, "") << c.typed;
+      EXPECT_EQ(app->datos.alquiler, 7.0) << c.typed;
+      EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+      continue;
+    }
+    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada")) << c.typed;
+    EXPECT_EQ(app->datos.nombre_restaurante, "Casa Pepa");
     const std::string key = c.key;
-    const bool seats = key != "asientos";
-    const bool covers = seats && key != "clientes_mes";
-    const bool rent = covers && key != "alquiler";
-    const bool insurance = rent && key != "seguros";
-    EXPECT_EQ(app->datos.nombre_restaurante, "Casa Pepa") << key;
-    EXPECT_EQ(app->datos.asientos, seats ? 40 : 7) << key;
-    EXPECT_EQ(app->datos.dias_apertura_mes, seats ? 0 : 26) << key;
-    EXPECT_EQ(app->datos.clientes_mes, covers ? 1200 : 7) << key;
-    EXPECT_EQ(app->datos.alquiler, rent ? 1500.5 : 7) << key;
-    EXPECT_EQ(app->datos.salarios_fijos, rent ? 9000 : 7) << key;
-    EXPECT_EQ(app->datos.seguros, insurance ? 120 : 7) << key;
-    EXPECT_EQ(app->datos.amortizaciones, insurance ? 300 : 7) << key;
-    // Only the summary: the stop itself says nothing.
-    ASSERT_EQ(dialogs->messages.size(), 1u) << key;
-    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada"));
+    if (key == "alquiler") EXPECT_EQ(app->datos.alquiler, 1500.5) << c.typed;
+    if (key == "asientos") EXPECT_EQ(app->datos.asientos, 12) << c.typed;
+    if (key == "clientes_mes") EXPECT_EQ(app->datos.clientes_mes, 1000) << c.typed;
   }
+}
+
+TEST_F(PdfImportTest, OneFileIsTakenOffTheList) {
+  add({"menu_texto.pdf", "factura.pdf", "escandallo.pdf"});
+  const auto removes = screen()->findChildren<QPushButton*>(QStringLiteral("pdf_remove"));
+  ASSERT_EQ(removes.size(), 3);
+  removes[1]->click();
+  settle();
+  EXPECT_EQ(file_lines(),
+            (QStringList{QStringLiteral("📄 menu_texto.pdf"), QStringLiteral("📄 escandallo.pdf")}));
+  ASSERT_EQ(panel().files().size(), 2);
+  EXPECT_TRUE(panel().files()[1].endsWith(QStringLiteral("escandallo.pdf")));
+}
+
+TEST_F(PdfImportTest, AMenuReplacesTheDishesOnlyWhenTheOwnerSaysSo) {
+  for (const bool yes : {false, true}) {
+    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    app->datos.platos.emplace_back("Croquetas de la abuela", 9.0, 2.5, 120, "entrante");
+    app->datos.platos.emplace_back("Flan", 4.0, 1.0, 80, "postre");
+    app->_show_data_input(QStringLiteral("pdf"));
+    settle();
+    dialogs->confirmations.push_back(yes);
+    add({"menu_texto.pdf", "factura.pdf"});
+    run_import();
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0].title, QStringLiteral("Reemplazar la carta"));
+    EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Reemplazar"));
+    EXPECT_TRUE(dialogs->questions[0].text.contains(QStringLiteral("sustituirá a los 2 platos")))
+        << dialogs->questions[0].text.toStdString();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    if (!yes) {
+      // Nothing of the batch reaches the month, invoices included.
+      EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Importación cancelada"));
+      ASSERT_EQ(app->datos.platos.size(), 2u);
+      EXPECT_EQ(app->datos.platos[0].nombre, "Croquetas de la abuela");
+      EXPECT_EQ(app->datos.compras_periodo, 0.0);
+      EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+      continue;
+    }
+    EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada"));
+    EXPECT_GT(app->datos.platos.size(), 2u);
+    EXPECT_GT(app->datos.compras_periodo, 0.0);
+    EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
+    // The review says how the printed prices became prices without VAT.
+    auto* vat = named<QLabel>(QStringLiteral("review_vat_note"));
+    ASSERT_NE(vat, nullptr);
+    EXPECT_EQ(vat->text().toStdString(),
+              QStringLiteral("ℹ️ Precios de la carta importada sin IVA: precio "
+                             "impreso ÷ 1,10 (IVA de hostelería del 10 %).")
+                  .toStdString());
+  }
+}
+
+TEST_F(PdfImportTest, TheReadingRunsOffTheWindowAndCanBeCancelled) {
+  // A document that keeps the reader busy for seconds: the window stays free meanwhile.
+  add({"hostile/texto_superpuesto.pdf", "menu_texto.pdf"});
+  QPointer<PdfImportPanel> p = &panel();
+  click(QStringLiteral("pdf_extract"));
+  ASSERT_TRUE(p->reading());
+  auto* progress = named<QLabel>(QStringLiteral("pdf_progress"));
+  auto* cancel = named<QPushButton>(QStringLiteral("pdf_cancel"));
+  EXPECT_FALSE(progress->isHidden());
+  EXPECT_EQ(progress->text(), QStringLiteral("⏳ Leyendo 1 de 2: texto_superpuesto.pdf…"));
+  EXPECT_FALSE(cancel->isHidden());
+  EXPECT_FALSE(named<QPushButton>(QStringLiteral("pdf_extract"))->isEnabled());
+  cancel->click();
+  wait_while_reading(p);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->reading());
+  EXPECT_TRUE(progress->isHidden());
+  EXPECT_TRUE(cancel->isHidden());
+  EXPECT_TRUE(named<QPushButton>(QStringLiteral("pdf_extract"))->isEnabled());
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Lectura cancelada"));
+  EXPECT_TRUE(app->datos.platos.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
+}
+
+TEST_F(PdfImportTest, LeavingTheScreenWhileReadingStopsTheReader) {
+  add({"hostile/texto_superpuesto.pdf"});
+  click(QStringLiteral("pdf_extract"));
+  ASSERT_TRUE(panel().reading());
+  app->_show_welcome();  // the panel goes, and its reader with it
+  settle();
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_TRUE(app->datos.platos.empty());
 }
 
 TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
   add({"menu_texto.pdf", "no_es_pdf.pdf", "factura.pdf"});
-  click(QStringLiteral("pdf_extract"));
+  run_import();
   // One summary for the batch; the file that could not be read is named in it.
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_TRUE(dialogs->messages[0].text.contains(
@@ -186,7 +291,7 @@ TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
 
 TEST_F(PdfImportTest, SameMenuTwiceGivesEveryDishTwiceAndOtherKindsCountNowhere) {
   add({"menu_texto.pdf", "menu_texto.pdf", "escandallo.pdf"});
-  click(QStringLiteral("pdf_extract"));
+  run_import();
   const Json& platos = app->extracted_data.at("platos");
   ASSERT_FALSE(platos.empty());
   ASSERT_EQ(platos.size() % 2, 0u);
