@@ -55,10 +55,13 @@ void ReportExport::run(bool pdf) const {
     ok = exporter.export_excel(path->toStdString());
   }
   if (ok) {
-    dialogs_.message(MessageKind::information, QStringLiteral("Exportado"),
-                     (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
-                          : QStringLiteral("Informe Excel guardado en:\n%1"))
-                         .arg(*path));
+    QString done = (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
+                        : QStringLiteral("Informe Excel guardado en:\n%1"))
+                       .arg(*path);
+    // A logo left out of the title page is said in one line below.
+    if (!exporter.last_warning().empty())
+      done += QStringLiteral("\n\n") + qs(exporter.last_warning());
+    dialogs_.message(MessageKind::information, QStringLiteral("Exportado"), done);
   } else {
     dialogs_.message(MessageKind::error, QStringLiteral("Error"), failure);
   }

@@ -1,5 +1,7 @@
 // Daily register screen: the form's reading and validation order, the status texts, the
 // cards shown for each amount of history and the rebuild after a save.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <functional>
 
 #include "gui/screen_register.hpp"
 #include "gui/theme.hpp"
@@ -559,6 +562,27 @@ TEST_F(RegisterTest, AnUnreadableRegisterFileIsMentionedOnTheScreen) {
   EXPECT_EQ(notice->text(), QString::fromStdString(app->daily_register->load_issue()->aviso()));
   EXPECT_TRUE(notice->text().contains(
       QString::fromStdString(app->daily_register->load_issue()->apartado_en)));
+}
+
+TEST_F(RegisterTest, TheWindowStartsWhateverSpecialFileTheRegisterIs) {
+  // A device, a FIFO or a folder where the register file should be: the window starts at
+  // once (nothing is read from it) and the register screen still opens.
+  const QString file = register_dir.path() + QStringLiteral("/registro.json");
+  const std::function<bool()> makers[] = {
+      [&] { return QFile::link(QStringLiteral("/dev/zero"), file); },
+      [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; },
+      [&] { return QDir().mkpath(file); },
+  };
+  for (const auto& make : makers) {
+    QFile::remove(file);
+    QDir(file).removeRecursively();
+    ASSERT_TRUE(make());
+    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    show();
+    EXPECT_EQ(app->current_nav(), QStringLiteral("registro"));
+  }
+  QFile::remove(file);
+  QDir(file).removeRecursively();
 }
 
 }  // namespace

@@ -186,6 +186,26 @@ TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
   }
 }
 
+TEST_F(SaveLoadTest, ALogoLeftOutIsSaidUnderTheSuccess) {
+  // A program folder whose logo is damaged: the report is written without it, and says so.
+  QTemporaryDir base;
+  ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/assets")));
+  write(base.path() + QStringLiteral("/assets/logo.png"), QByteArray("\x89PNG\r\n\x1a\nroto", 12));
+  fill_two_dishes();
+  app->analisis = std::make_unique<AnalisisFinanciero>(app->datos);
+  const ReportExport exporter(
+      app->datos, app->analisis.get(), *dialogs, [this] { return app->today(); }, base.path());
+  dialogs->answers.push_back(path("informe.pdf"));
+  exporter.to_pdf();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+  EXPECT_EQ(dialogs->messages[0].text,
+            QStringLiteral("Informe PDF guardado en:\n%1\n\nEl logotipo no se ha incluido en el "
+                           "informe: no es una imagen válida o está dañada.")
+                .arg(path("informe.pdf")));
+  EXPECT_GT(QFileInfo(path("informe.pdf")).size(), 0);
+}
+
 TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
   fill_two_dishes();
   app->_run_analysis();
