@@ -19,6 +19,7 @@
 #include "gui/screen_data_input.hpp"
 #include "gui/screen_predictions.hpp"
 #include "gui/theme.hpp"
+#include "gui/update_banner.hpp"
 #include "gui/whatif_panel.hpp"
 #include "gui/widgets.hpp"
 
@@ -161,6 +162,50 @@ void store_two_years(KitchoraApp& app) {
 }
 
 // Five questions, among them the sector comparison and a what-if.
+// The update banner over the welcome screen in each of its states, as whole windows
+// (ventana-actualizacion-*.png).
+bool save_update_banners(KitchoraApp& app, const QString& dir) {
+  const fondalia::Json reply = fondalia::parse_json(
+                                   R"({"update_available": true, "version": "1.2.0",
+              "changelog": "Historial de meses y copias de seguridad",
+              "download_url": "https://actualizaciones.fondalia.es/paquetes/fondalia-1.2.0.zip"})")
+                                   .value;
+  const auto button = [](QWidget* parent, const QString& text, std::function<void()> command) {
+    return new StyledButton(parent, text, std::move(command), "gold", 100);
+  };
+  QTemporaryDir portable;
+  using fondalia::UpdateStage;
+  const std::tuple<const char*, bool, std::function<void(UpdateBanner&)>> states[] = {
+      {"aviso", true, [](UpdateBanner&) {}},
+      {"descargando", true, [](UpdateBanner& b) { b.show_progress(UpdateStage::downloading, 42); }},
+      {"instalando", true, [](UpdateBanner& b) { b.show_progress(UpdateStage::installing, 100); }},
+      {"hecho", true, [](UpdateBanner& b) { b.show_result({}); }},
+      {"error", true,
+       [](UpdateBanner& b) {
+         b.show_result(
+             {"La firma del paquete no es válida: el paquete no procede de Fondalia o "
+              "está dañado"});
+       }},
+      {"paquete", false, [](UpdateBanner&) {}},
+  };
+  app._show_welcome();
+  bool ok = true;
+  for (const auto& [name, own_copy, set_state] : states) {
+    BannerEnvironment env;
+    env.app_dir = own_copy ? std::filesystem::path(portable.path().toStdString())
+                           : std::filesystem::path("/usr/bin");
+    UpdateBanner* banner = show_update_banner(app.main_area, reply, button, env);
+    set_state(*banner);
+    settle();
+    const QString path = dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(name);
+    const bool saved = app.grab().save(path);
+    std::cout << (saved ? "✔ " : "✘ ") << path.toStdString() << '\n';
+    ok &= saved;
+    delete banner;
+  }
+  return ok;
+}
+
 void show_conversation(KitchoraApp& app) {
   app._show_chatbot();
   for (const char* q : {"Dame un resumen", "¿Qué platos son estrella?", "Compara con el sector",
@@ -204,6 +249,7 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   ok &= app.grab().save(dir + QStringLiteral("/ventana-inicio.png"));
+  ok &= save_update_banners(app, dir);
   app._load_demo();
   app._run_analysis();
   settle();

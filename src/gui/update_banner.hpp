@@ -1,20 +1,25 @@
 // The start-up update check of the desktop window and the banner that announces a newer
-// version. The check runs on a worker thread so the window stays responsive; the banner
-// is built on the user-interface thread.
+// version and, in a portable copy, installs it. The check and the install run on worker
+// threads so the window stays responsive; the banner lives on the user-interface thread.
 #pragma once
 
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/config.hpp"
 #include "core/json.hpp"
+#include "update/auto_updater.hpp"
+#include "update/update_install.hpp"
 
 class QLabel;
 class QObject;
+class QProgressBar;
 
 namespace fondalia::gui {
 
@@ -32,31 +37,68 @@ struct BannerEnvironment {
   std::string service_host{UPDATE_HOST};
   // Where "Actualizar" leads when the reply's address is not the service's.
   std::string download_page{DOWNLOAD_PAGE};
+  // The program's folder: a portable copy (see can_update_in_place) is updated in place.
+  std::filesystem::path app_dir = default_app_dir();
+  // How the in-app install reaches the update service and which key signs its packages.
+  UpdateConnection connection;
 };
 
-// "🔄 Nueva versión {version} disponible — {changelog}" with an "Actualizar" button that
-// opens the reply's download address when it is on the update service's host, and the
-// product's download page otherwise.
+// Shown instead of the in-app install where the package manager owns the program's files.
+inline constexpr const char* PACKAGE_MANAGER_NOTE =
+    "Instala la nueva versión con el gestor de paquetes del sistema (apt).";
+
+// "🔄 Nueva versión {version} disponible — {changelog}" with an "Actualizar" button.
+// In a portable copy, when the reply's package is on the update service's host, the button
+// downloads it, checks its signature and installs it on a worker thread, with a progress
+// bar and then one line saying how it went. Otherwise it opens the reply's download address
+// when that is on the service's host, and the product's download page when not; where the
+// package manager owns the program, a note says to update through it.
 // The widget carries the outer margins (20 px at the sides, 5 px above); inside it, a
 // rounded frame of height 50 holds the text and the button.
 class UpdateBanner : public QWidget {
  public:
   explicit UpdateBanner(const Json& info, QWidget* parent = nullptr,
                         const BannerButtonFactory& make_button = {}, BannerEnvironment env = {});
+  // Stops a download still running for this banner (an install under way completes).
+  ~UpdateBanner() override;
+  UpdateBanner(const UpdateBanner&) = delete;
+  UpdateBanner& operator=(const UpdateBanner&) = delete;
 
-  // Opens target_url() in the web browser.
+  // The button's action: starts the in-app install, or opens target_url() in the browser.
   void do_update();
 
+  // True when "Actualizar" installs here rather than opening the browser.
+  bool installs_here() const { return installs_here_; }
   QUrl target_url() const { return target_; }
   QLabel* label() const { return label_; }
   QPushButton* button() const { return button_; }
   QWidget* frame() const { return frame_; }
+  QProgressBar* progress_bar() const { return progress_; }
+  // The package-manager note; hidden in a portable copy.
+  QLabel* note() const { return note_; }
+
+  // What the install's worker reports, shown on the interface thread: the bar in place of
+  // the button with the download's percentage (busy while its size is unknown), then
+  // "Instalando…"; at the end one line with the outcome, and the button again after a
+  // failure.
+  void show_progress(UpdateStage stage, int percent);
+  void show_result(const UpdateInstallResult& result);
 
  private:
+  struct Mailbox;
+
+  void start_install();
+  void show_line(const QString& text, bool outcome);
+
   BannerEnvironment env_;
+  Json reply_;
   QUrl target_;
+  bool installs_here_ = false;
+  std::shared_ptr<Mailbox> mailbox_;
   QWidget* frame_ = nullptr;
   QLabel* label_ = nullptr;
+  QLabel* note_ = nullptr;
+  QProgressBar* progress_ = nullptr;
   QPushButton* button_ = nullptr;
 };
 

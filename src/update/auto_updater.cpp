@@ -131,12 +131,18 @@ Json AutoUpdater::check_for_updates() {
 
 std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url,
                                                      const DownloadProgress& progress) {
-  if (!download_url && !update_info_) return std::nullopt;
-  const std::string url = download_url ? *download_url : member_text(*update_info_, "download_url");
-  if (url.empty()) return std::nullopt;
+  last_error_.clear();
+  const std::string url = download_url   ? *download_url
+                          : update_info_ ? member_text(*update_info_, "download_url")
+                                         : std::string();
+  if (url.empty()) {
+    last_error_ = "el servidor no ha indicado de dónde descargar la actualización";
+    return std::nullopt;
+  }
 
-  auto fail = [](const std::string& detail) -> std::optional<fs::path> {
+  auto fail = [this](const std::string& detail) -> std::optional<fs::path> {
     std::cerr << "Error descargando actualización: " << detail << '\n';
+    last_error_ = detail;
     return std::nullopt;
   };
   std::string error;
@@ -190,8 +196,10 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
 }
 
 bool AutoUpdater::apply_update(const fs::path& zip_path) {
-  auto fail = [](const std::string& detail) {
+  last_error_.clear();
+  auto fail = [this](const std::string& detail) {
     std::cerr << "Error aplicando actualización: " << detail << '\n';
+    last_error_ = detail;
     return false;
   };
 
@@ -254,6 +262,10 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
     fs::remove_all(download_folder, ec);
   }
   return true;
+}
+
+void AutoUpdater::use_reply(Json reply) {
+  update_info_ = std::move(reply);
 }
 
 std::string AutoUpdater::get_changelog() const {

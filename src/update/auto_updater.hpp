@@ -72,6 +72,13 @@ class AutoUpdater {
   // success.
   bool apply_update(const std::filesystem::path& zip_path);
 
+  // Keeps a reply received earlier (by the start-up check) as if this client had asked;
+  // it is as untrusted as any reply: the package is still checked against the signature.
+  void use_reply(Json reply);
+
+  // Why the last download or install failed, in one Spanish phrase; empty after a success.
+  const std::string& last_error() const { return last_error_; }
+
   // The kept reply's release notes; "Sin notas de versión." when it has none; empty
   // before any reply.
   std::string get_changelog() const;
@@ -89,6 +96,7 @@ class AutoUpdater {
   std::string version_;
   UpdateConnection connection_;
   std::optional<Json> update_info_;
+  std::string last_error_;
 };
 
 }  // namespace fondalia

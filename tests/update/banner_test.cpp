@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/config.hpp"
+#include "event_loop.hpp"
 #include "gui/update_banner.hpp"
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
@@ -46,17 +47,7 @@ class OpenedUrls {
   UrlRecorder recorder;
 };
 
-// Runs the event loop until `done` or until a generous bound passes.
-template <class Pred>
-bool spin_until(Pred done, int bound_ms = 20'000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < bound_ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
+using test::spin_until;
 
 TEST(UpdateBanner, ShowsVersionAndNotesInTheLayoutGiven) {
   struct Case {
@@ -95,29 +86,29 @@ TEST(UpdateBanner, ShowsVersionAndNotesInTheLayoutGiven) {
 // itself; anything else (another scheme, host or port, a look-alike name) gives the
 // product's download page.
 TEST(UpdateBanner, ButtonOpensOnlyTheServicesOwnAddresses) {
-  const QString page = QString::fromUtf8(DOWNLOAD_PAGE.data(), DOWNLOAD_PAGE.size());
-  const QString service =
-      QStringLiteral("https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip");
+  const std::string page(DOWNLOAD_PAGE);
+  const std::string service = "https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip";
   struct Case {
     const char* download_url;  // null: the reply has none
-    QString expected;
+    bool trusted;
   };
   const std::vector<Case> cases = {
-      {"https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", service},
-      {"https://ACTUALIZACIONES.fondalia.es/paquetes/f-1.2.0.zip", service},
-      {nullptr, page},
-      {"", page},
-      {"file:///home/usuario/.bashrc", page},
-      {"file://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", page},
-      {"http://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", page},
-      {"https://descargas.example/f-1.2.0.zip", page},
-      {"https://actualizaciones.fondalia.es.descargas.example/f-1.2.0.zip", page},
-      {"https://descargas.example/actualizaciones.fondalia.es/f-1.2.0.zip", page},
-      {"https://actualizaciones.fondalia.es@descargas.example/f-1.2.0.zip", page},
-      {"https://actualizaciones.fondalia.es:8443/paquetes/f-1.2.0.zip", page},
-      {"javascript:alert(1)", page},
-      {"smb://actualizaciones.fondalia.es/f-1.2.0.zip", page},
+      {"https://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", true},
+      {"https://ACTUALIZACIONES.fondalia.es/paquetes/f-1.2.0.zip", true},
+      {nullptr, false},
+      {"", false},
+      {"file:///home/usuario/.bashrc", false},
+      {"file://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", false},
+      {"http://actualizaciones.fondalia.es/paquetes/f-1.2.0.zip", false},
+      {"https://descargas.example/f-1.2.0.zip", false},
+      {"https://actualizaciones.fondalia.es.descargas.example/f-1.2.0.zip", false},
+      {"https://descargas.example/actualizaciones.fondalia.es/f-1.2.0.zip", false},
+      {"https://actualizaciones.fondalia.es@descargas.example/f-1.2.0.zip", false},
+      {"https://actualizaciones.fondalia.es:8443/paquetes/f-1.2.0.zip", false},
+      {"javascript:alert(1)", false},
+      {"smb://actualizaciones.fondalia.es/f-1.2.0.zip", false},
   };
+  test::TempDir portable;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.download_url ? c.download_url : "(none)");
     Json reply = parse(R"({"update_available": true, "version": "1.2.0"})");
@@ -125,10 +116,26 @@ TEST(UpdateBanner, ButtonOpensOnlyTheServicesOwnAddresses) {
     QList<QUrl> opened;
     BannerEnvironment env;
     env.open_url = [&](const QUrl& url) { opened.append(url); };
-    UpdateBanner banner(reply, nullptr, {}, env);
-    banner.button()->click();
+
+    // Installed by the package manager: the browser, and only to the service or the page.
+    env.app_dir = "/usr/bin";
+    UpdateBanner packaged(reply, nullptr, {}, env);
+    EXPECT_FALSE(packaged.installs_here());
+    packaged.button()->click();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.front().toString().toStdString(), c.expected.toStdString());
+    EXPECT_EQ(opened.front().toString().toStdString(), c.trusted ? service : page);
+
+    // A portable copy installs the service's package itself (not clicked here: that would
+    // download) and sends anything else to the page.
+    opened.clear();
+    env.app_dir = portable.path();
+    UpdateBanner own(reply, nullptr, {}, env);
+    EXPECT_EQ(own.installs_here(), c.trusted);
+    if (!c.trusted) {
+      own.button()->click();
+      ASSERT_EQ(opened.size(), 1);
+      EXPECT_EQ(opened.front().toString().toStdString(), page);
+    }
   }
 }
 
@@ -139,7 +146,7 @@ TEST(UpdateBanner, UsesTheButtonTheWindowMakes) {
   QString asked;
   UpdateBanner banner(
       parse(R"({"version": "1.2.0"})"), nullptr,
-      [&](QWidget* parent, const QString& text, std::function<void()> command) {
+      [&](QWidget* parent, const QString& text, const std::function<void()>& command) {
         asked = text;
         auto* b = new QPushButton(QStringLiteral("propio"), parent);
         QObject::connect(b, &QPushButton::clicked, b, [command] { command(); });

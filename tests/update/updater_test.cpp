@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "service_fixture.hpp"
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
+#include "update/update_install.hpp"
 #include "update/update_leftovers.hpp"
 
 namespace fondalia {
@@ -19,65 +21,7 @@ Json parse(const char* text) {
   return parse_json(text).value;
 }
 
-class UpdaterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string missing = test::LocalUpdateService::missing_tools();
-    if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
-    service = std::make_unique<test::LocalUpdateService>();
-    ASSERT_TRUE(service->started()) << service->start_error();
-    key = test::make_test_key(work.path());
-    // Temporary folders of the client land where the test can see them.
-    tmp = work.path() / "tmp";
-    fs::create_directories(tmp);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    app = work.path() / "Fondalia";
-    fs::create_directories(app / "assets");
-    test::write_file(app / "fondalia", "programa 1.1.0");
-    test::write_file(app / "assets" / "logo.png", "logo viejo");
-    test::write_file(app / "notas_usuario.txt", "no tocar");
-  }
-  void TearDown() override { unsetenv("TMPDIR"); }
-
-  UpdateConnection connection(const std::string& suffix = "") const {
-    UpdateConnection c;
-    c.base_url = service->base_url() + suffix;
-    c.ca_file = service->ca_file().string();
-    c.public_key = key.public_key;
-    return c;
-  }
-  AutoUpdater updater(const std::string& suffix = "", std::string version = "1.1.0") const {
-    return AutoUpdater(app, std::move(version), connection(suffix));
-  }
-
-  // Builds, signs and publishes a package as release `version`; returns the release.
-  Json publish(const std::vector<ZipEntry>& entries, const std::string& version = "1.2.0") {
-    const std::string name = "fondalia-" + version + ".zip";
-    const fs::path zip = work.path() / name;
-    test::write_zip(zip, entries);
-    Json release = test::sign_with(key, zip);
-    release["version"] = version;
-    release["changelog"] = "Mejoras en el registro diario";
-    release["size_mb"] = 0.01;
-    release["package"] = name;
-    service->add_package(zip, name);
-    return release;
-  }
-  void offer(const Json& release) { service->set_releases(Json::array({release})); }
-
-  std::vector<std::string> temp_folders() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(tmp))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  test::TempDir work;
-  std::unique_ptr<test::LocalUpdateService> service;
-  test::TestKey key;
-  fs::path tmp, app;
-};
+class UpdaterTest : public test::ServiceFixture {};
 
 // ---------------------------------------------------------------------------------------
 // Checking
@@ -397,10 +341,10 @@ TEST_F(UpdaterTest, AppliesASignedPackageFlatOrInOneFolder) {
 TEST_F(UpdaterTest, ASignedPackageThatUnpacksBeyondTheCapIsRefused) {
   // 3 MB of zeros pack into a few kilobytes: the signature is fine, the size is not.
   offer(publish({file_entry("fondalia", "programa 1.2.0"),
-                 file_entry("datos.bin", std::string(3 * 1024 * 1024, '\0'))}));
+                 file_entry("datos.bin", std::string(size_t{3} * 1024 * 1024, '\0'))}));
   const test::Snapshot before = test::snapshot(app);
   UpdateConnection conn = connection();
-  conn.max_unpacked_bytes = 1024 * 1024;
+  conn.max_unpacked_bytes = std::int64_t{1024} * 1024;
   AutoUpdater u(app, "1.1.0", conn);
   u.check_for_updates();
   const auto package = u.download_update();
@@ -415,7 +359,7 @@ TEST_F(UpdaterTest, ASignedPackageThatUnpacksBeyondTheCapIsRefused) {
     EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << folder;
   }
   // Under the cap the same package installs.
-  conn.max_unpacked_bytes = 4 * 1024 * 1024;
+  conn.max_unpacked_bytes = std::int64_t{4} * 1024 * 1024;
   AutoUpdater roomy(app, "1.1.0", conn);
   roomy.check_for_updates();
   EXPECT_TRUE(roomy.apply_update(*package));
@@ -582,6 +526,118 @@ TEST_F(UpdaterTest, AnInterruptedInstallsLeftoversGoAtTheNextStart) {
   EXPECT_EQ(temp_folders(), std::vector<std::string>{"otro_programa.txt"});
   EXPECT_TRUE(fs::exists(work.path() / "Fondalia_backup" / "fondalia"));
   EXPECT_EQ(remove_update_leftovers(app), 0) << "nothing left the second time";
+}
+
+// ---------------------------------------------------------------------------------------
+// The in-app install: download, signature, install, in one go
+
+// Bytes that do not compress, so that a package takes a while to arrive.
+std::string noise(size_t n) {
+  std::string bytes(n, '\0');
+  std::uint32_t state = 7;
+  for (char& ch : bytes) {
+    state = state * 1103515245u + 12345u;
+    ch = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+TEST_F(UpdaterTest, InstallUpdateReportsTheDownloadThenTheInstall) {
+  const std::string program = noise(300'000);
+  offer(publish({file_entry("fondalia", program)}));
+  AutoUpdater checker = updater();
+  const Json reply = checker.check_for_updates();
+  std::vector<std::pair<UpdateStage, int>> steps;
+  AutoUpdater u = updater();  // a fresh client, given the start-up check's reply
+  const UpdateInstallResult result =
+      install_update(u, reply, service_host(), [&](UpdateStage stage, int percent) {
+        steps.emplace_back(stage, percent);
+        return true;
+      });
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(test::read_file(app / "fondalia"), program);
+  EXPECT_EQ(test::read_file(app / "notas_usuario.txt"), "no tocar");
+  EXPECT_TRUE(temp_folders().empty()) << "the download and its folder are gone";
+
+  ASSERT_GE(steps.size(), 2u);
+  EXPECT_EQ(steps.back(), std::make_pair(UpdateStage::installing, 100));
+  int last = -1;
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].first, UpdateStage::downloading);
+    EXPECT_GE(steps[i].second, last) << "the percentage never goes back";
+    last = steps[i].second;
+  }
+  EXPECT_EQ(last, 100) << "the download ends complete";
+}
+
+TEST_F(UpdaterTest, InstallUpdateFailuresLeaveTheProgramAsItWasAndNoDownload) {
+  // The program has a folder where the package below has a file: its install fails
+  // after the earlier entries have been replaced, and is rolled back.
+  fs::create_directories(app / "zz_datos");
+  test::write_file(app / "zz_datos" / "tabla.csv", "1;2");
+  const test::Snapshot before = test::snapshot(app);
+  const Json good = publish({file_entry("fondalia", "programa 1.2.0")});
+  const Json midway = publish(
+      {file_entry("fondalia", "programa 1.3.0"), file_entry("zz_datos", "un archivo")}, "1.3.0");
+  const Json other = publish({file_entry("fondalia", "programa malicioso")}, "6.6.6");
+  struct Case {
+    const char* what;
+    Json release;
+    std::function<void(Json& reply)> edit;   // on the reply the check received
+    std::function<bool(UpdateStage)> go_on;  // what the one watching answers
+    std::string error;                       // exact, or a prefix ending in "…"
+  };
+  const std::string port = std::to_string(service->port());
+  const auto always = [](UpdateStage) { return true; };
+  const std::vector<Case> cases = {
+      {"signature of another package", good,
+       [&](Json& r) {
+         r["signature"] = other["signature"];
+         r.erase("sha256");
+       },
+       always,
+       "La firma del paquete no es válida: el paquete no procede de Fondalia o está dañado"},
+      {"no signature", good, [](Json& r) { r.erase("signature"); }, always,
+       "El servidor no ha publicado la firma del paquete"},
+      {"signed, but its install fails midway", midway, [](Json&) {}, always,
+       "no se pudo reemplazar \"zz_datos\"…"},
+      {"package missing on the service", good,
+       [&](Json& r) { r["download_url"] = service->base_url() + "/packages/no-existe.zip"; },
+       always, "El servidor respondió con el estado HTTP 404"},
+      {"address on another host", good,
+       [&](Json& r) { r["download_url"] = "https://localhost:" + port + "/packages/x.zip"; },
+       always, "la dirección de descarga no es la del servicio de actualizaciones"},
+      {"plain http", good,
+       [&](Json& r) { r["download_url"] = "http://127.0.0.1:" + port + "/packages/x.zip"; }, always,
+       "la dirección de descarga no es la del servicio de actualizaciones"},
+      {"no address", good, [](Json& r) { r.erase("download_url"); }, always,
+       "la dirección de descarga no es la del servicio de actualizaciones"},
+      {"stopped during the download", good, [](Json&) {}, [](UpdateStage) { return false; },
+       "Descarga cancelada"},
+      {"stopped before the install", good, [](Json&) {},
+       [](UpdateStage stage) { return stage == UpdateStage::downloading; },
+       "actualización cancelada antes de instalarla"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    offer(c.release);
+    Json reply = updater().check_for_updates();
+    c.edit(reply);
+    AutoUpdater u = updater();
+    testing::internal::CaptureStderr();
+    const UpdateInstallResult result = install_update(
+        u, reply, service_host(), [&](UpdateStage stage, int) { return c.go_on(stage); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(result.ok());
+    if (c.error.ends_with("…")) {
+      const std::string prefix = c.error.substr(0, c.error.size() - std::string("…").size());
+      EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
+    } else {
+      EXPECT_EQ(result.error, c.error);
+    }
+    EXPECT_EQ(test::snapshot(app), before) << test::describe(test::snapshot(app));
+    EXPECT_TRUE(temp_folders().empty()) << "the download does not stay behind";
+  }
 }
 
 }  // namespace
