@@ -1,6 +1,7 @@
 // The daily register from the command line: store a day the way the register screen does,
 // and read back the summary, the trends, the advice and the stored days.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -70,21 +71,19 @@ int cmd_anotar(const ParsedArgs& p, DailyRegisterOptions options) {
   // The numbers are read first: a value that is not a number stores nothing.
   DatosDia d;
   for (const char* name : {"--comida", "--cena"}) {
-    const auto v = read_form_integer(opt(name));
-    if (!v)
+    const DayNumber v = read_day_number(opt(name), true);
+    if (!v.ok())
       return fail_usage_of(syntax(), "El valor de " + std::string(name) +
                                          " debe ser un número entero: «" + opt(name) + "».");
-    (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = *v;
+    (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = std::llround(v.value);
   }
   for (const char* name : {"--ingresos", "--mp", "--personal"}) {
-    const auto v = read_form_amount(opt(name));
-    if (!v)
+    const DayNumber v = read_day_number(opt(name), false);
+    if (!v.ok())
       return fail_usage_of(
-          syntax(), "El valor de " + std::string(name) +
-                        " debe ser un número (con punto decimal, sin infinitos): «" + opt(name) +
-                        "».");
+          syntax(), "El valor de " + std::string(name) + " «" + opt(name) + "» — " + v.reason);
     const std::string n = name;
-    (n == "--ingresos" ? d.ingresos : n == "--mp" ? d.costes_mp : d.costes_personal) = *v;
+    (n == "--ingresos" ? d.ingresos : n == "--mp" ? d.costes_mp : d.costes_personal) = v.value;
   }
   d.dia_semana = opt("--dia");
   d.clima = opt("--clima");

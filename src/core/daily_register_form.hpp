@@ -1,9 +1,7 @@
-// The number fields of the day form, read the same way by the register screen and by the
-// command line: an empty field counts 0; surrounding white space and a leading sign are
-// accepted, and amounts may have an exponent. Anything else is refused with a Spanish
-// description (the text shown after "⚠️ Valor inválido: "), and so are amounts that are
-// not finite, which the register file could not hold. Negative values are read here and
-// refused by `negative_value_problem`.
+// The fields of the day form, read the same way by the register screen and by the command
+// line. Numbers are read as every number field of the window reads them (read_typed_number:
+// "12,50", "1.234,56"; an empty field counts 0); covers must be whole numbers. Negative
+// values are read here and refused by `negative_value_problem`.
 #pragma once
 
 #include <optional>
@@ -14,10 +12,15 @@
 
 namespace fondalia {
 
-// Covers: a whole number ("12", " +3 ", "-2"); "12.5" and "12,5" are refused.
-std::optional<long long> read_form_integer(std::string_view text, std::string* error = nullptr);
-// Amounts: a decimal number with a point ("1000", "12.5", "1e3", "-.5"); "12,5" is refused.
-std::optional<double> read_form_amount(std::string_view text, std::string* error = nullptr);
+// One number field of the day form: its value, or why the text cannot be that field's
+// number (a one-line Spanish reason to show beside it).
+struct DayNumber {
+  double value = 0;
+  std::string reason;
+
+  bool ok() const { return reason.empty(); }
+};
+DayNumber read_day_number(std::string_view text, bool whole);
 
 // The day of the form, «AAAA-MM-DD» or «DD/MM/AAAA» (surrounding white space ignored), as
 // AAAA-MM-DD when it is a real calendar date. Otherwise none, and `error` says why (the

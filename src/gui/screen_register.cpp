@@ -12,7 +12,6 @@
 
 #include "core/daily_register_form.hpp"
 #include "core/format.hpp"
-#include "core/typed_number.hpp"
 #include "gui/register_panels.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -53,23 +52,6 @@ const NumberField NUMBER_FIELDS[] = {
     {"ingresos", "Ingresos del día", false},      {"costes_mp", "Coste MP", false},
     {"costes_personal", "Coste personal", false},
 };
-
-// A number field as every number field of the window reads it ("12,50", "1.234,56"; empty
-// is 0). The reason is empty when the text is a number of the field's kind.
-struct ReadField {
-  double value = 0;
-  std::string reason;
-};
-
-ReadField read_field(const QString& text, bool whole) {
-  const TypedNumber n = read_typed_number(text.toStdString());
-  if (!n.ok()) return {0, n.reason};
-  const double v = n.or_default(0.0);
-  // Covers are counted, never split; far beyond any dining room is a slip of the keyboard.
-  if (whole && (v != std::trunc(v) || std::fabs(v) > 1e9))
-    return {0, "No es un número entero de clientes"};
-  return {v, {}};
-}
 
 QDate as_qdate(const std::string& iso) {
   return QDate::fromString(QString::fromStdString(iso), Qt::ISODate);
@@ -254,7 +236,7 @@ void RegisterScreen::save() {
   for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
     const NumberField& f = NUMBER_FIELDS[i];
     QLineEdit* entry = line(f.key);
-    const ReadField r = read_field(entry->text(), f.whole);
+    const DayNumber r = read_day_number(entry->text().toStdString(), f.whole);
     mark_invalid(entry, !r.reason.empty());
     values[i] = r.value;
     if (!r.reason.empty() && !first_wrong) {

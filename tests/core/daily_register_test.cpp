@@ -991,46 +991,48 @@ TEST_F(Register, KilledDuringSavesLosesNoStoredDay) {
 namespace fondalia {
 namespace {
 
-TEST(RegisterForm, NumberFieldsReadAsTheFormReadsThem) {
+TEST(RegisterForm, NumberFieldsReadAsEveryNumberFieldOfTheWindow) {
+  constexpr double no = -999;  // the text is refused
   struct Case {
     const char* text;
-    std::optional<long long> entero;
-    std::optional<double> importe;
+    double covers;
+    double amount;
   } cases[] = {
-      {"", 0, 0.0},  // an empty field counts 0
-      {"12", 12, 12.0},
-      {" 12 ", 12, 12.0},
-      {"\t+3\n", 3, 3.0},
-      {"-2", -2, -2.0},
-      {"12.5", std::nullopt, 12.5},
-      {"1e3", std::nullopt, 1000.0},
-      {"-.5", std::nullopt, -0.5},
-      {"12,5", std::nullopt, std::nullopt},
-      {"   ", std::nullopt, std::nullopt},  // only spaces is not empty
-      {"abc", std::nullopt, std::nullopt},
-      {"1 000", std::nullopt, std::nullopt},
-      {"+-5", std::nullopt, std::nullopt},
-      {"+", std::nullopt, std::nullopt},
-      {"12€", std::nullopt, std::nullopt},
-      {"inf", std::nullopt, std::nullopt},  // amounts the file could not hold
-      {"nan", std::nullopt, std::nullopt},
-      {"1e999", std::nullopt, std::nullopt},
-      {"99999999999999999999", std::nullopt, 1e20},
+      {"", 0, 0},  // an empty field counts 0
+      {"   ", 0, 0},
+      {"12", 12, 12},
+      {" 12 ", 12, 12},
+      {"\t+3\n", 3, 3},
+      {"-2", -2, -2},  // read; refused later as a negative
+      {"12.5", no, 12.5},
+      {"12,50", no, 12.5},
+      {"1.234,56", no, 1234.56},
+      {"1,234.56", no, 1234.56},
+      {"1.234", no, 1.234},  // one mark alone is the decimal mark
+      {"1.234.567", 1234567, 1234567},
+      {"1e3", 1000, 1000},
+      {"abc", no, no},
+      {"18OO", no, no},
+      {"1 000", no, no},
+      {"+-5", no, no},
+      {"12€", no, no},
+      {"inf", no, no},
+      {"nan", no, no},
+      {"1e999", no, no},
+      {"99999999999999999999", no, 1e20},  // no dining room has that many covers
   };
   for (const Case& c : cases) {
-    std::string error_entero, error_importe;
-    EXPECT_EQ(read_form_integer(c.text, &error_entero), c.entero) << '"' << c.text << '"';
-    EXPECT_EQ(read_form_amount(c.text, &error_importe), c.importe) << '"' << c.text << '"';
-    EXPECT_EQ(error_entero.empty(), c.entero.has_value()) << error_entero;
-    EXPECT_EQ(error_importe.empty(), c.importe.has_value()) << error_importe;
+    for (const bool whole : {true, false}) {
+      const double expected = whole ? c.covers : c.amount;
+      const DayNumber n = read_day_number(c.text, whole);
+      EXPECT_EQ(n.ok(), expected != no) << '"' << c.text << "\" whole=" << whole;
+      // A refused text leaves the value at 0, never a part of what was typed.
+      EXPECT_DOUBLE_EQ(n.value, n.ok() ? expected : 0.0) << '"' << c.text << '"';
+    }
   }
-  std::string error;
-  read_form_integer("12,5", &error);
-  EXPECT_EQ(error, "«12,5» no es un número entero");
-  read_form_amount("12,5", &error);
-  EXPECT_EQ(error, "«12,5» no es un número (use el punto para los decimales)");
-  read_form_amount("inf", &error);
-  EXPECT_EQ(error, "«inf» no es un importe finito");
+  EXPECT_EQ(read_day_number("12,5", true).reason, "No es un número entero de clientes");
+  EXPECT_EQ(read_day_number("18OO", false).reason,
+            "No es un número: ¿una letra O en lugar de un cero?");
 }
 
 }  // namespace
