@@ -132,6 +132,18 @@ double read_or_zero(const QLineEdit* entry) {
   return read_typed_number(entry->text().toStdString()).or_default(0.0);
 }
 
+// Widths of the dish table's columns, shared by its header and its rows so they line up;
+// the name column grows from kDishName with the window.
+constexpr int kDishName = 160, kDishCategory = 110, kDishNumber = 110, kDishUnits = 125,
+              kDishDelete = 40;
+
+// The name column, header and entries alike, grows by its stretch alone, whatever its text,
+// so the header stays over its entries.
+void stretch_name(QWidget* w) {
+  w->setMaximumWidth(QWIDGETSIZE_MAX);
+  w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+}
+
 QLabel* header_title(const QString& text, int width) {
   auto* l = make_label(text, FontStyle{"Segoe UI", 11, true}, "gold");
   l->setFixedWidth(width);
@@ -196,13 +208,15 @@ ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString 
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(0, 6, 0, 6);
   hl->setSpacing(6);
-  hl->addWidget(header_title(QStringLiteral("Nombre del plato"), 220));
-  hl->addWidget(header_title(QStringLiteral("Categoría"), 120));
-  hl->addWidget(header_title(QStringLiteral("PV sin IVA (€)"), 120));
-  hl->addWidget(header_title(QStringLiteral("Coste MP (€)"), 120));
-  hl->addWidget(header_title(QStringLiteral("Uds vendidas/mes"), 130));
-  hl->addWidget(header_title(QString(), 60));
-  hl->addStretch(1);
+  // The name column takes what the window leaves; the others keep the rows' widths.
+  QLabel* name_title = header_title(QStringLiteral("Nombre del plato"), kDishName);
+  stretch_name(name_title);
+  hl->addWidget(name_title, 1);
+  hl->addWidget(header_title(QStringLiteral("Categoría"), kDishCategory));
+  hl->addWidget(header_title(QStringLiteral("PV sin IVA (€)"), kDishNumber));
+  hl->addWidget(header_title(QStringLiteral("Coste MP (€)"), kDishNumber));
+  hl->addWidget(header_title(QStringLiteral("Uds vendidas/mes"), kDishUnits));
+  hl->addWidget(header_title(QString(), kDishDelete));
   menu->body()->addWidget(header);
 
   auto* rows = new QWidget();
@@ -245,34 +259,34 @@ void ManualForm::add_row() {
   h->setSpacing(6);
   rv->addLayout(h);
   rv->addWidget(make_reason_label(QStringLiteral("row_error")));
-  row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), 220);
+  row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), kDishName);
+  stretch_name(row.nombre);
   row.categoria = new QComboBox();
   row.categoria->setEditable(true);
   row.categoria->addItems({QStringLiteral("entrante"), QStringLiteral("principal"),
                            QStringLiteral("postre"), QStringLiteral("bebida")});
   row.categoria->setCurrentText(QStringLiteral("principal"));
-  row.categoria->setFixedSize(120, 38);
+  row.categoria->setFixedSize(kDishCategory, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
   row.categoria->setStyleSheet(combo_box_style(base_dir_));
-  row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
-  row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), 120);
-  row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), 130);
+  row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
+  row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
+  row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), kDishUnits);
   auto* remove = new QPushButton(QStringLiteral("✕"));
   remove->setObjectName(QStringLiteral("delete_row"));
-  remove->setFixedSize(40, 38);
+  remove->setFixedSize(kDishDelete, 38);
   remove->setFont(make_font("Segoe UI", 14, true));
   remove->setCursor(Qt::PointingHandCursor);
   remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: "
                                        "none; border-radius: 6px; }"
                                        "QPushButton:hover { background-color: #c0392b; }")
                             .arg(hex("danger"), hex("text_white")));
-  h->addWidget(row.nombre);
+  h->addWidget(row.nombre, 1);
   h->addWidget(row.categoria);
   h->addWidget(row.precio);
   h->addWidget(row.coste_mp);
   h->addWidget(row.unidades);
   h->addWidget(remove);
-  h->addStretch(1);
   QWidget* frame = row.frame;
   connect(remove, &QPushButton::clicked, this, [this, frame] { remove_row(frame); });
   rows_layout_->addWidget(row.frame);

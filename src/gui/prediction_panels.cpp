@@ -184,7 +184,7 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
   auto* card = new Card(nullptr, QStringLiteral("💶 Optimización de Precios (IA)"));
   card->setObjectName(QStringLiteral("PriceCard"));
   if (suggestions.empty()) return card;
-  const int widths[] = {180, 70, 80, 70, 100};
+  const int widths[] = {210, 70, 80, 70, 100};  // a 25-character name fits whole
   auto* header = new QFrame();
   header->setObjectName(QStringLiteral("PriceHeader"));
   header->setAttribute(Qt::WA_StyledBackground, true);
@@ -222,9 +222,11 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
         {plus_gain + qs(fmt_fixed(s.mejora_pct, 1)) + QStringLiteral("%"),
          s.mejora_pct > 0 ? hex("success") : hex("text_muted")},
     };
-    for (int c = 0; c < 5; ++c)
-      row->addWidget(
-          fixed_label(cells[c].first, AppStyles::FONT_SMALL, cells[c].second, widths[c]));
+    for (int c = 0; c < 5; ++c) {
+      QLabel* cell = fixed_label(cells[c].first, AppStyles::FONT_SMALL, cells[c].second, widths[c]);
+      if (c == 0 && name != qs(s.plato)) cell->setToolTip(qs(s.plato));  // the name uncut
+      row->addWidget(cell);
+    }
     row->addStretch(1);
     card->body()->addWidget(line);
   }

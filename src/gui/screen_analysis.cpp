@@ -63,6 +63,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
                  AppStyles::FONT_TITLE, "text_white");
   title->setObjectName(QStringLiteral("AnalysisTitle"));
+  title->setWordWrap(true);  // a long restaurant name wraps instead of widening the screen
   v->addWidget(title);
 
   const EstructuraCostes costes = a.analisis_costes();
@@ -171,7 +172,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
     me_card->body()->addLayout(tiles);
     me_card->body()->addSpacing(8);
 
-    const int widths[] = {180, 110, 70, 80, 50, 60, 50, 200};
+    // Narrow enough for the smallest window; a long name or action wraps instead.
+    const int widths[] = {150, 95, 55, 70, 45, 50, 45, 175};
     const char* titles[] = {"Plato", "Categoría", "PV(€)", "Margen(€)",
                             "Uds",   "IP(%)",     "IM",    "Acción"};
     const auto [header, hl] = make_table_header();
@@ -203,7 +205,9 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
                                widths[5]));
       rl->addWidget(
           fixed_cell(qs(fmt_fixed(p.indice_margen, 2)), AppStyles::FONT_SMALL, light, widths[6]));
-      rl->addWidget(fixed_cell(qs(cat.action), AppStyles::FONT_SMALL, cat_color, widths[7]));
+      QLabel* action = fixed_cell(qs(cat.action), AppStyles::FONT_SMALL, cat_color, widths[7]);
+      action->setWordWrap(true);
+      rl->addWidget(action);
       rl->addStretch(1);
       me_card->body()->addWidget(row);
     }

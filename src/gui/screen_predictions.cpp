@@ -26,9 +26,11 @@ Screen* make_predictions_notice(const QString& text) {
 PredictionsScreen::PredictionsScreen(const DatosRestaurante& datos, KitchoraEngine& engine)
     : Screen(Frame::scrolling) {
   QVBoxLayout* v = column();
-  v->addWidget(
+  QLabel* title =
       make_label(QStringLiteral("🤖 IA Predictiva — Análisis Avanzado con Machine Learning"),
-                 AppStyles::FONT_TITLE, "text_white"));
+                 AppStyles::FONT_TITLE, "text_white");
+  title->setWordWrap(true);  // wider than the smallest window: it wraps instead of scrolling
+  v->addWidget(title);
 
   engine.set_datos(&datos);
   const TrainingResult trained = engine.train_models();

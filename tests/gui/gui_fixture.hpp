@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -147,6 +149,23 @@ class GuiTest : public ::testing::Test {
     for (QLabel* l : screen()->findChildren<QLabel*>())
       if (l->text() == text) return l;
     return nullptr;
+  }
+
+  // The screen shown fits the window's present width: nothing needs a horizontal scroll bar.
+  void expect_no_sideways_scroll(const QString& where = {}) const {
+    // The scroll bars follow the content's layout one round of events later.
+    settle();
+    settle();
+    const QScrollArea* scroll = app->current_scroll();
+    if (!scroll) {
+      QWidget* shown = app->current_screen();
+      ASSERT_NE(shown, nullptr) << where.toStdString();
+      EXPECT_LE(shown->minimumSizeHint().width(), screen()->width()) << where.toStdString();
+      return;
+    }
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
+        << where.toStdString();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << where.toStdString();
   }
   template <class W = QWidget>
   W* named(const QString& name) const {

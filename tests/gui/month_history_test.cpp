@@ -273,13 +273,8 @@ TEST_F(MonthHistoryTest, EvolutionFitsTheSmallestWindowWithoutSidewaysScrolling)
   app->resize(1100, 700);
   app->show();
   app->_show_evolution();
-  // The scroll bars follow the content's layout one round of events later.
-  settle();
-  settle();
-  QScrollArea* scroll = app->current_scroll();
-  ASSERT_NE(scroll, nullptr);
-  EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  ASSERT_NE(app->current_scroll(), nullptr);
+  expect_no_sideways_scroll();
 }
 
 }  // namespace
