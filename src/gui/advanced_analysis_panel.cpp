@@ -8,6 +8,7 @@
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "gui/charts.hpp"
+#include "gui/glossary.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -48,6 +49,7 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
     auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
     card->setObjectName(qs(name));
     grid->addWidget(card, 0, column);
+    return card;
   };
   add(0, "lp_beneficio", QStringLiteral("Beneficio anual"),
       qs(fmt_fixed(lp.beneficio_anual, 0, true)) + QStringLiteral("€"),
@@ -55,11 +57,13 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   add(1, "lp_rentabilidad", QStringLiteral("Rentabilidad"),
       qs(fmt_fixed(lp.rentabilidad_economica, 1)) + QStringLiteral("%"), "gold");
   add(2, "lp_roi", QStringLiteral("ROI"), qs(fmt_fixed(lp.roi, 1)) + QStringLiteral("%"),
-      "text_white");
+      "text_white")
+      ->setToolTip(glossary_tip(Term::roi));
   add(3, "lp_payback", QStringLiteral("Payback"),
       lp.payback_meses < 999 ? QStringLiteral("%1 meses").arg(qs(fmt_fixed(lp.payback_meses, 0)))
                              : QStringLiteral("N/A"),
-      lp.payback_meses > 36 ? "warning" : "success");
+      lp.payback_meses > 36 ? "warning" : "success")
+      ->setToolTip(glossary_tip(Term::payback));
 
   const std::string& salud_color = lp.salud_financiera.color;
   const bool known = salud_color == "danger" || salud_color == "warning" || salud_color == "gold" ||

@@ -20,6 +20,8 @@
 
 #include "core/config.hpp"
 #include "core/format.hpp"
+#include "core/label_placement.hpp"
+#include "gui/glossary.hpp"
 #include "gui/theme.hpp"
 #include "gui/ui_helpers.hpp"
 
@@ -225,6 +227,30 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
   return holder;
 }
 
+// A dish's name on the menu map, with the point it belongs to.
+struct DishLabel {
+  QGraphicsSimpleTextItem* item;
+  QScatterSeries* point;
+  long long units;
+};
+
+// Names where none covers another nor leaves the plot; a name with no such place is hidden
+// (hovering its point still shows it).
+void place_dish_labels(QChart* chart, const std::vector<DishLabel>& names) {
+  std::vector<LabelRequest> requests;
+  for (const DishLabel& n : names) {
+    const QPointF anchor = chart->mapToPosition(n.point->at(0), n.point);
+    const QSizeF text = n.item->boundingRect().size();
+    requests.push_back(
+        {anchor, QSizeF(text.width() + 2, text.height()), n.point->markerSize() / 2});
+  }
+  const auto boxes = place_labels(requests, chart->plotArea());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i].item->setVisible(boxes[i].has_value());
+    if (boxes[i]) names[i].item->setPos(boxes[i]->topLeft() + QPointF(1, 0));
+  }
+}
+
 QWidget* make_menu_map(const MenuEngineering& me) {
   auto* chart = new QChart();
   style_chart(chart, QStringLiteral("Mapa de Menu Engineering"), 12);
@@ -277,6 +303,7 @@ QWidget* make_menu_map(const MenuEngineering& me) {
 
   // One series per dish: each point has its own size (area grows with units sold).
   const double px_per_pt = kDpi / 72.0;
+  std::vector<DishLabel> names;
   for (const PlatoClasificado& p : me.clasificacion) {
     const MenuCategory& cat = p.categoria_info();
     auto* point = new QScatterSeries();
@@ -291,15 +318,14 @@ QWidget* make_menu_map(const MenuEngineering& me) {
     QPen edge(Qt::white);
     edge.setWidthF(0.5);
     point->setPen(edge);
-    point->setPointLabelsFormat(
-        first_code_points(qs(p.plato), 15).replace('@', QStringLiteral("@@")));
-    point->setPointLabelsVisible(true);
-    point->setPointLabelsColor(Qt::white);
-    point->setPointLabelsFont(chart_font(7));
-    point->setPointLabelsClipping(false);
     chart->addSeries(point);
     point->attachAxis(ax);
     point->attachAxis(ay);
+    auto* name = new QGraphicsSimpleTextItem(first_code_points(qs(p.plato), 15), chart);
+    name->setFont(chart_font(7));
+    name->setBrush(Qt::white);
+    name->setData(0, QStringLiteral("dish_label"));
+    names.push_back({name, point, p.unidades});
     for (QLegendMarker* marker : chart->legend()->markers(point))
       marker->setVisible(false);
     const QString tip = QStringLiteral("%1\nPV: %2€ · Margen: %3€ · %4 uds")
@@ -324,22 +350,30 @@ QWidget* make_menu_map(const MenuEngineering& me) {
                                 {"VACA 🐄", 0.75, 0.15, "#f39c12"},
                                 {"PUZZLE 🧩", 0.25, 0.85, "#3498db"},
                                 {"PERRO 🐕", 0.25, 0.15, "#e74c3c"}};
+  const Term terms[] = {Term::estrella, Term::vaca, Term::puzzle, Term::perro};
   std::vector<std::pair<QGraphicsSimpleTextItem*, QPointF>> labels;
-  for (const Quadrant& q : quadrants) {
+  for (std::size_t i = 0; i < std::size(quadrants); ++i) {
+    const Quadrant& q = quadrants[i];
     auto* item = new QGraphicsSimpleTextItem(qs(q.text), chart);
+    item->setToolTip(glossary_tip(terms[i]));
+    item->setData(0, QStringLiteral("quadrant"));
     item->setFont(chart_font(9, true));
     item->setBrush(QColor(qs(q.color)));
     item->setOpacity(0.4);
     item->setZValue(-1);
     labels.emplace_back(item, QPointF(q.fx, q.fy));
   }
-  auto place = [chart, labels](const QRectF&) {
+  // The best sellers are named first, so they keep their names on a crowded map.
+  std::stable_sort(names.begin(), names.end(),
+                   [](const DishLabel& a, const DishLabel& b) { return a.units > b.units; });
+  auto place = [chart, labels, names](const QRectF&) {
     const QRectF area = chart->plotArea();
     for (const auto& [item, f] : labels) {
       const QRectF box = item->boundingRect();
       item->setPos(area.left() + f.x() * area.width() - box.width() / 2,
                    area.top() + (1 - f.y()) * area.height() - box.height() / 2);
     }
+    place_dish_labels(chart, names);
   };
   QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
 

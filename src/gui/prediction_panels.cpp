@@ -10,6 +10,7 @@
 
 #include "core/format.hpp"
 #include "core/text.hpp"
+#include "gui/glossary.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -138,6 +139,7 @@ QString slider_label(double percent) {
 QWidget* make_health_card(const HealthScore& health) {
   auto* card = new Card(nullptr, QStringLiteral("🏥 Health Score Financiero"));
   card->setObjectName(QStringLiteral("HealthCard"));
+  card->title_label()->setToolTip(glossary_tip(Term::health_score));
   const QString color = score_color(health.score);
   auto* top = new QHBoxLayout();
   top->setSpacing(20);

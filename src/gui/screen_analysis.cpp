@@ -12,6 +12,7 @@
 #include "core/format.hpp"
 #include "gui/advanced_analysis_panel.hpp"
 #include "gui/charts.hpp"
+#include "gui/glossary.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -77,6 +78,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
     auto* card = new MetricCard(nullptr, label, value, unit, hex(color));
     card->setObjectName(qs(name));
     metrics->addWidget(card, 1);
+    return card;
   };
   add_metric("metric_ingresos", QStringLiteral("Ingresos/mes"), whole(costes.ingresos),
              QStringLiteral("€"), "text_white");
@@ -88,7 +90,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   add_metric("metric_ticket", QStringLiteral("Ticket medio"), qs(fmt_fixed(cp.ticket_medio, 2)),
              QStringLiteral("€"), "gold");
   add_metric("metric_cashflow", QStringLiteral("Cash flow"), whole(cp.cash_flow_mensual),
-             QStringLiteral("€"), cp.cash_flow_mensual > 0 ? "success" : "danger");
+             QStringLiteral("€"), cp.cash_flow_mensual > 0 ? "success" : "danger")
+      ->setToolTip(glossary_tip(Term::cash_flow));
   v->addLayout(metrics);
 
   // Alerts.
@@ -112,6 +115,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   // Break-even.
   auto* pm_card = new Card(nullptr, QStringLiteral("📈 Punto Muerto / Umbral de Rentabilidad"));
   pm_card->setObjectName(QStringLiteral("BreakEvenCard"));
+  pm_card->title_label()->setToolTip(glossary_tip(Term::punto_muerto));
   const Result<PuntoMuerto> pm_result = a.punto_muerto();
   if (const auto* err = std::get_if<ErrorRecord>(&pm_result)) {
     auto* l = wrapped_label(qs(err->error), AppStyles::FONT_BODY, "warning");
@@ -126,14 +130,18 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
       card->setObjectName(qs(name));
       row->addWidget(card, 1);
+      return card;
     };
     add("pm_unidades", QStringLiteral("PM (platos)"), qs(fmt_fixed(pm.punto_muerto_unidades, 0)),
-        "accent");
+        "accent")
+        ->setToolTip(glossary_tip(Term::punto_muerto));
     add("pm_euros", QStringLiteral("PM (euros)"),
-        whole(pm.punto_muerto_euros) + QStringLiteral("€"), "accent");
+        whole(pm.punto_muerto_euros) + QStringLiteral("€"), "accent")
+        ->setToolTip(glossary_tip(Term::punto_muerto));
     add("pm_seguridad", QStringLiteral("Margen seguridad"),
         qs(fmt_fixed(pm.margen_seguridad_pct, 1)) + QStringLiteral("%"),
-        pm.margen_seguridad_pct > 20 ? "success" : "warning");
+        pm.margen_seguridad_pct > 20 ? "success" : "warning")
+        ->setToolTip(glossary_tip(Term::margen_seguridad));
     add("pm_estado", QStringLiteral("Estado"),
         pm.superado ? QStringLiteral("✅ Superado") : QStringLiteral("❌ No alcanzado"),
         pm.superado ? "success" : "danger");
@@ -145,6 +153,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   // Menu engineering.
   auto* me_card = new Card(nullptr, QStringLiteral("🍽️ Menu Engineering"));
   me_card->setObjectName(QStringLiteral("MenuEngineeringCard"));
+  me_card->title_label()->setToolTip(glossary_tip(Term::menu_engineering));
   v->addWidget(me_card);
   const Result<MenuEngineering> me_result = a.menu_engineering();
   if (const auto* me = std::get_if<MenuEngineering>(&me_result)) {
@@ -155,6 +164,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       const ResumenCategoria& r = me->resumen[i];
       auto* tile = new QFrame();
       tile->setObjectName(QStringLiteral("tile_") + qs(cat.key));
+      tile->setToolTip(glossary_tip(category_term(cat.key)));
       tile->setAttribute(Qt::WA_StyledBackground, true);
       tile->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 2px solid %3; "
                                          "border-radius: 8px; }")
@@ -195,7 +205,10 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       QLabel* name = fixed_cell(qs(p.plato), AppStyles::FONT_SMALL, hex("text_white"), widths[0]);
       name->setWordWrap(true);
       rl->addWidget(name);
-      rl->addWidget(fixed_cell(qs(cat.label), AppStyles::FONT_SMALL, cat_color, widths[1]));
+      QLabel* category = fixed_cell(qs(cat.label), AppStyles::FONT_SMALL, cat_color, widths[1]);
+      category->setObjectName(QStringLiteral("menu_category"));
+      category->setToolTip(glossary_tip(category_term(cat.key)));
+      rl->addWidget(category);
       rl->addWidget(
           fixed_cell(qs(fmt_fixed(p.precio, 2)), AppStyles::FONT_SMALL, light, widths[2]));
       rl->addWidget(

@@ -7,6 +7,7 @@
 
 #include "core/format.hpp"
 #include "core/prediction_source.hpp"
+#include "gui/glossary.hpp"
 #include "gui/prediction_panels.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/whatif_panel.hpp"
@@ -55,6 +56,7 @@ PredictionsScreen::PredictionsScreen(const DatosRestaurante& datos, KitchoraEngi
     text += QStringLiteral("\nPrecisión demanda (R²): ") + qs(fmt_fixed(*trained.demand_r2, 3));
   QLabel* models_label = make_label(text, AppStyles::FONT_BODY, "success");
   models_label->setObjectName(QStringLiteral("ia_models"));
+  if (trained.revenue_r2 || trained.demand_r2) models_label->setToolTip(glossary_tip(Term::r2));
   models->body()->addWidget(models_label);
   // Which history the models learnt from, once the owner keeps one (twelve stored months or
   // more: the real months; fewer: the history simulated out of this month).
