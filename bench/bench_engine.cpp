@@ -14,7 +14,8 @@ using namespace fondalia;
 
 DatosRestaurante demo() {
   DatosRestaurante d;
-  if (auto doc = load_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json"))
+  if (auto doc =
+          read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json").document)
     apply_session(d, *doc);
   return d;
 }
@@ -50,7 +51,7 @@ BENCHMARK(BM_Train200Dishes)->Unit(benchmark::kMicrosecond);
 void BM_ForecastsDemo(benchmark::State& state) {
   const DatosRestaurante d = demo();
   KitchoraEngine engine(&d);
-  engine.set_clock([] { return YearMonth{2026, 1}; });
+  engine.set_clock(Clock::fixed_day(std::chrono::year{2026} / 1 / 1));
   engine.train_models();
   for (auto _ : state) {
     benchmark::DoNotOptimize(engine.predict_revenue(6));

@@ -55,7 +55,7 @@ struct Fixture {
     fondalia::DailyRegisterOptions o;
     o.data_dir = dir.string();
     const year_month_day today{sys_days{kFirstDay} + days{count - 1}};
-    o.today = [today] { return today; };
+    o.clock = o.clock.with_today(today);
     // The file is written once, as the register writes it, rather than day by day.
     fondalia::Json all = fondalia::Json::array();
     for (int n = 0; n < count; ++n) {

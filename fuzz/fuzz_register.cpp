@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   DailyRegisterOptions options;
   options.data_dir = dir.string();
-  options.now = [] { return std::chrono::sys_days{std::chrono::year{2026} / 3 / 15}; };
-  options.today = [] { return std::chrono::year{2026} / 3 / 15; };
+  options.clock = fondalia::Clock::fixed(std::chrono::sys_days{std::chrono::year{2026} / 3 / 15})
+                      .with_today(std::chrono::year{2026} / 3 / 15);
   RegisterOpen opened = DailyRegister::open(std::move(options));
   if (!opened.registro) return 0;
   const DailyRegister& r = *opened.registro;

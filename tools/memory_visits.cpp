@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.base_dir = find_base_dir();
     options.dialogs = std::make_shared<SilentDialogs>();
-    options.today = [] { return QDate(2026, 3, 15); };
+    options.clock = fondalia::Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
     options.check_updates = false;
     KitchoraApp app(options);
     app.show();

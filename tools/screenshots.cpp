@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
   options.register_dir = register_dir.path();
   QTemporaryDir month_dir;
   options.month_dir = month_dir.path();
-  options.today = [] { return QDate(2026, 5, 13); };
+  options.clock = fondalia::Clock::fixed_day(std::chrono::year{2026} / 5 / 13);
   KitchoraApp app(options);
   // FONDALIA_SHOT_SIZE=1100x700 renders at another window size (the minimum, for example).
   if (const QStringList size = qEnvironmentVariable("FONDALIA_SHOT_SIZE").split(QLatin1Char('x'));

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Fondalia"));
   fondalia::gui::install_qt_spanish(app);
   fondalia::gui::apply_theme(app);
-  fondalia::gui::KitchoraApp window({fondalia::gui::find_base_dir(), nullptr, nullptr});
+  fondalia::gui::KitchoraApp window({fondalia::gui::find_base_dir(), nullptr, {}});
   window.show();
   return QApplication::exec();
 }

@@ -68,7 +68,6 @@ int cmd_exportar(const Args& args) {
   }
   const AnalisisFinanciero analisis(datos);
   ReportExporter exporter(datos, analisis);
-  exporter.set_console(nullptr);  // the failure goes out as this command's one error line
 
   std::string written;
   std::string note;  // something left out of a report that was written anyway

@@ -59,7 +59,8 @@ int cmd_importar(const Args& args) {
   if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
 
   const ResumenImportacion resumen = aplicar_documentos(datos, read);
-  if (!save_session(datos, salida)) return kExitBadInput;  // the reason is already on stderr
+  if (const FileResult w = save_session(datos, salida); !w.ok())
+    return fail_input("Error guardando sesión: " + w.error);
 
   Json out = Json::object();
   out["documentos"] = std::move(documentos);

@@ -141,7 +141,7 @@ int cmd_registro(const Args& args) {
     if (!hoy)
       return fail_usage_of(syntax(),
                            "La fecha de --hoy debe tener la forma AAAA-MM-DD: «" + *text + "».");
-    options.today = [d = *hoy] { return d; };
+    options.clock = options.clock.with_today(*hoy);
   }
   if (orden == "anotar") return cmd_anotar(p, std::move(options));
   if (p.positional.size() != 1)

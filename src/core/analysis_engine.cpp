@@ -340,7 +340,7 @@ LargoPlazo AnalisisFinanciero::analisis_largo_plazo() const {
 }
 
 InformeCompleto AnalisisFinanciero::generar_informe_completo() const {
-  InformeCompleto r{datos_.nombre_restaurante, datos_.tipo_restaurante, iso_local_now(),
+  InformeCompleto r{datos_.nombre_restaurante, datos_.tipo_restaurante, clock_.iso_now(),
                     analisis_corto_plazo(),    menu_engineering(),      punto_muerto(),
                     analisis_costes(),         analisis_medio_plazo(),  analisis_largo_plazo()};
   return r;

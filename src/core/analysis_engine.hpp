@@ -3,14 +3,19 @@
 // data shows in the next call without building a new analysis.
 #pragma once
 
+#include <utility>
+
 #include "core/analysis_records.hpp"
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
 
 class AnalisisFinanciero {
  public:
-  explicit AnalisisFinanciero(const DatosRestaurante& datos) : datos_(datos) {}
+  // `clock` dates the complete report.
+  explicit AnalisisFinanciero(const DatosRestaurante& datos, Clock clock = {})
+      : datos_(datos), clock_(std::move(clock)) {}
 
   const DatosRestaurante& datos() const { return datos_; }
 
@@ -27,6 +32,7 @@ class AnalisisFinanciero {
 
  private:
   const DatosRestaurante& datos_;
+  Clock clock_;
 };
 
 }  // namespace fondalia

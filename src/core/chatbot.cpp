@@ -1,6 +1,5 @@
 #include "core/chatbot.hpp"
 
-#include <QDate>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -14,13 +13,6 @@ namespace fondalia {
 using namespace chatbot_texto;
 
 namespace {
-
-std::chrono::year_month_day fecha_local_actual() {
-  const QDate d = QDate::currentDate();
-  return std::chrono::year_month_day{std::chrono::year{d.year()},
-                                     std::chrono::month{static_cast<unsigned>(d.month())},
-                                     std::chrono::day{static_cast<unsigned>(d.day())}};
-}
 
 struct Regla {
   Intencion intencion;
@@ -72,11 +64,8 @@ const std::array<Regla, 14>& reglas() {
 
 RestaurantChatbot::RestaurantChatbot(const DatosRestaurante* datos_restaurante,
                                      const AnalisisFinanciero* analisis,
-                                     const PredictionSource* ai_engine, FuenteFecha hoy)
-    : datos_(datos_restaurante),
-      analisis_(analisis),
-      ai_(ai_engine),
-      hoy_(hoy ? std::move(hoy) : FuenteFecha(fecha_local_actual)) {}
+                                     const PredictionSource* ai_engine, Clock clock)
+    : datos_(datos_restaurante), analisis_(analisis), ai_(ai_engine), clock_(std::move(clock)) {}
 
 std::string RestaurantChatbot::normalizar(std::string_view mensaje) {
   return trim(to_lower(mensaje));

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/analysis_engine.hpp"
+#include "core/clock.hpp"
 #include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
 
@@ -49,12 +50,10 @@ inline constexpr std::string_view AVISO_PORCENTAJE_FUERA_DE_RANGO =
 
 class RestaurantChatbot {
  public:
-  // Today's local date, for the daily briefing. Tests give a fixed one.
-  using FuenteFecha = std::function<std::chrono::year_month_day()>;
-
+  // `clock` dates the daily briefing.
   explicit RestaurantChatbot(const DatosRestaurante* datos_restaurante = nullptr,
                              const AnalisisFinanciero* analisis = nullptr,
-                             const PredictionSource* ai_engine = nullptr, FuenteFecha hoy = {});
+                             const PredictionSource* ai_engine = nullptr, Clock clock = {});
 
   // The answer to a question; never empty.
   std::string chat(std::string_view mensaje) const;
@@ -97,7 +96,7 @@ class RestaurantChatbot {
   const DatosRestaurante* datos_;
   const AnalisisFinanciero* analisis_;
   const PredictionSource* ai_;
-  FuenteFecha hoy_;
+  Clock clock_;
 };
 
 }  // namespace fondalia

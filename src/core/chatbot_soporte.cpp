@@ -28,7 +28,7 @@ std::string RestaurantChatbot::get_soporte_diario() const {
   const CortoPlazo corto = analisis_->analisis_corto_plazo();
   const std::string objetivo = euros0(corto.ingreso_diario);
   std::vector<std::string> lineas = {
-      "📅 BRIEFING DIARIO — " + fecha_dia_mes_año(hoy_()),
+      "📅 BRIEFING DIARIO — " + fecha_dia_mes_año(clock_.today()),
       "",
       "🎯 Objetivo de ventas hoy: " + objetivo + "€",
       "👥 Clientes esperados por servicio: " + dec0(corto.clientes_por_servicio),

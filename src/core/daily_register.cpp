@@ -27,13 +27,6 @@ constexpr const char* kFileName = "registro.json";
 // How long a save waits for another program's save of the same register to finish.
 constexpr std::chrono::seconds kLockWait{10};
 
-std::tm local_tm(std::chrono::system_clock::time_point t) {
-  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-  std::tm local{};
-  localtime_r(&tt, &local);
-  return local;
-}
-
 std::string ymd_text(std::chrono::year_month_day d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
@@ -175,7 +168,7 @@ DailyRegister::DailyRegister(DailyRegisterOptions options) : options_(std::move(
 }
 
 std::chrono::system_clock::time_point DailyRegister::ahora() const {
-  return options_.now ? options_.now() : std::chrono::system_clock::now();
+  return options_.clock.now();
 }
 
 std::string DailyRegister::lock_file() const {
@@ -427,14 +420,7 @@ AddEntryResult DailyRegister::remove_entry(const std::string& fecha) {
 
 std::string DailyRegister::cutoff_date(long long days) const {
   using namespace std::chrono;
-  year_month_day today;
-  if (options_.today) {
-    today = options_.today();
-  } else {
-    const std::tm t = local_tm(ahora());
-    today = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} /
-            day{static_cast<unsigned>(t.tm_mday)};
-  }
+  const year_month_day today = options_.clock.today();
   const sys_days first_day = sys_days{year{1} / January / 1};
   const long long available = (sys_days{today} - first_day).count();
   if (days >= available) return "0001-01-01";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.hpp"
 #include "core/daily_register_records.hpp"
 #include "core/result.hpp"
 
@@ -23,10 +24,9 @@ inline constexpr const char* REGISTRO_INVITACION =
 struct DailyRegisterOptions {
   // Folder of the register; empty means ".fondalia/daily" inside the home folder.
   std::string data_dir;
-  // The clock for the time stamp of stored days and for names of set-aside files.
-  std::function<std::chrono::system_clock::time_point()> now;
-  // Today's date for the windows of recent days; by default the local date of `now`.
-  std::function<std::chrono::year_month_day()> today;
+  // Stamps stored days and names set-aside files; its today() ends the windows of recent
+  // days.
+  Clock clock;
 };
 
 // What was wrong with the register file. A damaged file is never overwritten: it is

@@ -1,7 +1,6 @@
 #include "core/data_persistence.hpp"
 
 #include <cmath>
-#include <iostream>
 #include <string_view>
 #include <variant>
 
@@ -37,13 +36,9 @@ std::string session_file_text(const DatosRestaurante& datos, const std::string& 
   return dump_json(session_to_json(datos, saved_at), NonFinite::as_tokens);
 }
 
-bool save_session(const DatosRestaurante& datos, const std::string& filepath) {
-  const FileResult w = write_file_atomic(filepath, session_file_text(datos, iso_local_now()));
-  if (!w.ok()) {
-    std::cerr << "Error guardando sesión: " << w.error << std::endl;
-    return false;
-  }
-  return true;
+FileResult save_session(const DatosRestaurante& datos, const std::string& filepath,
+                        const Clock& clock) {
+  return write_file_atomic(filepath, session_file_text(datos, clock.iso_now()));
 }
 
 SessionLoad read_session(const std::string& filepath) {
@@ -60,12 +55,6 @@ SessionLoad read_session(const std::string& filepath) {
   }
   out.document = std::move(parsed.value);
   return out;
-}
-
-std::optional<Json> load_session(const std::string& filepath) {
-  SessionLoad l = read_session(filepath);
-  if (!l.document) std::cerr << "Error cargando sesión: " << l.error << std::endl;
-  return std::move(l.document);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/clock.hpp"
+#include "core/file_io.hpp"
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 
@@ -17,18 +19,18 @@ Json session_to_json(const DatosRestaurante& datos, const std::string& saved_at)
 // The exact bytes of a session file (no final line break).
 std::string session_file_text(const DatosRestaurante& datos, const std::string& saved_at);
 
-// Writes atomically. On failure prints "Error guardando sesión: {detalle}" on stderr and
-// returns false; an existing file is then left as it was.
-bool save_session(const DatosRestaurante& datos, const std::string& filepath);
+// Writes atomically, stamped with `clock`'s now. On failure an existing file is left as it
+// was and the result's error says why, in Spanish.
+FileResult save_session(const DatosRestaurante& datos, const std::string& filepath,
+                        const Clock& clock = {});
 
 struct SessionLoad {
   std::optional<Json> document;
   std::string error;  // the failure's detail when `document` is empty
 };
-// Reads and parses without printing anything.
+// Reads and parses; the error is the precise Spanish reason (with line and column for a
+// text that is not JSON).
 SessionLoad read_session(const std::string& filepath);
-// Reads and parses; on failure prints "Error cargando sesión: {detalle}" on stderr.
-std::optional<Json> load_session(const std::string& filepath);
 
 // Copies a parsed session into `datos`. All or nothing: the whole document is checked
 // first, and on any problem `datos` is left exactly as it was and the returned text names

@@ -58,7 +58,7 @@ std::string MonthArchive::default_dir() {
 }
 
 std::chrono::system_clock::time_point MonthArchive::ahora() const {
-  return options_.now ? options_.now() : std::chrono::system_clock::now();
+  return options_.clock.now();
 }
 
 std::string MonthArchive::file_for(const std::string& mes) const {

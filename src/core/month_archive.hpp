@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -46,7 +47,7 @@ struct MonthArchiveOptions {
   // The folder that holds the month files; empty means ".fondalia/meses" in the home folder.
   std::string dir;
   // The clock for the session's time stamp and for the names of set-aside files.
-  std::function<std::chrono::system_clock::time_point()> now;
+  Clock clock;
 };
 
 class MonthArchive {

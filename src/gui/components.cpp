@@ -5,7 +5,10 @@
 
 namespace fondalia::gui {
 
-Components::Components() : ai_engine(std::make_unique<KitchoraEngine>()) {}
+Components::Components(Clock clock)
+    : ai_engine(std::make_unique<KitchoraEngine>()), clock(std::move(clock)) {
+  ai_engine->set_clock(this->clock);
+}
 
 Components::~Components() = default;
 
@@ -17,7 +20,7 @@ void Components::after_analysis_run(DatosRestaurante& datos, AnalisisFinanciero&
   ai_engine->train_models();
   QApplication::restoreOverrideCursor();
   // A new assistant each run, with an empty conversation.
-  chatbot = std::make_unique<RestaurantChatbot>(&datos, &analisis, ai_engine.get());
+  chatbot = std::make_unique<RestaurantChatbot>(&datos, &analisis, ai_engine.get(), clock);
 }
 
 void Components::after_session_load(DatosRestaurante& datos) {

@@ -6,13 +6,15 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::gui {
 
 struct Components {
-  Components();
+  // `clock` dates the engine's forecasts and the assistant's briefing.
+  explicit Components(Clock clock);
   ~Components();
   Components(const Components&) = delete;
   Components& operator=(const Components&) = delete;
@@ -22,6 +24,8 @@ struct Components {
 
   // The current assistant: none until the first analysis run.
   std::unique_ptr<RestaurantChatbot> chatbot;
+
+  Clock clock;
 
   // The analysis run: hands the record to the engine and trains it, then builds a fresh
   // assistant over the record, the analysis and the engine.

@@ -64,7 +64,9 @@ QString find_base_dir() {
 }
 
 KitchoraApp::KitchoraApp(AppOptions options)
-    : dialogs_(std::move(options.dialogs)), today_(std::move(options.today)) {
+    : components(options.clock),
+      dialogs_(std::move(options.dialogs)),
+      clock_(std::move(options.clock)) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
 
@@ -77,14 +79,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
     DailyRegisterOptions register_options;
     register_options.data_dir = options.register_dir.isEmpty() ? DailyRegister::default_data_dir()
                                                                : options.register_dir.toStdString();
-    if (today_) {
-      register_options.today = [this] {
-        const QDate d = today();
-        return std::chrono::year_month_day{std::chrono::year{d.year()},
-                                           std::chrono::month{static_cast<unsigned>(d.month())},
-                                           std::chrono::day{static_cast<unsigned>(d.day())}};
-      };
-    }
+    register_options.clock = clock_;
     RegisterOpen opened = DailyRegister::open(std::move(register_options));
     daily_register = std::move(opened.registro);
     daily_register_error = qs(opened.error);
@@ -107,6 +102,10 @@ KitchoraApp::KitchoraApp(AppOptions options)
                          });
     });
   }
+}
+
+QDate KitchoraApp::today() const {
+  return qt_date(clock_.today());
 }
 
 KitchoraApp::~KitchoraApp() {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/analysis_engine.hpp"
+#include "core/clock.hpp"
 #include "core/daily_register.hpp"
 #include "core/json.hpp"
 #include "core/month_archive.hpp"
@@ -57,8 +58,9 @@ struct AppOptions {
   QString base_dir;
   // Message boxes and file dialogs; null gives the real desktop dialogs.
   std::shared_ptr<DialogService> dialogs;
-  // Today's date, for proposed file names. Null gives the local calendar date.
-  std::function<QDate()> today;
+  // The one clock of the window: the analysis, the engine, the assistant, the register, the
+  // reports and proposed file names all read it. Default: the machine's clock.
+  Clock clock;
   // Ask the update service for a newer version 3 s after start.
   bool check_updates = true;
   // Folder of the daily register. Empty: the user's own register folder.
@@ -147,7 +149,9 @@ class KitchoraApp : public QMainWindow {
   }
 
   DialogService& dialogs() { return *dialogs_; }
-  QDate today() const { return today_ ? today_() : QDate::currentDate(); }
+  const Clock& clock() const { return clock_; }
+  // The clock's today as a Qt date, for the screens.
+  QDate today() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -169,7 +173,7 @@ class KitchoraApp : public QMainWindow {
   bool load_session_from(const QString& path, bool announce);
 
   std::shared_ptr<DialogService> dialogs_;
-  std::function<QDate()> today_;
+  Clock clock_;
   SessionBaseline saved_month_{datos};
   QVBoxLayout* main_layout_ = nullptr;
   QPointer<Screen> screen_;

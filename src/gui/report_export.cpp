@@ -8,11 +8,11 @@
 namespace fondalia::gui {
 
 ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-                           DialogService& dialogs, TodayFn today, QString base_dir)
+                           DialogService& dialogs, Clock clock, QString base_dir)
     : datos_(datos),
       analisis_(analisis),
       dialogs_(dialogs),
-      today_(std::move(today)),
+      clock_(std::move(clock)),
       base_dir_(std::move(base_dir)) {}
 
 void ReportExport::to_pdf() const {
@@ -29,15 +29,11 @@ void ReportExport::run(bool pdf) const {
                      QStringLiteral("Ejecuta el análisis primero."));
     return;
   }
-  const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
-  const QString failure =
-      (pdf ? QStringLiteral("No se pudo exportar el PDF.\nVerifica que %1 está instalado.")
-           : QStringLiteral("No se pudo exportar el Excel.\nVerifica que %1 está instalado."))
-          .arg(writer);
   const QString ext = pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
   const QString proposed =
       QStringLiteral("Informe_%1_%2%3")
-          .arg(qs(datos_.nombre_restaurante), today_().toString(QStringLiteral("yyyyMMdd")), ext);
+          .arg(qs(datos_.nombre_restaurante),
+               qt_date(clock_.today()).toString(QStringLiteral("yyyyMMdd")), ext);
   const auto path = dialogs_.save_file(
       pdf ? QStringLiteral("Guardar informe PDF") : QStringLiteral("Guardar informe Excel"),
       proposed,
@@ -46,6 +42,7 @@ void ReportExport::run(bool pdf) const {
       ext);
   if (!path) return;
   ReportExporter exporter(datos_, *analisis_);
+  exporter.set_clock(clock_);
   bool ok = false;
   if (pdf) {
     const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
@@ -63,7 +60,13 @@ void ReportExport::run(bool pdf) const {
       done += QStringLiteral("\n\n") + qs(exporter.last_warning());
     dialogs_.message(MessageKind::information, QStringLiteral("Exportado"), done);
   } else {
-    dialogs_.message(MessageKind::error, QStringLiteral("Error"), failure);
+    // The fixed first line, the writer's own reason, then the installation hint.
+    const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
+    dialogs_.message(MessageKind::error, QStringLiteral("Error"),
+                     QStringLiteral("%1\n%2\nVerifica que %3 está instalado.")
+                         .arg(pdf ? QStringLiteral("No se pudo exportar el PDF.")
+                                  : QStringLiteral("No se pudo exportar el Excel."),
+                              qs(exporter.last_error()), writer));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/analysis_engine.hpp"
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
@@ -15,7 +16,7 @@ class ReportExport {
  public:
   // `analisis` may be null: the export then only says the analysis has to run first.
   ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-               DialogService& dialogs, TodayFn today, QString base_dir);
+               DialogService& dialogs, Clock clock, QString base_dir);
 
   void to_pdf() const;
   void to_excel() const;
@@ -26,7 +27,7 @@ class ReportExport {
   const DatosRestaurante& datos_;
   const AnalisisFinanciero* analisis_;
   DialogService& dialogs_;
-  TodayFn today_;
+  Clock clock_;
   QString base_dir_;
 };
 

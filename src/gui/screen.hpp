@@ -6,14 +6,20 @@
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 class QVBoxLayout;
 
 namespace fondalia::gui {
 
-// Today's date as the window knows it.
+// Today's date as the window knows it (from the window's one clock).
 using TodayFn = std::function<QDate()>;
+
+inline QDate qt_date(const std::chrono::year_month_day& d) {
+  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+          static_cast<int>(static_cast<unsigned>(d.day()))};
+}
 
 // The moves a screen may ask of the window (each one builds the named screen afresh).
 struct Navigation {

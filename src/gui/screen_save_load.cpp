@@ -5,6 +5,7 @@
 
 #include "core/config.hpp"
 #include "core/data_persistence.hpp"
+#include "core/file_io.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -64,7 +65,7 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
   v->addStretch(1);
 }
 
-bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const TodayFn& today) {
+bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const Clock& clock) {
   if (datos.platos.empty()) {
     dialogs.message(MessageKind::warning, QStringLiteral("Sin datos"),
                     QStringLiteral("No hay datos para guardar."));
@@ -73,14 +74,15 @@ bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, cons
   const QString nombre =
       datos.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos.nombre_restaurante);
   const QString proposed =
-      QStringLiteral("%1_%2.json").arg(nombre, today().toString(QStringLiteral("yyyyMMdd")));
+      QStringLiteral("%1_%2.json")
+          .arg(nombre, qt_date(clock.today()).toString(QStringLiteral("yyyyMMdd")));
   const auto path = dialogs.save_file(QStringLiteral("Guardar sesión"), proposed,
                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
                                       QStringLiteral(".json"));
   if (!path) return false;
-  if (!save_session(datos, path->toStdString())) {
+  if (const FileResult w = save_session(datos, path->toStdString(), clock); !w.ok()) {
     dialogs.message(MessageKind::error, QStringLiteral("Error"),
-                    QStringLiteral("No se pudo guardar."));
+                    QStringLiteral("No se pudo guardar.\n%1").arg(qs(w.error)));
     return false;
   }
   dialogs.message(MessageKind::information, QStringLiteral("Guardado"),

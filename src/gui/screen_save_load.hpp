@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
@@ -12,7 +13,7 @@ namespace fondalia::gui {
 
 // Asks where to save the month, proposing "<restaurant>_<yyyyMMdd>.json", writes it and
 // says how it went. True only when a file was written.
-bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const TodayFn& today);
+bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const Clock& clock);
 
 // What the screen asks of the window, which keeps track of what is saved.
 struct SessionActions {

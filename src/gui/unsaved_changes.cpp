@@ -8,7 +8,7 @@
 namespace fondalia::gui {
 
 bool KitchoraApp::_save_session() {
-  if (!save_session_as(datos, dialogs(), [this] { return today(); })) return false;
+  if (!save_session_as(datos, dialogs(), clock_)) return false;
   saved_month_.mark(datos);
   return true;
 }

@@ -12,6 +12,7 @@ namespace fondalia::gui {
 
 void KitchoraApp::open_month_archive(const AppOptions& options) {
   MonthArchiveOptions archive;
+  archive.clock = clock_;
   if (!options.month_dir.isEmpty()) {
     archive.dir = options.month_dir.toStdString();
   } else if (!options.register_dir.isEmpty()) {

@@ -1,8 +1,6 @@
 // The window's screen protocol: every _show_* clears the main area, highlights its sidebar
 // item and builds its screen afresh, handing it only the objects it reads or changes. The
 // steps that replace window-owned objects (the analysis run, a session load) live here too.
-#include <iostream>
-
 #include "core/data_persistence.hpp"
 #include "gui/kitchora_app.hpp"
 #include "gui/screen_about.hpp"
@@ -57,7 +55,7 @@ void KitchoraApp::_run_analysis() {
                       QStringLiteral("Introduce datos antes de analizar."));
     return;
   }
-  analisis = std::make_unique<AnalisisFinanciero>(datos);
+  analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
   components.after_analysis_run(datos, *analisis);
   _show_analysis();
 }
@@ -71,11 +69,9 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  mount(new AnalysisScreen(
-      datos, *analisis,
-      ReportExport(
-          datos, analisis.get(), dialogs(), [this] { return today(); }, base_dir),
-      month_history_access()));
+  mount(new AnalysisScreen(datos, *analisis,
+                           ReportExport(datos, analisis.get(), dialogs(), clock_, base_dir),
+                           month_history_access()));
 }
 
 void KitchoraApp::_show_predictions() {
@@ -107,9 +103,10 @@ void KitchoraApp::_show_chatbot() {
   _clear_main();
   _highlight_nav(QStringLiteral("chatbot"));
   if (!components.chatbot) {
-    components.chatbot = analisis ? std::make_unique<RestaurantChatbot>(&datos, analisis.get(),
-                                                                        components.ai_engine.get())
-                                  : std::make_unique<RestaurantChatbot>();
+    components.chatbot =
+        analisis ? std::make_unique<RestaurantChatbot>(&datos, analisis.get(),
+                                                       components.ai_engine.get(), clock_)
+                 : std::make_unique<RestaurantChatbot>(nullptr, nullptr, nullptr, clock_);
   }
   mount(new AssistantScreen([this] { return components.chatbot.get(); }, &chat_transcript));
 }
@@ -131,22 +128,21 @@ void KitchoraApp::_show_about() {
 }
 
 bool KitchoraApp::load_session_from(const QString& path, bool announce) {
-  const std::optional<Json> doc = load_session(path.toStdString());
-  if (!doc || (doc->is_object() && doc->empty())) {
+  // The fixed first line, then why, as precisely as the reader knows it.
+  auto fail = [this](const std::string& detail) {
     dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                      QStringLiteral("No se pudo cargar el archivo."));
+                      QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(detail)));
     return false;
-  }
+  };
+  const SessionLoad loaded = read_session(path.toStdString());
+  if (!loaded.document) return fail(loaded.error);
+  if (loaded.document->is_object() && loaded.document->empty())
+    return fail("el archivo está vacío o no contiene datos");
   // All or nothing: a document that does not fit leaves the current data as they were.
-  const std::string problem = apply_session(datos, *doc);
-  if (!problem.empty()) {
-    std::cerr << "Error cargando sesión: " << problem << '\n';
-    dialogs().message(MessageKind::error, QStringLiteral("Error"),
-                      QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(problem)));
-    return false;
-  }
+  const std::string problem = apply_session(datos, *loaded.document);
+  if (!problem.empty()) return fail(problem);
   saved_month_.mark(datos);
-  analisis = std::make_unique<AnalisisFinanciero>(datos);
+  analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
   components.after_session_load(datos);
   menu_prices_without_vat_ = false;
   if (announce) {

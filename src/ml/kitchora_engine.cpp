@@ -83,22 +83,16 @@ struct KitchoraEngine::Models {
   }
 };
 
-YearMonth local_year_month() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return YearMonth{local.tm_year + 1900, local.tm_mon + 1};
+YearMonth KitchoraEngine::current_month() const {
+  const std::chrono::year_month_day d = clock_.today();
+  return YearMonth{static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month()))};
 }
 
 KitchoraEngine::KitchoraEngine(const DatosRestaurante* datos)
-    : datos_(datos), models_(std::make_unique<Models>()), clock_(local_year_month) {}
+    : datos_(datos), models_(std::make_unique<Models>()) {}
 KitchoraEngine::~KitchoraEngine() = default;
 KitchoraEngine::KitchoraEngine(KitchoraEngine&&) noexcept = default;
 KitchoraEngine& KitchoraEngine::operator=(KitchoraEngine&&) noexcept = default;
-
-void KitchoraEngine::set_clock(MonthClock clock) {
-  clock_ = clock ? std::move(clock) : MonthClock(local_year_month);
-}
 
 bool KitchoraEngine::available() {
   return true;
@@ -342,7 +336,7 @@ std::vector<RevenueForecast> KitchoraEngine::predict_revenue(int months_ahead) c
   std::vector<RevenueForecast> out;
   const Models& md = *models_;
   if (!md.revenue || !md.revenue->fitted() || datos_ == nullptr || months_ahead <= 0) return out;
-  const YearMonth now = clock_();
+  const YearMonth now = current_month();
   const double base = static_cast<double>(std::max<long long>(datos_->clientes_mes, 200));
   const double ocupacion = datos_->ocupacion_media();
   const std::size_t real = md.real_clientes.size();
@@ -377,7 +371,7 @@ std::vector<DemandForecast> KitchoraEngine::predict_demand(int months_ahead) con
   std::vector<DemandForecast> out;
   const Models& md = *models_;
   if (!md.demand || !md.demand->fitted() || months_ahead <= 0) return out;
-  const YearMonth now = clock_();
+  const YearMonth now = current_month();
   std::vector<double> months;
   months.reserve(static_cast<std::size_t>(months_ahead));
   for (int i = 0; i < months_ahead; ++i)

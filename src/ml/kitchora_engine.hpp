@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/clock.hpp"
 #include "core/json.hpp"
 #include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
@@ -110,9 +112,6 @@ struct YearMonth {
   int year = 0;
   int month = 1;
 };
-using MonthClock = std::function<YearMonth()>;
-// The current month of the local clock.
-YearMonth local_year_month();
 
 class KitchoraEngine : public PredictionSource {
  public:
@@ -127,8 +126,8 @@ class KitchoraEngine : public PredictionSource {
   const DatosRestaurante* datos() const { return datos_; }
   void set_datos(const DatosRestaurante* datos) { datos_ = datos; }
 
-  // Forecast labels read this clock; the default is the local clock.
-  void set_clock(MonthClock clock);
+  // Forecast labels start at this clock's month; the default is the machine's clock.
+  void set_clock(Clock clock) { clock_ = std::move(clock); }
 
   // True when the machine-learning part is built in.
   static bool available();
@@ -169,7 +168,10 @@ class KitchoraEngine : public PredictionSource {
   const DatosRestaurante* datos_ = nullptr;
   std::unique_ptr<Models> models_;
   bool is_trained_ = false;
-  MonthClock clock_;
+  // The calendar month of the clock's today.
+  YearMonth current_month() const;
+
+  Clock clock_;
 };
 
 Json to_json(const SyntheticHistory& h);

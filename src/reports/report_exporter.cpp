@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <iostream>
 
 #include "core/config.hpp"
 #include "core/file_io.hpp"
@@ -27,60 +26,52 @@ std::string report_credits() {
 
 ReportExporter::ReportExporter(const DatosRestaurante& datos_restaurante,
                                const AnalisisFinanciero& analisis)
-    : datos_(datos_restaurante),
-      analisis_(analisis),
-      console_(&std::cerr),
-      now_([] { return std::chrono::system_clock::now(); }) {}
+    : datos_(datos_restaurante), analisis_(analisis) {}
 
-bool ReportExporter::fail(std::string_view prefix, const std::string& detail) {
+bool ReportExporter::fail(const std::string& detail) {
   last_error_ = detail;
-  if (console_) *console_ << prefix << detail << std::endl;
   return false;
 }
 
 std::string ReportExporter::fecha_hoy() const {
-  const std::time_t t = std::chrono::system_clock::to_time_t(now_());
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::chrono::year_month_day d = clock_.today();
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1,
-                local.tm_year + 1900);
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(d.day()),
+                static_cast<unsigned>(d.month()), static_cast<int>(d.year()));
   return buf;
 }
 
 bool ReportExporter::export_pdf(const std::string& filepath, const std::string& logo_path) {
-  static constexpr std::string_view kPrefix = "Error exportando PDF: ";
   last_error_.clear();
   last_warning_.clear();
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return fail(kPrefix, "el escritor de PDF necesita una aplicación gráfica (QGuiApplication)");
+    return fail("el escritor de PDF necesita una aplicación gráfica (QGuiApplication)");
   try {
     const report::ReportLogo logo = report::load_report_logo(logo_path);
     QByteArray bytes;
     const std::string error = report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image, bytes);
-    if (!error.empty()) return fail(kPrefix, error);
+    if (!error.empty()) return fail(error);
     const FileResult written =
         write_file_atomic(filepath, std::string_view(bytes.constData(), bytes.size()));
-    if (!written.ok()) return fail(kPrefix, written.error);
+    if (!written.ok()) return fail(written.error);
     last_warning_ = logo.dropped;
   } catch (const std::exception& e) {
-    return fail(kPrefix, describe_exception(e));
+    return fail(describe_exception(e));
   }
   return true;
 }
 
 bool ReportExporter::export_excel(const std::string& filepath) {
-  static constexpr std::string_view kPrefix = "Error exportando Excel: ";
   last_error_.clear();
   // The workbook is written beside the target under a temporary name and renamed over it
   // only once complete.
   std::string tmp = filepath + ".tmp-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail(kPrefix, describe_errno(errno) + ": " + filepath);
+  if (fd < 0) return fail(describe_errno(errno) + ": " + filepath);
   ::close(fd);
   auto discard = [&](const std::string& detail) {
     ::unlink(tmp.c_str());
-    return fail(kPrefix, detail);
+    return fail(detail);
   };
   try {
     std::string error;

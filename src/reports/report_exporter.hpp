@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/analysis_engine.hpp"
+#include "core/clock.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -29,18 +30,15 @@ std::string report_credits();
 
 class ReportExporter {
  public:
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
-
   ReportExporter(const DatosRestaurante& datos_restaurante, const AnalisisFinanciero& analisis);
 
   // Writes the PDF report to `filepath`, replacing an existing file. `logo_path` empty or
   // naming a file that cannot be used: the title page goes without logo (and, when the
-  // file exists, last_warning() says why). False on failure, with
-  // "Error exportando PDF: {detalle}" on the console.
+  // file exists, last_warning() says why). False on failure; last_error() says why.
   bool export_pdf(const std::string& filepath, const std::string& logo_path = {});
 
   // Writes the four-sheet workbook to `filepath`, replacing an existing file. False on
-  // failure, with "Error exportando Excel: {detalle}" on the console.
+  // failure; last_error() says why.
   bool export_excel(const std::string& filepath);
 
   // The detail of the last failure (empty after a success).
@@ -49,19 +47,16 @@ class ReportExporter {
   // could not be used); empty when nothing was.
   const std::string& last_warning() const { return last_warning_; }
 
-  // Where failure lines go (standard error by default); nullptr silences them.
-  void set_console(std::ostream* console) { console_ = console; }
-  // The clock that dates the reports (the system clock by default).
-  void set_clock(Clock now) { now_ = std::move(now); }
+  // The clock that dates the reports (the machine's clock by default).
+  void set_clock(Clock clock) { clock_ = std::move(clock); }
 
  private:
-  bool fail(std::string_view prefix, const std::string& detail);
+  bool fail(const std::string& detail);
   std::string fecha_hoy() const;  // dd/mm/aaaa, local date
 
   const DatosRestaurante& datos_;
   const AnalisisFinanciero& analisis_;
-  std::ostream* console_;
-  Clock now_;
+  Clock clock_;
   std::string last_error_;
   std::string last_warning_;
 };

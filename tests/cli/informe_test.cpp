@@ -102,6 +102,32 @@ TEST(Cli, AbsurdSessionValuesStopEveryCommand) {
   EXPECT_FALSE(fs::exists(xlsx));
 }
 
+TEST(Cli, FailureLineCarriesThePreciseReason) {
+  // The libraries only describe the failure; the command prints it, once, as one line.
+  const std::string broken = temp_file("broken.json", "{\n \"a\": 1,\n  \"b\": ,\n}");
+  const std::string folder = "/nonexistent/fondalia/";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"informe", broken},
+       "Error cargando sesión: el archivo no es un JSON válido: valor JSON no válido (línea 3, "
+       "columna 8)\n"},
+      {{"exportar", kDemo, "--xlsx", folder + "x.xlsx"},
+       "No se pudo exportar el Excel: no existe el archivo o la carpeta: " + folder + "x.xlsx\n"},
+      {{"importar", std::string(FONDALIA_TEST_DATA) + "/pdf/menu_tabla.pdf", "--salida",
+        folder + "s.json"},
+       "Error guardando sesión: no existe el archivo o la carpeta: " + folder + "s.json\n"},
+  };
+  for (const Case& c : cases) {
+    const auto r = run_cli(c.args);
+    EXPECT_EQ(r.code, 1) << c.args[0];
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST(Cli, SpanishHelp) {
   const auto r = run_cli({"--help"});
   EXPECT_EQ(r.code, 0);

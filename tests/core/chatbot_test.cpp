@@ -55,7 +55,7 @@ struct Montaje {
   AnalisisFinanciero analisis{datos};
   RestaurantChatbot bot;
   explicit Montaje(DatosRestaurante d, const PredictionSource* ai = nullptr)
-      : datos(std::move(d)), bot(&datos, &analisis, ai, [] { return kFecha; }) {}
+      : datos(std::move(d)), bot(&datos, &analisis, ai, Clock::fixed_day(kFecha)) {}
 };
 
 // An engine stand-in: answers with fixed records and remembers the changes it was given.
@@ -852,7 +852,7 @@ TEST(ChatbotSupport, DailyBriefingOnAFixedDate) {
   DatosRestaurante d = casa_pepa();
   AnalisisFinanciero a(d);
   const RestaurantChatbot fin_de_año(
-      &d, &a, nullptr, [] { return std::chrono::year{2025} / std::chrono::December / 31; });
+      &d, &a, nullptr, Clock::fixed_day(std::chrono::year{2025} / std::chrono::December / 31));
   EXPECT_TRUE(fin_de_año.get_soporte_diario().starts_with("📅 BRIEFING DIARIO — 31/12/2025\n"));
 }
 

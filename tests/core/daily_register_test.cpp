@@ -80,8 +80,7 @@ class Register : public ::testing::Test {
   DailyRegisterOptions options() const {
     DailyRegisterOptions o;
     o.data_dir = dir_.string();
-    o.now = [this] { return now_; };
-    o.today = [] { return kToday; };
+    o.clock = Clock::following([this] { return now_; }).with_today(kToday);
     return o;
   }
   std::unique_ptr<DailyRegister> open() {
@@ -433,7 +432,7 @@ TEST_F(Register, CutOffDateIsCalendarArithmetic) {
     EXPECT_EQ(reg->cutoff_date(c.days), c.cutoff) << c.days;
 
   DailyRegisterOptions o = options();
-  o.today = [] { return 2024y / March / 1d; };
+  o.clock = o.clock.with_today(2024y / March / 1d);
   auto leap = DailyRegister::open(o);
   EXPECT_EQ(leap.registro->cutoff_date(1), "2024-02-29");
   EXPECT_EQ(leap.registro->cutoff_date(366), "2023-03-01");

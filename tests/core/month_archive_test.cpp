@@ -73,7 +73,7 @@ TEST(MonthArchive, MonthText) {
 
 TEST(MonthArchive, StoresMonthsAsSessionsAndLoadsThemInMonthOrder) {
   TempDir dir;
-  const MonthArchive archive({(dir.path / "meses").string(), fixed_now});
+  const MonthArchive archive({(dir.path / "meses").string(), Clock::following(fixed_now)});
   EXPECT_TRUE(archive.load().meses.empty());  // the folder does not exist yet
 
   const DatosRestaurante nov = month("Casa Pepa", 18.5, 1200, 9800);
@@ -116,7 +116,7 @@ TEST(MonthArchive, StoresMonthsAsSessionsAndLoadsThemInMonthOrder) {
 
 TEST(MonthArchive, DamagedMonthIsSetAsideAndNeverOverwritten) {
   TempDir dir;
-  const MonthArchive archive({dir.path.string(), fixed_now});
+  const MonthArchive archive({dir.path.string(), Clock::following(fixed_now)});
   ASSERT_TRUE(archive.save("2026-10", month("Casa Pepa", 18, 1000, 9000)).ok());
   const std::string damaged = "{ \"restaurante\": ";
   write(dir.path / "2026-09.json", damaged);

@@ -111,8 +111,8 @@ TEST_F(SessionFiles, ExactLayout) {
 
 TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   const DatosRestaurante d = sample();
-  ASSERT_TRUE(save_session(d, path("s.json")));
-  const auto doc = load_session(path("s.json"));
+  ASSERT_TRUE(save_session(d, path("s.json")).ok());
+  const auto doc = read_session(path("s.json")).document;
   ASSERT_TRUE(doc.has_value());
   EXPECT_TRUE((*doc)["restaurante"]["clientes_mes"].is_number_integer());
   EXPECT_TRUE((*doc)["costes_fijos"]["alquiler"].is_number_float());
@@ -137,8 +137,8 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   // but applying them is refused.
   DatosRestaurante inf = d;
   inf.otros_fijos = INFINITY;
-  ASSERT_TRUE(save_session(inf, path("inf.json")));
-  const auto inf_doc = load_session(path("inf.json"));
+  ASSERT_TRUE(save_session(inf, path("inf.json")).ok());
+  const auto inf_doc = read_session(path("inf.json")).document;
   ASSERT_TRUE(inf_doc.has_value());
   EXPECT_EQ((*inf_doc)["costes_fijos"]["otros_fijos"].get<double>(), INFINITY);
   DatosRestaurante inf_back;
@@ -290,21 +290,22 @@ TEST_F(SessionFiles, MalformedDocumentsLeaveTheRecordUntouched) {
 }
 
 TEST_F(SessionFiles, LoadFailuresReturnNothing) {
-  EXPECT_FALSE(load_session(path("missing.json")).has_value());
-  EXPECT_FALSE(load_session(write("bom.json", "\xEF\xBB\xBF{}")).has_value());
-  EXPECT_FALSE(load_session(write("garbage.json", "{} trailing")).has_value());
-  EXPECT_FALSE(load_session(write("latin1.json", "{\"a\": \"Pe\xF1\x61\"}")).has_value());
-  const auto empty = load_session(write("empty.json", "{}"));
+  EXPECT_FALSE(read_session(path("missing.json")).document.has_value());
+  EXPECT_FALSE(read_session(write("bom.json", "\xEF\xBB\xBF{}")).document.has_value());
+  EXPECT_FALSE(read_session(write("garbage.json", "{} trailing")).document.has_value());
+  EXPECT_FALSE(read_session(write("latin1.json", "{\"a\": \"Pe\xF1\x61\"}")).document.has_value());
+  const auto empty = read_session(write("empty.json", "{}")).document;
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(empty->is_object() && empty->empty());
 }
 
 TEST_F(SessionFiles, FailedSaveKeepsThePreviousFile) {
   const std::string target = write("keep.json", "previous");
-  EXPECT_FALSE(save_session(sample(), path("no/such/folder/x.json")));
+  const FileResult no_folder = save_session(sample(), path("no/such/folder/x.json"));
+  EXPECT_EQ(no_folder.error, "no existe el archivo o la carpeta: " + path("no/such/folder/x.json"));
   if (::geteuid() != 0) {  // root ignores directory permissions
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(save_session(sample(), target));
+    EXPECT_FALSE(save_session(sample(), target).ok());
     fs::permissions(dir_, fs::perms::owner_all);
   }
   EXPECT_EQ(read_whole_file(target).content, "previous");

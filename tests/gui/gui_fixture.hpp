@@ -107,13 +107,15 @@ class GuiTest : public ::testing::Test {
     app.reset();
     settle();
   }
+  // The window's clock; a test may change it before calling make_app again.
+  Clock clock = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
   void make_app(const QString& base_dir) {
     app.reset();
     dialogs = std::make_shared<FakeDialogs>();
     AppOptions options;
     options.base_dir = base_dir;
     options.dialogs = dialogs;
-    options.today = [] { return QDate(2026, 3, 15); };
+    options.clock = clock;
     options.check_updates = false;
     // Never the user's own register.
     options.register_dir = register_dir.path();

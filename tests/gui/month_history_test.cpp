@@ -130,7 +130,7 @@ TEST_F(MonthHistoryTest, AFolderThatCannotBeUsedIsAnErrorMessage) {
   AppOptions options;
   options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
-  options.today = [] { return QDate(2026, 3, 15); };
+  options.clock = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
   options.check_updates = false;
   options.register_dir = register_dir.path();
   options.month_dir = taken;

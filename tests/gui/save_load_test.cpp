@@ -102,29 +102,37 @@ TEST_F(SaveLoadTest, SaveGuardsAndCancel) {
   EXPECT_EQ(dialogs->asks[0].proposed_name, QStringLiteral("sesion_20260315.json"));
   EXPECT_EQ(dialogs->messages.size(), 1u);
 
-  // A folder that does not exist: the error, and nothing left behind.
+  // A folder that does not exist: the error and why, and nothing left behind.
   dialogs->answers.push_back(path("no/existe/s.json"));
   save_load().do_save();
   ASSERT_EQ(dialogs->messages.size(), 2u);
   EXPECT_EQ(dialogs->messages[1].kind, MessageKind::error);
   EXPECT_EQ(dialogs->messages[1].title, QStringLiteral("Error"));
-  EXPECT_EQ(dialogs->messages[1].text, QStringLiteral("No se pudo guardar."));
+  EXPECT_EQ(dialogs->messages[1].text,
+            QStringLiteral("No se pudo guardar.\nno existe el archivo o la carpeta: ") +
+                path("no/existe/s.json"));
 }
 
 TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
   fill_two_dishes();
+  // The first line is always the same; the second says why (%1: the file's path).
   struct Case {
     const char* name;
-    QByteArray content;  // empty name: no file at all
-    bool with_reason;
+    QByteArray content;  // empty: no file at all
+    const char* reason;
   };
   const Case cases[] = {
-      {"missing.json", {}, false},
-      {"not_json.json", "{ esto no es json", false},
-      {"empty_object.json", "{}", false},
+      {"missing.json", {}, "no existe el archivo o la carpeta: %1"},
+      {"not_json.json", "{ esto no es json",
+       "el archivo no es un JSON válido: se esperaba el nombre de una clave (línea 1, columna 3)"},
+      {"broken.json", "{\n  \"restaurante\": {},\n  \"platos\": ,\n}",
+       "el archivo no es un JSON válido: valor JSON no válido (línea 3, columna 13)"},
+      {"empty_object.json", "{}", "el archivo está vacío o no contiene datos"},
       {"bad_dish.json",
-       R"({"restaurante": {"nombre": "Otro"}, "platos": [{"nombre": "Sin precio"}]})", true},
-      {"bad_block.json", R"({"restaurante": "texto", "platos": []})", true},
+       R"({"restaurante": {"nombre": "Otro"}, "platos": [{"nombre": "Sin precio"}]})",
+       "El archivo de sesión no es válido: al plato 1 le falta «precio_venta»."},
+      {"bad_block.json", R"({"restaurante": "texto", "platos": []})",
+       "El archivo de sesión no es válido: el bloque «restaurante» no es un objeto."},
   };
   for (const Case& c : cases) {
     dialogs->messages.clear();
@@ -136,13 +144,11 @@ TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
     ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
     EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error) << c.name;
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Error")) << c.name;
-    const QString& text = dialogs->messages[0].text;
-    if (c.with_reason) {
-      EXPECT_TRUE(text.startsWith(QStringLiteral("No se pudo cargar el archivo.\n"))) << c.name;
-      EXPECT_GT(text.size(), 32) << c.name;
-    } else {
-      EXPECT_EQ(text, QStringLiteral("No se pudo cargar el archivo.")) << c.name;
-    }
+    const QString reason = QString::fromUtf8(c.reason);
+    EXPECT_EQ(dialogs->messages[0].text,
+              QStringLiteral("No se pudo cargar el archivo.\n") +
+                  (reason.contains(QStringLiteral("%1")) ? reason.arg(file) : reason))
+        << dialogs->messages[0].text.toStdString();
     EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lola") << c.name;
     EXPECT_EQ(app->datos.platos.size(), 2u) << c.name;
     EXPECT_EQ(app->analisis, nullptr) << c.name;
@@ -173,8 +179,8 @@ TEST_F(SaveLoadTest, DemoRestaurantOpensTheReview) {
 }
 
 TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
-  const ReportExport exporter(
-      app->datos, app->analisis.get(), *dialogs, [this] { return app->today(); }, app->base_dir);
+  const ReportExport exporter(app->datos, app->analisis.get(), *dialogs, app->clock(),
+                              app->base_dir);
   for (auto action : {&ReportExport::to_pdf, &ReportExport::to_excel}) {
     dialogs->messages.clear();
     (exporter.*action)();
@@ -193,8 +199,7 @@ TEST_F(SaveLoadTest, ALogoLeftOutIsSaidUnderTheSuccess) {
   write(base.path() + QStringLiteral("/assets/logo.png"), QByteArray("\x89PNG\r\n\x1a\nroto", 12));
   fill_two_dishes();
   app->analisis = std::make_unique<AnalisisFinanciero>(app->datos);
-  const ReportExport exporter(
-      app->datos, app->analisis.get(), *dialogs, [this] { return app->today(); }, base.path());
+  const ReportExport exporter(app->datos, app->analisis.get(), *dialogs, app->clock(), base.path());
   dialogs->answers.push_back(path("informe.pdf"));
   exporter.to_pdf();
   ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -250,15 +255,24 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
     EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.done) + path(c.file));
     EXPECT_GT(QFileInfo(path(c.file)).size(), 0) << c.file;
   }
-  // A folder that does not exist: the error names the writer, and no file appears.
-  dialogs->messages.clear();
-  dialogs->answers.push_back(path("no/existe/informe.xlsx"));
-  analysis.export_excel();
-  ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
-  EXPECT_EQ(dialogs->messages[0].text,
-            QStringLiteral("No se pudo exportar el Excel.\nVerifica que libxlsxwriter está "
-                           "instalado."));
+  // A folder that does not exist: the fixed first line, the reason, the writer's name; no
+  // file appears.
+  for (const char* name : {"no/existe/informe.xlsx", "no/existe/informe.pdf"}) {
+    dialogs->messages.clear();
+    dialogs->answers.push_back(path(name));
+    const bool pdf = QString::fromUtf8(name).endsWith(QStringLiteral(".pdf"));
+    pdf ? analysis.export_pdf() : analysis.export_excel();
+    ASSERT_EQ(dialogs->messages.size(), 1u) << name;
+    EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
+    const QStringList lines = dialogs->messages[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << name;
+    EXPECT_EQ(lines[0], pdf ? QStringLiteral("No se pudo exportar el PDF.")
+                            : QStringLiteral("No se pudo exportar el Excel."));
+    EXPECT_EQ(lines[1], QStringLiteral("no existe el archivo o la carpeta: ") + path(name));
+    EXPECT_EQ(lines[2], pdf ? QStringLiteral("Verifica que Qt 6 (QPdfWriter) está instalado.")
+                            : QStringLiteral("Verifica que libxlsxwriter está instalado."));
+    EXPECT_FALSE(QFileInfo::exists(path(name)));
+  }
 }
 
 }  // namespace

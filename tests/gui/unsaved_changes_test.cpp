@@ -42,7 +42,7 @@ class UnsavedChangesTest : public GuiTest {
     other.nombre_restaurante = "Bar Otro";
     other.platos = {Plato("Tortilla", 4, 1, 50)};
     const QString file = path("otro.json");
-    EXPECT_TRUE(save_session(other, file.toStdString()));
+    EXPECT_TRUE(save_session(other, file.toStdString()).ok());
     return file;
   }
   // Runs the entry point; true when it went on (the month replaced or the window closed).

@@ -41,8 +41,8 @@ DatosRestaurante restaurante(int n_platos = 6) {
   return d;
 }
 
-MonthClock fixed_clock(int year, int month) {
-  return [=] { return YearMonth{year, month}; };
+Clock fixed_clock(int year, int month) {
+  return Clock::fixed_day(std::chrono::year{year} / month / 1);
 }
 
 // ---------------------------------------------------------------- synthetic history

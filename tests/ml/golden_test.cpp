@@ -25,7 +25,7 @@ Json read_json(const std::string& path) {
 
 DatosRestaurante load(const std::string& name) {
   DatosRestaurante d;
-  auto doc = load_session(kDir + name);
+  auto doc = read_session(kDir + name).document;
   EXPECT_TRUE(doc.has_value()) << name;
   if (doc) {
     EXPECT_EQ(apply_session(d, *doc), "");

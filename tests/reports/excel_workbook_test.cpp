@@ -29,11 +29,8 @@ class ExcelWorkbook : public ::testing::Test {
   Json export_and_read(const DatosRestaurante& d) {
     const AnalisisFinanciero a(d);
     ReportExporter exporter(d, a);
-    exporter.set_clock(fixed_now);
-    std::ostringstream console;
-    exporter.set_console(&console);
-    EXPECT_TRUE(exporter.export_excel(path())) << console.str();
-    EXPECT_EQ(console.str(), "");
+    exporter.set_clock(Clock::following(fixed_now));
+    EXPECT_TRUE(exporter.export_excel(path())) << exporter.last_error();
     const std::string dump = capture(std::string("/usr/bin/python3 ") +
                                      FONDALIA_REPORTS_TEST_DIR "/dump_xlsx.py '" + path() + "'");
     const JsonParseResult parsed = parse_json(dump);
@@ -358,19 +355,15 @@ TEST_F(ExcelWorkbook, FailureKeepsTheOldFileAndLeavesNoTemporary) {
   const DatosRestaurante d = healthy_month();
   const AnalisisFinanciero a(d);
   ReportExporter exporter(d, a);
-  std::ostringstream console;
-  exporter.set_console(&console);
   const std::string missing = dir_.filePath("no/existe/libro.xlsx").toStdString();
   EXPECT_FALSE(exporter.export_excel(missing));
-  EXPECT_EQ(console.str().rfind("Error exportando Excel: ", 0), 0u) << console.str();
-  EXPECT_NE(console.str().find(missing), std::string::npos) << console.str();
+  EXPECT_NE(exporter.last_error().find(missing), std::string::npos) << exporter.last_error();
 
   // A folder where the file should go: the rename fails and the temporary goes away.
   const std::string folder = dir_.filePath("carpeta.xlsx").toStdString();
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-  console.str("");
   EXPECT_FALSE(exporter.export_excel(folder));
-  EXPECT_EQ(console.str().rfind("Error exportando Excel: ", 0), 0u) << console.str();
+  EXPECT_FALSE(exporter.last_error().empty());
   EXPECT_EQ(files_in(dir_.path().toStdString()), 1u) << "only the folder itself";
 
   // A successful export replaces an existing file completely.

@@ -34,14 +34,12 @@ class PdfReport : public ::testing::Test {
                           bool layout = false, std::string* warning = nullptr) {
     const AnalisisFinanciero a(d);
     ReportExporter exporter(d, a);
-    exporter.set_clock(fixed_now);
-    std::ostringstream console;
-    exporter.set_console(&console);
+    exporter.set_clock(Clock::following(fixed_now));
     if (!exporter.export_pdf(path(), logo)) {
-      ADD_FAILURE() << console.str();
+      ADD_FAILURE() << exporter.last_error();
       return {};
     }
-    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(exporter.last_error(), "");
     if (warning != nullptr) *warning = exporter.last_warning();
     return pdftotext(path(), 3, 0, layout);
   }
@@ -373,23 +371,17 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   }
 }
 
-TEST_F(PdfReport, UnwritableTargetFailsWithConsoleLineAndLeavesNothing) {
+TEST_F(PdfReport, UnwritableTargetFailsWithOneLineReasonAndLeavesNothing) {
   const DatosRestaurante d = healthy_month();
   const AnalisisFinanciero a(d);
   ReportExporter exporter(d, a);
-  std::ostringstream console;
-  exporter.set_console(&console);
-  const std::string targets[] = {dir_.filePath("no/existe/informe.pdf").toStdString(),
-                                 dir_.path().toStdString()};  // a folder
-  for (const std::string& target : targets) {
-    console.str("");
-    EXPECT_FALSE(exporter.export_pdf(target)) << target;
-    const std::string line = console.str();
-    EXPECT_EQ(line.rfind("Error exportando PDF: ", 0), 0u) << line;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_EQ(line.back(), '\n');
-    EXPECT_FALSE(exporter.last_error().empty());
-  }
+  const std::string missing = dir_.filePath("no/existe/informe.pdf").toStdString();
+  EXPECT_FALSE(exporter.export_pdf(missing));
+  EXPECT_EQ(exporter.last_error(), "no existe el archivo o la carpeta: " + missing);
+  EXPECT_FALSE(exporter.export_pdf(dir_.path().toStdString()));  // a folder
+  const std::string line = exporter.last_error();
+  EXPECT_FALSE(line.empty());
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
   EXPECT_EQ(files_in(dir_.path().toStdString()), 0u) << "no temporary file left behind";
 }
 
