@@ -54,7 +54,7 @@ EstructuraCostes AnalisisFinanciero::analisis_costes() const {
   const double cf = d.costes_fijos_total();
   const double cv = d.costes_variables_total();
   const double ct = d.costes_totales();
-  const double personal = d.salarios_fijos + d.seguridad_social + d.salarios_variables;
+  const double personal = d.coste_personal();
   const bool hay_ingresos = ing > 0;
 
   r.ingresos = ing;

@@ -87,6 +87,14 @@ struct DatosRestaurante {
     return coste_mp_total + salarios_variables + suministros_variables + otros_variables;
   }
   double costes_totales() const { return costes_fijos_total() + costes_variables_total(); }
+  // The cost groups every chart, report and simulation shows. Each sum keeps this order:
+  // the what-if adds the unchanged fixed part first, bit for bit as before.
+  double coste_personal_fijo() const { return salarios_fijos + seguridad_social; }
+  double coste_personal() const { return coste_personal_fijo() + salarios_variables; }
+  double otros_costes_fijos() const {
+    return alquiler + seguros + suministros_fijos + amortizaciones + otros_fijos;
+  }
+  double otros_costes_variables() const { return suministros_variables + otros_variables; }
   double ingresos_totales() const {
     double total = 0.0;
     for (const Plato& p : platos)

@@ -108,10 +108,9 @@ CostSlices cost_slices(const DatosRestaurante& d) {
   auto pos = [](double v) { return v > 0 ? v : 0.0; };
   CostSlices s;
   s.materia_prima = pos(d.coste_mp_total);
-  s.personal = pos(d.salarios_fijos + d.seguridad_social + d.salarios_variables);
-  s.otros_fijos =
-      pos(d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones + d.otros_fijos);
-  s.otros_variables = pos(d.suministros_variables + d.otros_variables);
+  s.personal = pos(d.coste_personal());
+  s.otros_fijos = pos(d.otros_costes_fijos());
+  s.otros_variables = pos(d.otros_costes_variables());
   return s;
 }
 

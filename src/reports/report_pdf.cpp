@@ -492,15 +492,11 @@ void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const Estruc
           {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand},
       });
   // The same four groups as the analysis screen's cost pie.
-  const PieChart pie{
-      "Distribución de Costes",
-      {{"Materia Prima", d.coste_mp_total, QColor("#e94560")},
-       {"Personal", d.salarios_fijos + d.seguridad_social + d.salarios_variables,
-        QColor("#d4a574")},
-       {"Otros fijos",
-        d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones + d.otros_fijos,
-        QColor("#3498db")},
-       {"Otros variables", d.suministros_variables + d.otros_variables, QColor("#2ecc71")}}};
+  const PieChart pie{"Distribución de Costes",
+                     {{"Materia Prima", d.coste_mp_total, QColor("#e94560")},
+                      {"Personal", d.coste_personal(), QColor("#d4a574")},
+                      {"Otros fijos", d.otros_costes_fijos(), QColor("#3498db")},
+                      {"Otros variables", d.otros_costes_variables(), QColor("#2ecc71")}}};
   double total_costs = 0;
   for (const auto& slice : pie.slices)
     total_costs += std::max(0.0, slice.value);

@@ -173,6 +173,35 @@ TEST(CostStructure, OverheadShareIsWhatIsNeitherRawMaterialNorStaff) {
   }
 }
 
+TEST(CostStructure, EveryCostFieldFallsInExactlyOneGroup) {
+  // Each field set to a distinct power of two, so a field counted twice or left out shows.
+  DatosRestaurante d;
+  d.platos = {Plato("A", 100, 5, 100)};  // revenue 10000
+  double DatosRestaurante::*const campos[] = {
+      &DatosRestaurante::alquiler,           &DatosRestaurante::seguros,
+      &DatosRestaurante::salarios_fijos,     &DatosRestaurante::seguridad_social,
+      &DatosRestaurante::suministros_fijos,  &DatosRestaurante::amortizaciones,
+      &DatosRestaurante::otros_fijos,        &DatosRestaurante::coste_mp_total,
+      &DatosRestaurante::salarios_variables, &DatosRestaurante::suministros_variables,
+      &DatosRestaurante::otros_variables};
+  double valor = 1;
+  for (double DatosRestaurante::*campo : campos) {
+    d.*campo = valor;
+    valor *= 2;
+  }
+  EXPECT_EQ(d.coste_personal_fijo(), 4 + 8);
+  EXPECT_EQ(d.coste_personal(), 4 + 8 + 256);
+  EXPECT_EQ(d.otros_costes_fijos(), 1 + 2 + 16 + 32 + 64);
+  EXPECT_EQ(d.otros_costes_variables(), 512 + 1024);
+  EXPECT_EQ(
+      d.coste_mp_total + d.coste_personal() + d.otros_costes_fijos() + d.otros_costes_variables(),
+      d.costes_totales());
+
+  const EstructuraCostes r = AnalisisFinanciero(d).analisis_costes();
+  EXPECT_DOUBLE_EQ(r.pct_personal, 2.68);
+  EXPECT_DOUBLE_EQ(r.pct_materia_prima, 1.28);
+}
+
 TEST(CostStructure, NoRevenueGivesZeroSharesAndNoAlerts) {
   DatosRestaurante d;
   d.alquiler = 1000;
