@@ -1,6 +1,6 @@
 // The financial health score of a session's month.
 #include "cli/commands.hpp"
-#include "ml/kitchora_engine.hpp"
+#include "core/health_score.hpp"
 
 namespace fondalia::cli {
 
@@ -11,8 +11,7 @@ int cmd_salud(const Args& args) {
   DatosRestaurante datos;
   std::string error;
   if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
-  const KitchoraEngine engine(&datos);
-  print_json(to_json(engine.health_score()));
+  print_json(to_json(puntuacion_salud(datos)));
   return kExitOk;
 }
 

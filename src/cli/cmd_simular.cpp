@@ -1,7 +1,7 @@
 // What-if simulation of a session's month: changes of prices, raw material, clients and
 // staff costs, in percent.
 #include "cli/commands.hpp"
-#include "ml/kitchora_engine.hpp"
+#include "core/what_if.hpp"
 
 namespace fondalia::cli {
 
@@ -20,12 +20,12 @@ int cmd_simular(const Args& args) {
       kUsage, {{"--precio"}, {"--mp"}, {"--clientes"}, {"--personal"}}, 1, 1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  WhatIfChanges changes;
-  const std::pair<const char*, double WhatIfChanges::*> members[] = {
-      {"--precio", &WhatIfChanges::precio_cambio_pct},
-      {"--mp", &WhatIfChanges::costes_mp_cambio_pct},
-      {"--clientes", &WhatIfChanges::clientes_cambio_pct},
-      {"--personal", &WhatIfChanges::personal_cambio_pct}};
+  CambiosSimulacion changes;
+  const std::pair<const char*, double CambiosSimulacion::*> members[] = {
+      {"--precio", &CambiosSimulacion::precio_cambio_pct},
+      {"--mp", &CambiosSimulacion::costes_mp_cambio_pct},
+      {"--clientes", &CambiosSimulacion::clientes_cambio_pct},
+      {"--personal", &CambiosSimulacion::personal_cambio_pct}};
   for (const auto& [name, member] : members) {
     const auto value = parsed.args->value(name);
     if (!value) continue;
@@ -42,8 +42,7 @@ int cmd_simular(const Args& args) {
   DatosRestaurante datos;
   std::string error;
   if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
-  const KitchoraEngine engine(&datos);
-  print_json(to_json(engine.whatif_simulation(changes)));
+  print_json(to_json(simular_cambios(datos, changes)));
   return kExitOk;
 }
 

@@ -1,7 +1,6 @@
 // What the register reads back: the summary of a window, the straight-line trends with
 // their seven-day outlook, and the advice texts.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -17,16 +16,6 @@ using Ranking = std::vector<std::pair<std::string, ResumenPlato>>;
 
 Numero or_zero(const std::optional<Numero>& n) {
   return n ? *n : Numero(0);
-}
-
-// Rounds to `decimals` places the way the value would print: to nearest, exact halves of
-// the binary value to even.
-double round_to(double v, int decimals) {
-  if (!std::isfinite(v)) return v;
-  const std::string text = fmt_fixed(v, decimals);
-  double out = v;
-  std::from_chars(text.data(), text.data() + text.size(), out);
-  return out;
 }
 
 // Every dish of the window, most units first; equal quantities keep their first appearance.

@@ -93,4 +93,14 @@ std::string fmt_real_shortest(double value) {
   return out;
 }
 
+// Read back with from_chars, which ignores the C locale: the window runs under the
+// owner's locale, where strtod would stop at the decimal point.
+double round_to(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  const std::string text = fmt_fixed(value, decimals);
+  double out = value;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
+
 }  // namespace fondalia

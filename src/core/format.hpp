@@ -14,6 +14,10 @@ std::string fmt_fixed(double value, int decimals, bool grouped = false);
 // (1500.0, 0.1, 1e+16), the way JSON reals are written. Not for non-finite values.
 std::string fmt_real_shortest(double value);
 
+// The value as fmt_fixed would print it, read back: to nearest, exact halves of the binary
+// value to even. Non-finite values come back unchanged.
+double round_to(double value, int decimals);
+
 // Integer with optional "," grouping.
 std::string fmt_int(long long value, bool grouped = false);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/what_if.hpp"
+
 namespace fondalia {
 
 // One month of the revenue forecast, in month order.
@@ -15,23 +17,6 @@ struct PrediccionIngresosMes {
   double ingresos_predichos = 0;
   long long clientes_estimados = 0;
   long long confianza = 0;  // percent
-};
-
-// Changes for a what-if simulation, in percent; zero means no change.
-struct CambiosSimulacion {
-  double precio_cambio_pct = 0;
-  double costes_mp_cambio_pct = 0;
-  double clientes_cambio_pct = 0;
-  double personal_cambio_pct = 0;
-};
-
-// The month before and after the changes (euros; margins in percent), unrounded.
-struct ResultadoSimulacion {
-  double ingresos_antes = 0, ingresos_despues = 0;
-  double costes_antes = 0, costes_despues = 0;
-  double beneficio_antes = 0, beneficio_despues = 0;
-  double margen_antes = 0, margen_despues = 0;
-  double impacto = 0;
 };
 
 class PredictionSource {
@@ -44,7 +29,7 @@ class PredictionSource {
   // Real stored months the forecasts learnt from; 0 when they come from a history
   // simulated out of the current month.
   virtual std::size_t real_history_months() const { return 0; }
-  // Needs no training: recomputes the month from the data with the changes applied.
+  // Needs no training: the engine gives simular_cambios on the data it reads.
   virtual ResultadoSimulacion whatif_simulation(const CambiosSimulacion& cambios) const = 0;
 };
 

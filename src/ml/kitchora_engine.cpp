@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <numbers>
-#include <set>
 
 #include "core/format.hpp"
+#include "core/keep_bounds.hpp"
 #include "ml/legacy_random.hpp"
 #include "ml/models.hpp"
 
@@ -27,22 +27,6 @@ constexpr std::array<const char*, 12> kMonthNames = {"Ene", "Feb", "Mar", "Abr",
 constexpr std::array<const char*, 4> kGroupNames = {"Grupo Premium", "Grupo Eficiente",
                                                     "Grupo Popular", "Grupo a Revisar"};
 constexpr int kHistoryMonths = 36;
-constexpr double kElasticity = -0.3;
-
-// max/min that keep the first argument unless the second is strictly beyond it, so a NaN
-// in the first place survives as it would in a plain comparison chain.
-double keep_max(double a, double b) {
-  return b > a ? b : a;
-}
-double keep_min(double a, double b) {
-  return b < a ? b : a;
-}
-
-// Rounds to `decimals` places, exact halves to even, on the exact binary value.
-double round_to(double value, int decimals) {
-  if (!std::isfinite(value)) return value;
-  return std::strtod(fmt_fixed(value, decimals).c_str(), nullptr);
-}
 
 // Whole part toward zero, as an integer count; non-finite values give 0.
 long long truncate(double v) {
@@ -456,110 +440,24 @@ std::vector<DishGroup> KitchoraEngine::cluster_analysis() const {
 // ---------------------------------------------------------------- health score
 
 HealthScore KitchoraEngine::health_score() const {
-  HealthScore r;
   if (datos_ == nullptr) {
+    HealthScore r;
     r.sin_datos = true;
     return r;
   }
-  const DatosRestaurante& d = *datos_;
-  const double I = d.ingresos_totales();
-  const double C = d.costes_totales();
-
-  const double margen = I <= 0 ? 0.0 : (I - C) / I * 100;
-  const double p_margen = keep_min(25, keep_max(0, 1.5 * margen));
-
-  const double mp = I <= 0 ? 100.0 : d.coste_mp_total / I * 100;
-  const double p_mp = keep_max(0, 20 - 0.8 * std::abs(mp - 35));
-
-  std::set<std::string> categorias;
-  for (const Plato& p : d.platos)
-    categorias.insert(p.categoria);
-  const double n_platos = static_cast<double>(d.platos.size());
-  const double p_carta =
-      d.platos.empty() ? 0.0
-                       : keep_min(15, 0.8 * n_platos + 2 * static_cast<double>(categorias.size()));
-
-  const double ocupacion = d.ocupacion_media();
-  const double p_ocupacion = keep_min(20, 0.25 * ocupacion);
-
-  const double cash_flow = I - C + d.amortizaciones;
-  const double ratio = I <= 0 ? 0.0 : cash_flow / I * 100;
-  const double p_cash = keep_min(20, keep_max(0, 1.2 * ratio));
-
-  r.details = {
-      {"Margen neto", round_to(p_margen, 1), 25, fmt_fixed(margen, 1) + "%", ">12%"},
-      {"% Materia prima", round_to(p_mp, 1), 20, fmt_fixed(mp, 1) + "%", "30-38%"},
-      {"Diversificación carta", round_to(p_carta, 1), 15,
-       std::to_string(d.platos.size()) + " platos", ">15 platos"},
-      {"Ocupación media", round_to(p_ocupacion, 1), 20, fmt_fixed(ocupacion, 0) + "%", ">70%"},
-      {"Cash flow", round_to(p_cash, 1), 20, fmt_fixed(cash_flow, 0, true) + "€", ">10% ingresos"},
-  };
-  const double total = p_margen + p_mp + p_carta + p_ocupacion + p_cash;
-  r.score = round_to(total, 1);
-  r.nivel = total >= 80   ? "Excelente"
-            : total >= 60 ? "Bueno"
-            : total >= 40 ? "Regular"
-            : total >= 20 ? "Débil"
-                          : "Crítico";
-  r.recomendaciones = _ai_recommendations(r.details, total);
-  return r;
+  return puntuacion_salud(*datos_);
 }
 
 std::vector<std::string> KitchoraEngine::_ai_recommendations(
     const std::vector<HealthFactor>& details, double score) const {
-  std::vector<std::string> out;
-  for (const HealthFactor& f : details) {
-    const double ratio = f.max == 0 ? 0.0 : f.score / f.max;
-    const std::string head = f.factor + ": " + f.valor + " (ideal: " + f.ideal + "). ";
-    if (ratio < 0.4)
-      out.push_back("🔴 " + head + "Prioridad ALTA.");
-    else if (ratio < 0.7)
-      out.push_back("🟡 " + head + "Mejorable.");
-  }
-  if (score < 40)
-    out.push_back(
-        "⚠️ Puntuación global baja. Se recomienda revisión urgente de costes y carta.");
-  return out;
+  return recomendaciones_salud(details, score);
 }
 
 // ---------------------------------------------------------------- what-if
 
 WhatIfResult KitchoraEngine::whatif_simulation(const WhatIfChanges& c) const {
-  WhatIfResult r;
-  if (datos_ == nullptr) return r;
-  const DatosRestaurante& d = *datos_;
-  const double fp = 1 + c.precio_cambio_pct / 100;
-  const double fm = 1 + c.costes_mp_cambio_pct / 100;
-  const double fc = 1 + c.clientes_cambio_pct / 100;
-  const double fs = 1 + c.personal_cambio_pct / 100;
-  const double a = fc * (1 + kElasticity * (fp - 1));
-
-  const double I = d.ingresos_totales();
-  const double C = d.costes_totales();
-  const double ingresos = I * fp * a;
-  // A part left unchanged is the record's own total, bit for bit, so that no change gives
-  // exactly the figures before; a changed part is summed as the formula is written.
-  const double fijos = fs == 1 ? d.costes_fijos_total()
-                               : d.alquiler + d.seguros + d.suministros_fijos + d.amortizaciones +
-                                     d.otros_fijos + (d.salarios_fijos + d.seguridad_social) * fs;
-  const double variables =
-      fm == 1 && a == 1
-          ? d.costes_variables_total()
-          : d.coste_mp_total * fm * a +
-                (d.salarios_variables + d.suministros_variables + d.otros_variables) * a;
-  const double costes = fijos + variables;
-  const double beneficio = ingresos - costes;
-
-  r.ingresos_antes = I;
-  r.ingresos_despues = ingresos;
-  r.costes_antes = C;
-  r.costes_despues = costes;
-  r.beneficio_antes = I - C;
-  r.beneficio_despues = beneficio;
-  r.margen_antes = I <= 0 ? 0.0 : (I - C) / I * 100;
-  r.margen_despues = ingresos <= 0 ? 0.0 : beneficio / ingresos * 100;
-  r.impacto = beneficio - (I - C);
-  return r;
+  if (datos_ == nullptr) return {};
+  return simular_cambios(*datos_, c);
 }
 
 // ---------------------------------------------------------------- JSON
@@ -650,46 +548,6 @@ Json to_json(const DishGroup& r) {
   j["precio"] = r.precio;
   j["margen"] = r.margen;
   j["ventas"] = r.ventas;
-  return j;
-}
-
-Json to_json(const HealthFactor& r) {
-  Json j = Json::object();
-  j["factor"] = r.factor;
-  j["score"] = r.score;
-  j["max"] = r.max;
-  j["valor"] = r.valor;
-  j["ideal"] = r.ideal;
-  return j;
-}
-
-Json to_json(const HealthScore& r) {
-  Json j = Json::object();
-  j["score"] = r.score;
-  if (r.sin_datos) {
-    j["details"] = Json::array();
-    return j;
-  }
-  j["nivel"] = r.nivel;
-  Json details = Json::array();
-  for (const HealthFactor& f : r.details)
-    details.push_back(to_json(f));
-  j["details"] = std::move(details);
-  j["recomendaciones"] = array_of(r.recomendaciones);
-  return j;
-}
-
-Json to_json(const WhatIfResult& r) {
-  Json j = Json::object();
-  j["ingresos_antes"] = r.ingresos_antes;
-  j["ingresos_despues"] = r.ingresos_despues;
-  j["costes_antes"] = r.costes_antes;
-  j["costes_despues"] = r.costes_despues;
-  j["beneficio_antes"] = r.beneficio_antes;
-  j["beneficio_despues"] = r.beneficio_despues;
-  j["margen_antes"] = r.margen_antes;
-  j["margen_despues"] = r.margen_despues;
-  j["impacto"] = r.impacto;
   return j;
 }
 

@@ -3,8 +3,8 @@
 // suggestions, dish groups, a financial health score and what-if simulations.
 //
 // The engine borrows the window's DatosRestaurante (it never copies or owns it) and reads
-// it at call time. The health score and the what-if simulation are plain formulas on the
-// record and work without training.
+// it at call time. The health score and the what-if simulation are the core's plain
+// formulas (core/health_score.hpp, core/what_if.hpp) on that record; they need no training.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/clock.hpp"
+#include "core/health_score.hpp"
 #include "core/json.hpp"
 #include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
@@ -82,24 +83,6 @@ struct DishGroup {
   double precio = 0;
   double margen = 0;
   long long ventas = 0;
-};
-
-struct HealthFactor {
-  std::string factor;
-  double score = 0;  // rounded to 1 decimal
-  int max = 0;
-  std::string valor;
-  std::string ideal;
-};
-
-// Without a data record only `score` (0) and an empty `details` are meaningful, and
-// to_json writes just those two keys.
-struct HealthScore {
-  bool sin_datos = false;
-  double score = 0;  // total rounded to 1 decimal
-  std::string nivel;
-  std::vector<HealthFactor> details;
-  std::vector<std::string> recomendaciones;
 };
 
 // Changes in percent; a member left at 0 means "no change".
@@ -180,8 +163,5 @@ Json to_json(const RevenueForecast& r);
 Json to_json(const DemandForecast& r);
 Json to_json(const PriceSuggestion& r);
 Json to_json(const DishGroup& r);
-Json to_json(const HealthFactor& r);
-Json to_json(const HealthScore& r);
-Json to_json(const WhatIfResult& r);
 
 }  // namespace fondalia

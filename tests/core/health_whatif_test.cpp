@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ml/kitchora_engine.hpp"
+#include "core/health_score.hpp"
+#include "core/what_if.hpp"
 
 namespace fondalia {
 namespace {
@@ -26,18 +27,9 @@ const HealthFactor& factor(const HealthScore& h, const std::string& name) {
   return none;
 }
 
-TEST(HealthScore, WithoutRecordOnlyScoreAndEmptyDetails) {
-  const KitchoraEngine engine;
-  const HealthScore h = engine.health_score();
-  EXPECT_EQ(h.score, 0.0);
-  EXPECT_TRUE(h.details.empty());
-  EXPECT_EQ(to_json(h), (Json{{"score", 0.0}, {"details", Json::array()}}));
-}
-
 TEST(HealthScore, FactorsComeInOrderWithTheirMaximaAndIdeals) {
   const DatosRestaurante d = con_ingresos(10000);
-  const KitchoraEngine engine(&d);
-  const HealthScore h = engine.health_score();
+  const HealthScore h = puntuacion_salud(d);
   ASSERT_EQ(h.details.size(), 5u);
   const std::vector<std::tuple<std::string, int, std::string>> expected = {
       {"Margen neto", 25, ">12%"},
@@ -62,8 +54,7 @@ TEST(HealthScore, WithoutRevenueOnlyMenuAndOccupancyScore) {
   d.alquiler = 1500;
   d.clientes_mes = 2080;  // 40 per service
   d.asientos = 40;        // 100 % occupancy
-  const KitchoraEngine engine(&d);
-  const HealthScore h = engine.health_score();
+  const HealthScore h = puntuacion_salud(d);
   EXPECT_EQ(factor(h, "Margen neto").score, 0.0);
   EXPECT_EQ(factor(h, "Margen neto").valor, "0.0%");
   EXPECT_EQ(factor(h, "% Materia prima").score, 0.0);
@@ -90,8 +81,7 @@ TEST(HealthScore, RawMaterialShareAroundThirtyFivePercent) {
   for (const auto& [mp, points] : cases) {
     DatosRestaurante d = con_ingresos(10000);
     d.coste_mp_total = mp;
-    const KitchoraEngine engine(&d);
-    EXPECT_DOUBLE_EQ(factor(engine.health_score(), "% Materia prima").score, points) << mp;
+    EXPECT_DOUBLE_EQ(factor(puntuacion_salud(d), "% Materia prima").score, points) << mp;
   }
 }
 
@@ -102,8 +92,7 @@ TEST(HealthScore, MenuDiversification) {
   };
   for (const Case& c : {Case{10, 3, 14.0}, Case{20, 1, 15.0}, Case{1, 1, 2.8}, Case{0, 1, 0.0}}) {
     const DatosRestaurante d = con_ingresos(1000, c.platos, c.categorias);
-    const KitchoraEngine engine(&d);
-    const HealthScore score = engine.health_score();  // the factor refers into it
+    const HealthScore score = puntuacion_salud(d);  // the factor refers into it
     const HealthFactor& f = factor(score, "Diversificación carta");
     EXPECT_DOUBLE_EQ(f.score, c.points) << c.platos;
     EXPECT_EQ(f.valor, std::to_string(c.platos) + " platos");
@@ -112,7 +101,7 @@ TEST(HealthScore, MenuDiversification) {
   DatosRestaurante d = con_ingresos(1000, 2, 1);
   d.platos[0].categoria = "Postre";
   d.platos[1].categoria = "postre";
-  EXPECT_DOUBLE_EQ(factor(KitchoraEngine(&d).health_score(), "Diversificación carta").score, 5.6);
+  EXPECT_DOUBLE_EQ(factor(puntuacion_salud(d), "Diversificación carta").score, 5.6);
 }
 
 TEST(HealthScore, RecommendationThresholdsUseTheRoundedPoints) {
@@ -131,7 +120,7 @@ TEST(HealthScore, RecommendationThresholdsUseTheRoundedPoints) {
     DatosRestaurante d = con_ingresos(10000);
     d.asientos = 100;
     d.clientes_mes = c.clientes;
-    const HealthScore h = KitchoraEngine(&d).health_score();
+    const HealthScore h = puntuacion_salud(d);
     std::string found;
     for (const auto& r : h.recomendaciones)
       if (r.find("Ocupación media") != std::string::npos) found = r;
@@ -140,7 +129,7 @@ TEST(HealthScore, RecommendationThresholdsUseTheRoundedPoints) {
   DatosRestaurante d = con_ingresos(10000);
   d.asientos = 100;
   d.clientes_mes = 2600;
-  EXPECT_DOUBLE_EQ(factor(KitchoraEngine(&d).health_score(), "Ocupación media").score, 12.5);
+  EXPECT_DOUBLE_EQ(factor(puntuacion_salud(d), "Ocupación media").score, 12.5);
 }
 
 TEST(HealthScore, LevelComesFromTheUnroundedTotal) {
@@ -150,7 +139,7 @@ TEST(HealthScore, LevelComesFromTheUnroundedTotal) {
   d.coste_mp_total = 3500;
   d.alquiler = 4736;
   d.amortizaciones = 100;
-  const HealthScore h = KitchoraEngine(&d).health_score();
+  const HealthScore h = puntuacion_salud(d);
   EXPECT_EQ(factor(h, "Margen neto").score, 25.0);  // 24.96 with one decimal
   EXPECT_EQ(factor(h, "Cash flow").score, 20.0);
   EXPECT_EQ(h.score, 80.0);
@@ -167,7 +156,7 @@ TEST(HealthScore, LevelWords) {
     DatosRestaurante d = con_ingresos(0, 20, 1);
     d.asientos = 100;
     d.clientes_mes = c.clientes;
-    EXPECT_EQ(KitchoraEngine(&d).health_score().nivel, c.nivel) << c.clientes;
+    EXPECT_EQ(puntuacion_salud(d).nivel, c.nivel) << c.clientes;
   }
   // With revenue: share 35 % → 20, menu → 15, a loss → 0 + 0, occupancy 40 % → 10.
   DatosRestaurante d = con_ingresos(10000);
@@ -175,31 +164,31 @@ TEST(HealthScore, LevelWords) {
   d.alquiler = 9000;
   d.asientos = 100;
   d.clientes_mes = 2080;
-  EXPECT_EQ(KitchoraEngine(&d).health_score().nivel, "Regular");
+  EXPECT_EQ(puntuacion_salud(d).nivel, "Regular");
   d.alquiler = 2000;      // margin 45 % → 25, cash flow → 20
   d.clientes_mes = 4160;  // 80 % → 20
-  EXPECT_EQ(KitchoraEngine(&d).health_score().nivel, "Excelente");
+  EXPECT_EQ(puntuacion_salud(d).nivel, "Excelente");
   d.clientes_mes = 1040;  // 20 % → 5: total 85
-  EXPECT_EQ(KitchoraEngine(&d).health_score().nivel, "Excelente");
+  EXPECT_EQ(puntuacion_salud(d).nivel, "Excelente");
   d.alquiler = 3500;        // costs 8500: margin 15 % → 22.5, cash flow 15 % → 18
   d.coste_mp_total = 5000;  // share 50 % → 8; with menu 15 and occupancy 5: 68.5
-  EXPECT_EQ(KitchoraEngine(&d).health_score().nivel, "Bueno");
+  EXPECT_EQ(puntuacion_salud(d).nivel, "Bueno");
 }
 
 TEST(HealthScore, CashFlowValueIsGroupedWithoutDecimals) {
   DatosRestaurante d = con_ingresos(10000);
   d.alquiler = 11234.4;
-  EXPECT_EQ(factor(KitchoraEngine(&d).health_score(), "Cash flow").valor, "-1,234€");
+  EXPECT_EQ(factor(puntuacion_salud(d), "Cash flow").valor, "-1,234€");
   d.alquiler = 0;
   d.amortizaciones = 1234567.0 - 10000 + 1234567.0;  // counted as a cost and added back
-  EXPECT_EQ(factor(KitchoraEngine(&d).health_score(), "Cash flow").valor, "10,000€");
+  EXPECT_EQ(factor(puntuacion_salud(d), "Cash flow").valor, "10,000€");
 }
 
 TEST(HealthScore, NegativeOccupancyLowersTheTotal) {
   DatosRestaurante d = con_ingresos(10000);
   d.asientos = 100;
   d.clientes_mes = -520;  // −10 %
-  const HealthScore h = KitchoraEngine(&d).health_score();
+  const HealthScore h = puntuacion_salud(d);
   EXPECT_DOUBLE_EQ(factor(h, "Ocupación media").score, -2.5);
   EXPECT_EQ(factor(h, "Ocupación media").valor, "-10%");
 }
@@ -226,7 +215,7 @@ DatosRestaurante mes_con_decimales() {
 
 TEST(WhatIf, NoChangesGiveTheRecordsOwnFiguresExactly) {
   const DatosRestaurante d = mes_con_decimales();
-  const WhatIfResult r = KitchoraEngine(&d).whatif_simulation({});
+  const ResultadoSimulacion r = simular_cambios(d, {});
   EXPECT_EQ(r.ingresos_antes, d.ingresos_totales());
   EXPECT_EQ(r.costes_antes, d.costes_totales());
   EXPECT_EQ(r.ingresos_despues, r.ingresos_antes);
@@ -254,7 +243,7 @@ TEST(WhatIf, ChangesMoveRevenueAndCostsByTheAdjustedClients) {
   const double other_var = d.salarios_variables + d.suministros_variables + d.otros_variables;
   struct Case {
     const char* name;
-    WhatIfChanges c;
+    CambiosSimulacion c;
     double revenue_factor, mp_factor, clients_factor, staff_factor;
   };
   const Case cases[] = {
@@ -266,7 +255,7 @@ TEST(WhatIf, ChangesMoveRevenueAndCostsByTheAdjustedClients) {
       {"clientes -12.5", {0, 0, -12.5, 0}, 0.875, 0.875, 0.875, 1.0},
   };
   for (const Case& c : cases) {
-    const WhatIfResult r = KitchoraEngine(&d).whatif_simulation(c.c);
+    const ResultadoSimulacion r = simular_cambios(d, c.c);
     const double costs =
         other_fixed + staff * c.staff_factor + mp * c.mp_factor + other_var * c.clients_factor;
     EXPECT_NEAR(r.ingresos_despues, I * c.revenue_factor, 1e-9) << c.name;
@@ -275,29 +264,21 @@ TEST(WhatIf, ChangesMoveRevenueAndCostsByTheAdjustedClients) {
     EXPECT_NEAR(r.impacto, r.beneficio_despues - r.beneficio_antes, 1e-9) << c.name;
     EXPECT_NEAR(r.margen_despues, r.beneficio_despues / r.ingresos_despues * 100, 1e-12);
   }
-  EXPECT_NEAR(KitchoraEngine(&d).whatif_simulation({0, -10, 0, 0}).impacto, 0.1 * mp, 1e-9);
-  EXPECT_NEAR(KitchoraEngine(&d).whatif_simulation({0, 0, 0, 10}).impacto, -0.1 * staff, 1e-9);
+  EXPECT_NEAR(simular_cambios(d, {0, -10, 0, 0}).impacto, 0.1 * mp, 1e-9);
+  EXPECT_NEAR(simular_cambios(d, {0, 0, 0, 10}).impacto, -0.1 * staff, 1e-9);
 }
 
 TEST(WhatIf, WithoutRevenueMarginsAreZeroAndCostsStillMove) {
   DatosRestaurante d = mes_con_decimales();
   d.platos.clear();
-  const WhatIfResult r = KitchoraEngine(&d).whatif_simulation({0, 20, 0, 10});
+  const ResultadoSimulacion r = simular_cambios(d, {0, 20, 0, 10});
   EXPECT_EQ(r.ingresos_antes, 0.0);
   EXPECT_EQ(r.margen_antes, 0.0);
   EXPECT_EQ(r.margen_despues, 0.0);
   EXPECT_GT(r.costes_despues, r.costes_antes);
   // A price cut so deep that revenue turns negative also gives a margin of 0.
   const DatosRestaurante e = mes_con_decimales();
-  EXPECT_EQ(KitchoraEngine(&e).whatif_simulation({-150, 0, 0, 0}).margen_despues, 0.0);
-}
-
-TEST(WhatIf, ReadsTheRecordAtCallTime) {
-  DatosRestaurante d = mes_con_decimales();
-  const KitchoraEngine engine(&d);
-  const double before = engine.whatif_simulation({}).ingresos_antes;
-  d.platos[0].unidades_vendidas += 100;
-  EXPECT_DOUBLE_EQ(engine.whatif_simulation({}).ingresos_antes, before + 1235.0);
+  EXPECT_EQ(simular_cambios(e, {-150, 0, 0, 0}).margen_despues, 0.0);
 }
 
 }  // namespace
