@@ -456,5 +456,30 @@ TEST(Groups, EmptyWithFewerThanFourDishesAndNoEarlierModel) {
   EXPECT_TRUE(engine.cluster_analysis().empty());
 }
 
+// ---------------------------------------------------------------- core formulas
+
+// The health score and the what-if are the core's formulas on the borrowed record, read at
+// call time; without a record they give the empty answers.
+TEST(EngineFormulas, WithoutRecordOnlyScoreAndEmptyDetails) {
+  const KitchoraEngine engine;
+  const HealthScore h = engine.health_score();
+  EXPECT_EQ(h.score, 0.0);
+  EXPECT_TRUE(h.details.empty());
+  EXPECT_EQ(to_json(h), (Json{{"score", 0.0}, {"details", Json::array()}}));
+  EXPECT_EQ(to_json(engine.whatif_simulation({10, 0, 0, 0})), to_json(ResultadoSimulacion{}));
+}
+
+TEST(EngineFormulas, ReadTheBorrowedRecordAtCallTime) {
+  DatosRestaurante d = restaurante();
+  const KitchoraEngine engine(&d);
+  const CambiosSimulacion cambios{10, -5, 3, 2};
+  EXPECT_EQ(to_json(engine.health_score()), to_json(puntuacion_salud(d)));
+  EXPECT_EQ(to_json(engine.whatif_simulation(cambios)), to_json(simular_cambios(d, cambios)));
+  const double before = engine.whatif_simulation({}).ingresos_antes;
+  d.platos[0].unidades_vendidas += 100;
+  EXPECT_DOUBLE_EQ(engine.whatif_simulation({}).ingresos_antes, before + 650.0);
+  EXPECT_EQ(to_json(engine.health_score()), to_json(puntuacion_salud(d)));
+}
+
 }  // namespace
 }  // namespace fondalia
