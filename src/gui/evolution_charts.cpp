@@ -18,6 +18,7 @@
 #include "core/config.hpp"
 #include "core/format.hpp"
 #include "core/month_calendar.hpp"
+#include "gui/chart_style.hpp"
 #include "gui/theme.hpp"
 #include "gui/ui_helpers.hpp"
 
@@ -50,18 +51,9 @@ void show_tip_on_hover(QXYSeries* series, const QStringList& tips) {
 QChartView* line_chart(const QString& title, const QString& eje, const QStringList& meses,
                        const QStringList& nombres_mes, const std::vector<Linea>& lineas) {
   auto* chart = new QChart();
-  chart->setAnimationOptions(QChart::NoAnimation);
-  chart->setBackgroundBrush(qcolor("bg_dark"));
-  chart->setBackgroundPen(Qt::NoPen);
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  chart->setPlotAreaBackgroundVisible(false);
-  chart->setTitle(title);
-  chart->setTitleFont(make_font("Segoe UI", 11, false));
-  chart->setTitleBrush(Qt::white);
+  style_chart(chart, title, 11);
   QLegend* legend = chart->legend();
-  legend->setFont(make_font("Segoe UI", 8, false));
-  legend->setLabelColor(Qt::white);
+  legend->setBackgroundVisible(false);
   legend->setAlignment(Qt::AlignBottom);
 
   auto* x = new QCategoryAxis();
@@ -75,12 +67,7 @@ QChartView* line_chart(const QString& title, const QString& eje, const QStringLi
   y->setTitleText(eje);
   y->setLabelFormat(QStringLiteral("%.0f"));
   for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) {
-    a->setLabelsColor(Qt::white);
-    a->setLabelsFont(make_font("Segoe UI", 8, false));
-    a->setLinePen(QPen(qcolor("card_border"), 1));
-    a->setGridLineColor(qcolor("card_border"));
-    a->setTitleBrush(Qt::white);
-    a->setTitleFont(make_font("Segoe UI", 9, false));
+    style_axis(a, 8);
     chart->addAxis(a, a == x ? Qt::AlignBottom : Qt::AlignLeft);
   }
 
@@ -127,13 +114,7 @@ QChartView* line_chart(const QString& title, const QString& eje, const QStringLi
   y->setRange(lo >= 0 ? std::max(0.0, lo - margen) : lo - margen, hi + margen);
   y->applyNiceNumbers();
 
-  auto* view = new QChartView(chart);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setBackgroundBrush(qcolor("bg_dark"));
-  view->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-  view->setFixedHeight(kChartHeight);
-  view->setMinimumWidth(200);
-  return view;
+  return make_view(chart, kChartHeight);
 }
 
 QString pct_label(double fraction) {

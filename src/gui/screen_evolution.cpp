@@ -108,17 +108,23 @@ void metric_row(QVBoxLayout* v, const std::vector<EvolucionMes>& e) {
   v->addLayout(row);
 }
 
+// A table's header: each title in gold over its column's width.
+template <std::size_t N>
+QWidget* header_row(const char* const (&titles)[N], const int (&widths)[N]) {
+  const auto [header, hl] = make_table_header();
+  for (std::size_t i = 0; i < N; ++i)
+    hl->addWidget(cell(qs(titles[i]), widths[i], hex("gold"), true));
+  hl->addStretch(1);
+  return header;
+}
+
 void month_table(QVBoxLayout* v, const std::vector<EvolucionMes>& e, std::size_t first) {
   auto* card = new Card(nullptr, QStringLiteral("📅 Mes a mes"));
   card->setObjectName(QStringLiteral("EvolutionTable"));
   const int widths[] = {104, 74, 70, 70, 74, 74, 74, 56, 80};
   const char* titles[] = {"Mes",         "Ingresos",    "vs mes ant.", "vs año ant.", "Beneficio",
                           "vs mes ant.", "vs año ant.", "Margen",      "Punto muerto"};
-  const auto [header, hl] = make_table_header();
-  for (std::size_t i = 0; i < std::size(widths); ++i)
-    hl->addWidget(cell(qs(titles[i]), widths[i], hex("gold"), true));
-  hl->addStretch(1);
-  card->body()->addWidget(header);
+  card->body()->addWidget(header_row(titles, widths));
   const QString light = hex("text_light");
   // Newest first: the month the owner looks for is at the top.
   for (std::size_t k = e.size(); k-- > first;) {
@@ -191,11 +197,7 @@ void dish_movements(QVBoxLayout* v, const MesArchivado& antes, const MesArchivad
   if (!cambios.empty()) {
     const int widths[] = {220, 140, 140, 140};
     const char* titles[] = {"Plato", "Precio (€)", "Coste MP (€)", "Unidades"};
-    const auto [header, hl] = make_table_header();
-    for (std::size_t i = 0; i < std::size(widths); ++i)
-      hl->addWidget(cell(qs(titles[i]), widths[i], hex("gold"), true));
-    hl->addStretch(1);
-    card->body()->addWidget(header);
+    card->body()->addWidget(header_row(titles, widths));
     const QString light = hex("text_light");
     const QString white = hex("text_white");
     for (const MovimientoPlato* m : cambios) {

@@ -181,7 +181,8 @@ void RegisterScreen::build_cards() {
     if (card) layout->addWidget(card);
   if (cards_) {
     // Called from a delete button inside the old cards: take them down once it returns.
-    column()->replaceWidget(cards_, cards);
+    // The layout hands back the old cards' item, which is ours to free.
+    delete column()->replaceWidget(cards_, cards);
     cards_->hide();
     cards_->deleteLater();
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.hpp"
+#include "core/format.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
 #include "reports/report_text.hpp"

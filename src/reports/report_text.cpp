@@ -29,11 +29,6 @@ std::string payback(double meses) {
   return fmt_fixed(meses, 0) + " meses";
 }
 
-double round_to(double v, int decimals) {
-  if (!std::isfinite(v)) return v;
-  return std::strtod(fmt_fixed(v, decimals).c_str(), nullptr);
-}
-
 std::string first_code_points(std::string_view utf8, std::size_t n) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {

@@ -19,9 +19,6 @@ std::string pct(double v);
 // (infinite or not a number included).
 std::string payback(double meses);
 
-// The exact double rounded to `decimals` places, halves to even (as the texts round).
-double round_to(double v, int decimals);
-
 // The first `n` code points of UTF-8 text.
 std::string first_code_points(std::string_view utf8, std::size_t n);
 

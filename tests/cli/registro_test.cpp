@@ -381,9 +381,13 @@ TEST_F(Registro, ADayStoredFromTheCommandLineSurvivesTheWindowsNextSave) {
   options.data_dir = dir_.string();
   RegisterOpen window = DailyRegister::open(options);
   ASSERT_TRUE(window.registro) << window.error;
-  ASSERT_TRUE(window.registro->add_entry("2026-05-11", DatosDia{.clientes_comida = 4}).ok());
+  DatosDia four;
+  four.clientes_comida = 4;
+  ASSERT_TRUE(window.registro->add_entry("2026-05-11", four).ok());
   ASSERT_EQ(registro({"anotar", "2026-05-12", "--comida", "7"}).code, 0);
-  ASSERT_TRUE(window.registro->add_entry("2026-05-13", DatosDia{.clientes_comida = 9}).ok());
+  DatosDia nine;
+  nine.clientes_comida = 9;
+  ASSERT_TRUE(window.registro->add_entry("2026-05-13", nine).ok());
   const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
   ASSERT_TRUE(list.ok());
   ASSERT_EQ(list.value.size(), 3u);

@@ -25,7 +25,9 @@ inline std::string slurp(const std::string& path) {
   return ss.str();
 }
 
-inline CliRun run_cli(const std::vector<std::string>& args) {
+// `limit_seconds` above 0: a command still running after that long is killed (SIGALRM survives
+// exec), so that a hang fails the test instead of stalling the suite.
+inline CliRun run_cli(const std::vector<std::string>& args, unsigned limit_seconds = 0) {
   char out_path[] = "/tmp/fondalia-cli-out-XXXXXX";
   char err_path[] = "/tmp/fondalia-cli-err-XXXXXX";
   const int out_fd = ::mkstemp(out_path);
@@ -42,6 +44,7 @@ inline CliRun run_cli(const std::vector<std::string>& args) {
     for (auto& a : copy)
       argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (limit_seconds > 0) ::alarm(limit_seconds);
     ::execv(exe.c_str(), argv.data());
     ::_exit(127);
   }

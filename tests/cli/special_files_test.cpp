@@ -3,9 +3,7 @@
 // never blocking on a FIFO nor reading /dev/zero until the memory runs out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,38 +22,9 @@ using fondalia::testing::slurp;
 
 const std::string kDemo = std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json";
 
-// Like run_cli, but a command still running after 20 seconds is killed (SIGALRM survives
-// exec), so that a hang fails the test instead of stalling the suite.
+// Every command here must end at once; one that hangs is killed after 20 seconds.
 CliRun run_bounded(const std::vector<std::string>& args) {
-  char out_path[] = "/tmp/fondalia-special-out-XXXXXX";
-  char err_path[] = "/tmp/fondalia-special-err-XXXXXX";
-  const int out_fd = ::mkstemp(out_path);
-  const int err_fd = ::mkstemp(err_path);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out_fd, 1);
-    ::dup2(err_fd, 2);
-    std::vector<std::string> copy = args;
-    std::string exe = FONDALIA_CLI;
-    std::vector<char*> argv = {exe.data()};
-    for (auto& a : copy)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::alarm(20);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  CliRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  ::close(out_fd);
-  ::close(err_fd);
-  r.out = slurp(out_path);
-  r.err = slurp(err_path);
-  ::unlink(out_path);
-  ::unlink(err_path);
-  return r;
+  return fondalia::testing::run_cli(args, 20);
 }
 
 struct Special {

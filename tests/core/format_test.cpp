@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/format.hpp"
 
@@ -59,6 +60,14 @@ TEST(Format, Integers) {
   EXPECT_EQ(fmt_int(1234567, true), "1,234,567");
   EXPECT_EQ(fmt_int(-1000, true), "-1,000");
   EXPECT_EQ(fmt_int(999, true), "999");
+}
+
+TEST(Format, RoundToUsesTheExactDoubleWithHalvesToEven) {
+  EXPECT_EQ(round_to(0.125, 2), 0.12);  // an exact tie goes to the even digit
+  EXPECT_EQ(round_to(2.675, 2), 2.67);  // 2.675 is stored just below the half
+  EXPECT_EQ(round_to(33.33333, 1), 33.3);
+  EXPECT_EQ(round_to(-1.25, 1), -1.2);
+  EXPECT_TRUE(std::isinf(round_to(std::numeric_limits<double>::infinity(), 1)));
 }
 
 }  // namespace

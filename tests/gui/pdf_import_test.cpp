@@ -161,9 +161,15 @@ TEST_F(PdfImportTest, ComplementaryNumbersReadLikeEveryFieldAndTyposStopTheImpor
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada")) << c.typed;
     EXPECT_EQ(app->datos.nombre_restaurante, "Casa Pepa");
     const std::string key = c.key;
-    if (key == "alquiler") EXPECT_EQ(app->datos.alquiler, 1500.5) << c.typed;
-    if (key == "asientos") EXPECT_EQ(app->datos.asientos, 12) << c.typed;
-    if (key == "clientes_mes") EXPECT_EQ(app->datos.clientes_mes, 1000) << c.typed;
+    if (key == "alquiler") {
+      EXPECT_EQ(app->datos.alquiler, 1500.5) << c.typed;
+    }
+    if (key == "asientos") {
+      EXPECT_EQ(app->datos.asientos, 12) << c.typed;
+    }
+    if (key == "clientes_mes") {
+      EXPECT_EQ(app->datos.clientes_mes, 1000) << c.typed;
+    }
   }
 }
 

@@ -89,13 +89,5 @@ TEST(ReportText, PaybackRoundsBelow999AndOtherwiseIsNotApplicable) {
     EXPECT_EQ(payback(c.meses), c.text) << c.meses;
 }
 
-TEST(ReportText, RoundToUsesTheExactDoubleWithHalvesToEven) {
-  EXPECT_EQ(round_to(0.125, 2), 0.12);  // an exact tie goes to the even digit
-  EXPECT_EQ(round_to(2.675, 2), 2.67);  // 2.675 is stored just below the half
-  EXPECT_EQ(round_to(33.33333, 1), 33.3);
-  EXPECT_EQ(round_to(-1.25, 1), -1.2);
-  EXPECT_TRUE(std::isinf(round_to(std::numeric_limits<double>::infinity(), 1)));
-}
-
 }  // namespace
 }  // namespace fondalia::report
