@@ -12,11 +12,4 @@ const Benchmark& benchmark_for(std::string_view tipo_restaurante) {
   return BENCHMARKS[0];
 }
 
-std::string_view color(std::string_view name) {
-  for (const NamedColor& c : COLORS) {
-    if (c.name == name) return c.hex;
-  }
-  return {};
-}
-
 }  // namespace fondalia

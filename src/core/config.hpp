@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace fondalia {
@@ -133,7 +134,55 @@ inline constexpr std::array<NamedColor, 19> COLORS = {{
     {"sidebar_hover", "#161b22"},
 }};
 
-// The hex colour of a palette name; empty when the name is not in the palette.
-std::string_view color(std::string_view name);
+// A palette colour named in the code, e.g. PaletteColor("gold"). The name is looked up while
+// the program is built, so a misspelt name stops the build instead of drawing nothing.
+class PaletteColor {
+ public:
+  consteval PaletteColor(const char* name)  // NOLINT(google-explicit-constructor): reads as a name
+      : hex_(find(name)) {}
+  constexpr std::string_view hex() const { return hex_; }
+  constexpr bool operator==(const PaletteColor&) const = default;
+
+  // The colour a stored record names (an analysis state's "color"); nothing for another name.
+  static constexpr std::optional<PaletteColor> named(std::string_view name) {
+    for (const NamedColor& c : COLORS) {
+      if (c.name == name) return PaletteColor(c);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  constexpr explicit PaletteColor(const NamedColor& c) : hex_(c.hex) {}
+  static consteval std::string_view find(std::string_view name) {
+    for (const NamedColor& c : COLORS) {
+      if (c.name == name) return c.hex;
+    }
+    throw "not a palette colour";  // reached only at build time, where it is the error shown
+  }
+  std::string_view hex_;
+};
+
+// The palette as constants, for colours chosen by a rule: cond ? palette::success : ...
+namespace palette {
+inline constexpr PaletteColor bg_dark{"bg_dark"};
+inline constexpr PaletteColor bg_medium{"bg_medium"};
+inline constexpr PaletteColor bg_light{"bg_light"};
+inline constexpr PaletteColor accent{"accent"};
+inline constexpr PaletteColor accent_hover{"accent_hover"};
+inline constexpr PaletteColor gold{"gold"};
+inline constexpr PaletteColor gold_light{"gold_light"};
+inline constexpr PaletteColor text_white{"text_white"};
+inline constexpr PaletteColor text_light{"text_light"};
+inline constexpr PaletteColor text_muted{"text_muted"};
+inline constexpr PaletteColor success{"success"};
+inline constexpr PaletteColor warning{"warning"};
+inline constexpr PaletteColor danger{"danger"};
+inline constexpr PaletteColor card_bg{"card_bg"};
+inline constexpr PaletteColor card_border{"card_border"};
+inline constexpr PaletteColor input_bg{"input_bg"};
+inline constexpr PaletteColor input_border{"input_border"};
+inline constexpr PaletteColor sidebar_bg{"sidebar_bg"};
+inline constexpr PaletteColor sidebar_hover{"sidebar_hover"};
+}  // namespace palette
 
 }  // namespace fondalia

@@ -29,9 +29,10 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   medium->body()->addWidget(make_label(QStringLiteral("Simulaciones de mejora:"),
                                        FontStyle{"Segoe UI", 13, true}, "gold"));
   for (const Simulacion& s : mp.simulaciones) {
-    auto* l = make_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
-                             .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
-                         AppStyles::FONT_BODY, s.nuevo_margen > 15 ? "success" : "warning");
+    auto* l =
+        make_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
+                       .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
+                   AppStyles::FONT_BODY, s.nuevo_margen > 15 ? palette::success : palette::warning);
     l->setObjectName(QStringLiteral("simulacion"));
     medium->body()->addWidget(l);
   }
@@ -45,7 +46,7 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   for (int c = 0; c < 4; ++c)
     grid->setColumnStretch(c, 1);
   auto add = [&](int column, const char* name, const QString& label, const QString& value,
-                 std::string_view color) {
+                 PaletteColor color) {
     auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
     card->setObjectName(qs(name));
     grid->addWidget(card, 0, column);
@@ -53,7 +54,7 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   };
   add(0, "lp_beneficio", QStringLiteral("Beneficio anual"),
       qs(fmt_fixed(lp.beneficio_anual, 0, true)) + QStringLiteral("€"),
-      lp.beneficio_anual > 0 ? "success" : "danger");
+      lp.beneficio_anual > 0 ? palette::success : palette::danger);
   add(1, "lp_rentabilidad", QStringLiteral("Rentabilidad"),
       qs(fmt_fixed(lp.rentabilidad_economica, 1)) + QStringLiteral("%"), "gold");
   add(2, "lp_roi", QStringLiteral("ROI"), qs(fmt_fixed(lp.roi, 1)) + QStringLiteral("%"),
@@ -62,16 +63,15 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   add(3, "lp_payback", QStringLiteral("Payback"),
       lp.payback_meses < 999 ? QStringLiteral("%1 meses").arg(qs(fmt_fixed(lp.payback_meses, 0)))
                              : QStringLiteral("N/A"),
-      lp.payback_meses > 36 ? "warning" : "success")
+      lp.payback_meses > 36 ? palette::warning : palette::success)
       ->setToolTip(glossary_tip(Term::payback));
 
-  const std::string& salud_color = lp.salud_financiera.color;
-  const bool known = salud_color == "danger" || salud_color == "warning" || salud_color == "gold" ||
-                     salud_color == "success";
+  const PaletteColor salud_color =
+      PaletteColor::named(lp.salud_financiera.color).value_or(palette::text_light);
   grid->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"), 1, 0, 1, 4);
   auto* estado = make_label(
       QStringLiteral("🏥 Salud financiera: %1").arg(qs(to_upper(lp.salud_financiera.estado))),
-      FontStyle{"Segoe UI", 14, true}, known ? std::string_view(salud_color) : "text_light");
+      FontStyle{"Segoe UI", 14, true}, salud_color);
   estado->setObjectName(QStringLiteral("SaludEstado"));
   grid->addWidget(estado, 2, 0, 1, 4);
   auto* mensaje =

@@ -74,7 +74,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   auto* metrics = new QHBoxLayout();
   metrics->setSpacing(8);
   auto add_metric = [&](const char* name, const QString& label, const QString& value,
-                        const QString& unit, std::string_view color) {
+                        const QString& unit, PaletteColor color) {
     auto* card = new MetricCard(nullptr, label, value, unit, hex(color));
     card->setObjectName(qs(name));
     metrics->addWidget(card, 1);
@@ -83,14 +83,14 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   add_metric("metric_ingresos", QStringLiteral("Ingresos/mes"), whole(costes.ingresos),
              QStringLiteral("€"), "text_white");
   add_metric("metric_beneficio", QStringLiteral("Beneficio neto"), whole(costes.beneficio_neto),
-             QStringLiteral("€"), costes.beneficio_neto > 0 ? "success" : "danger");
+             QStringLiteral("€"), costes.beneficio_neto > 0 ? palette::success : palette::danger);
   add_metric("metric_margen", QStringLiteral("Margen neto"),
              qs(fmt_fixed(costes.margen_neto_pct, 1)), QStringLiteral("%"),
-             costes.margen_neto_pct > 10 ? "success" : "warning");
+             costes.margen_neto_pct > 10 ? palette::success : palette::warning);
   add_metric("metric_ticket", QStringLiteral("Ticket medio"), qs(fmt_fixed(cp.ticket_medio, 2)),
              QStringLiteral("€"), "gold");
   add_metric("metric_cashflow", QStringLiteral("Cash flow"), whole(cp.cash_flow_mensual),
-             QStringLiteral("€"), cp.cash_flow_mensual > 0 ? "success" : "danger")
+             QStringLiteral("€"), cp.cash_flow_mensual > 0 ? palette::success : palette::danger)
       ->setToolTip(glossary_tip(Term::cash_flow));
   v->addLayout(metrics);
 
@@ -126,7 +126,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     auto add = [&](const char* name, const QString& label, const QString& value,
-                   std::string_view color) {
+                   PaletteColor color) {
       auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
       card->setObjectName(qs(name));
       row->addWidget(card, 1);
@@ -140,11 +140,11 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
         ->setToolTip(glossary_tip(Term::punto_muerto));
     add("pm_seguridad", QStringLiteral("Margen seguridad"),
         qs(fmt_fixed(pm.margen_seguridad_pct, 1)) + QStringLiteral("%"),
-        pm.margen_seguridad_pct > 20 ? "success" : "warning")
+        pm.margen_seguridad_pct > 20 ? palette::success : palette::warning)
         ->setToolTip(glossary_tip(Term::margen_seguridad));
     add("pm_estado", QStringLiteral("Estado"),
         pm.superado ? QStringLiteral("✅ Superado") : QStringLiteral("❌ No alcanzado"),
-        pm.superado ? "success" : "danger");
+        pm.superado ? palette::success : palette::danger);
     pm_card->body()->addLayout(row);
   }
   pm_card->body()->addSpacing(4);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "core/config.hpp"
 #include "core/daily_register.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
@@ -37,7 +38,7 @@ class RegisterScreen : public Screen {
 
  private:
   void build_cards();
-  void show_status(const QString& text, const char* color);
+  void show_status(const QString& text, PaletteColor color);
 
   DailyRegister& register_;
   DialogService& dialogs_;

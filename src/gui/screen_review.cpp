@@ -21,14 +21,14 @@ QString euros(double v) {
   return qs(fmt_fixed(v, 2, true)) + QStringLiteral("€");
 }
 
-QLabel* cell(const QString& text, const FontStyle& font, std::string_view color, int width) {
+QLabel* cell(const QString& text, const FontStyle& font, PaletteColor color, int width) {
   QLabel* l = make_label(text, font, color);
   l->setFixedWidth(width);
   return l;
 }
 
 // The colour of a dish's raw-material share on the review screen.
-const char* review_pct_color(double pct_coste_mp) {
+PaletteColor review_pct_color(double pct_coste_mp) {
   if (pct_coste_mp <= 40) return "success";
   if (pct_coste_mp <= 50) return "warning";
   return "danger";
@@ -68,7 +68,7 @@ ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
   struct CostLine {
     const char* label;
     double value;
-    const char* color;
+    PaletteColor color;
   };
   const CostLine left[] = {
       {"Alquiler:", d.alquiler, "text_light"},

@@ -27,7 +27,7 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
                                              .arg(datos.platos.size())
                                              .arg(qs(datos.nombre_restaurante))
                                        : QStringLiteral("⚠️ No hay datos cargados"),
-                            AppStyles::FONT_BODY, has_dishes ? "success" : "warning");
+                            AppStyles::FONT_BODY, has_dishes ? palette::success : palette::warning);
   status->setObjectName(QStringLiteral("SaveStatus"));
   save->body()->addWidget(status);
   save->body()->addSpacing(6);

@@ -10,13 +10,13 @@
 
 namespace fondalia::gui {
 
-QString hex(std::string_view color_name) {
-  const std::string_view h = fondalia::color(color_name);
-  return QString::fromUtf8(h.data(), static_cast<qsizetype>(h.size()));
+QString hex(PaletteColor color) {
+  const std::string_view h = color.hex();
+  return QString::fromLatin1(h.data(), static_cast<qsizetype>(h.size()));
 }
 
-QColor qcolor(std::string_view color_name) {
-  return QColor(hex(color_name));
+QColor qcolor(PaletteColor color) {
+  return QColor(hex(color));
 }
 
 QFont make_font(const char* family, int size, bool bold) {
@@ -42,8 +42,8 @@ void set_label_color(QLabel* label, const QString& color_hex) {
   label->setPalette(p);
 }
 
-QLabel* make_label(const QString& text, const FontStyle& font, const QString& color_hex,
-                   QWidget* parent) {
+QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
+                       QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(make_font(font));
   set_label_color(label, color_hex);
@@ -51,14 +51,9 @@ QLabel* make_label(const QString& text, const FontStyle& font, const QString& co
   return label;
 }
 
-QLabel* make_label(const QString& text, const FontStyle& font, std::string_view color_name,
+QLabel* make_label(const QString& text, const FontStyle& font, PaletteColor color,
                    QWidget* parent) {
-  return make_label(text, font, hex(color_name), parent);
-}
-
-QLabel* make_label(const QString& text, const FontStyle& font, const char* color_name,
-                   QWidget* parent) {
-  return make_label(text, font, hex(std::string_view(color_name)), parent);
+  return make_label_hex(text, font, hex(color), parent);
 }
 
 void apply_theme(QApplication& app) {

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <string_view>
+#include <concepts>
+
+#include "core/config.hpp"
 
 class QApplication;
 class QLabel;
@@ -13,9 +15,9 @@ class QWidget;
 
 namespace fondalia::gui {
 
-// "#rrggbb" of a palette name (empty for an unknown name).
-QString hex(std::string_view color_name);
-QColor qcolor(std::string_view color_name);
+// "#rrggbb" of a palette colour.
+QString hex(PaletteColor color);
+QColor qcolor(PaletteColor color);
 
 struct FontStyle {
   const char* family;
@@ -42,12 +44,21 @@ QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
-QLabel* make_label(const QString& text, const FontStyle& font, const QString& color_hex,
+QLabel* make_label(const QString& text, const FontStyle& font, PaletteColor color,
                    QWidget* parent = nullptr);
-QLabel* make_label(const QString& text, const FontStyle& font, std::string_view color_name,
-                   QWidget* parent = nullptr);
-QLabel* make_label(const QString& text, const FontStyle& font, const char* color_name,
-                   QWidget* parent = nullptr);
+// The same with a colour worked out while running ("#rrggbb"). Only a QString is taken here, so
+// that a quoted name always goes to the overload above and is checked when built.
+template <class Hex>
+requires std::same_as<Hex, QString> QLabel* make_label(const QString& text, const FontStyle& font,
+                                                       const Hex& color_hex,
+                                                       QWidget* parent = nullptr);
+QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
+                       QWidget* parent);
+template <class Hex>
+requires std::same_as<Hex, QString> QLabel* make_label(const QString& text, const FontStyle& font,
+                                                       const Hex& color_hex, QWidget* parent) {
+  return make_label_hex(text, font, color_hex, parent);
+}
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);
 

@@ -19,16 +19,13 @@
 #include <thread>
 
 #include "core/config.hpp"
+#include "gui/theme.hpp"
 #include "update/auto_updater.hpp"
 #include "update/install_place.hpp"
 #include "update/update_address.hpp"
 
 namespace fondalia::gui {
 namespace {
-
-QString palette_hex(const char* name) {
-  return QString::fromUtf8(color(name).data(), color(name).size());
-}
 
 QString text_member(const Json& info, const char* key) {
   const auto it = info.find(key);
@@ -68,11 +65,10 @@ QPushButton* plain_gold_button(QWidget* parent, const QString& text,
   auto* b = new QPushButton(text, parent);
   b->setFixedWidth(100);
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                     " border-radius: 8px; padding: 6px 10px; font-weight: bold; }"
-                     "QPushButton:hover { background: %3; }")
-          .arg(palette_hex("gold"), palette_hex("bg_dark"), palette_hex("gold_light")));
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                  " border-radius: 8px; padding: 6px 10px; font-weight: bold; }"
+                                  "QPushButton:hover { background: %3; }")
+                       .arg(hex("gold"), hex("bg_dark"), hex("gold_light")));
   QObject::connect(b, &QPushButton::clicked, b, [command = std::move(command)] { command(); });
   return b;
 }
@@ -141,7 +137,7 @@ UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
   frame->setAttribute(Qt::WA_StyledBackground, true);
   frame->setStyleSheet(
       QStringLiteral("QFrame#UpdateBanner { background: %1; border-radius: 10px; }")
-          .arg(palette_hex("bg_light")));
+          .arg(hex("bg_light")));
   frame->setFixedHeight(50);
   frame_ = frame;
   outer->addWidget(frame);
@@ -157,16 +153,15 @@ UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
   QFont font(QStringLiteral("Segoe UI"), 12);
   font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
   label_->setFont(font);
-  label_->setStyleSheet(
-      QStringLiteral("color: %1; background: transparent;").arg(palette_hex("gold")));
+  label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(hex("gold")));
   label_->setContentsMargins(16, 10, 16, 10);
   row->addWidget(label_, 1);
 
   note_ = new QLabel(QString::fromUtf8(PACKAGE_MANAGER_NOTE), frame);
   note_->setWordWrap(true);
   note_->setFixedWidth(250);
-  note_->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: 9pt;")
-                           .arg(palette_hex("text_light")));
+  note_->setStyleSheet(
+      QStringLiteral("color: %1; background: transparent; font-size: 9pt;").arg(hex("text_light")));
   note_->setVisible(!portable);
   row->addWidget(note_, 0, Qt::AlignVCenter);
 

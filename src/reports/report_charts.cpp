@@ -27,7 +27,8 @@ const QColor kTitle("#1a1a2e");
 
 // Losses and every other negative bar or figure.
 QColor danger() {
-  return QColor(QString::fromLatin1(color("danger")));
+  const std::string_view hex = PaletteColor("danger").hex();
+  return QColor(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
 }
 
 QFont font(const QString& family, int size, bool bold = false) {

@@ -19,7 +19,7 @@ TEST_F(GuiTest, ReviewColoursTheRawMaterialShare) {
   struct Case {
     double precio, coste;
     const char* shown;
-    const char* color;
+    PaletteColor color;
   };
   const Case cases[] = {{20, 6, "30.0%", "success"}, {20, 8, "40.0%", "success"},
                         {20, 9, "45.0%", "warning"}, {20, 10, "50.0%", "warning"},
@@ -105,11 +105,11 @@ TEST_F(GuiTest, AnalysisKeyFiguresFollowTheirThresholds) {
     const char* name;
     double fijos, variables;
     const char* beneficio;
-    const char* beneficio_color;
+    PaletteColor beneficio_color;
     const char* margen;
-    const char* margen_color;
+    PaletteColor margen_color;
     const char* seguridad;
-    const char* seguridad_color;
+    PaletteColor seguridad_color;
   };
   const Case cases[] = {
       // Profit 100: net margin exactly 10.0 % is not above 10.
@@ -207,8 +207,8 @@ TEST_F(GuiTest, LongTermPaybackAndHealthLine) {
     const char* name;
     double fijos, variables;
     const char* payback;
-    const char* payback_color;
-    const char* beneficio_color;
+    PaletteColor payback_color;
+    PaletteColor beneficio_color;
   };
   const Case cases[] = {
       // Payback = fixed × 24 ÷ monthly profit.
@@ -240,7 +240,7 @@ TEST_F(GuiTest, ScenarioMarginsAboveFifteenAreGreen) {
   for (QLabel* s : sims) {
     const QString pct = s->text().section(QStringLiteral("Nuevo margen: "), 1).chopped(1);
     const double v = pct.toDouble();
-    EXPECT_EQ(s->property("fg").toString(), hex(v > 15 ? "success" : "warning"))
+    EXPECT_EQ(s->property("fg").toString(), hex(v > 15 ? palette::success : palette::warning))
         << s->text().toStdString();
   }
 }

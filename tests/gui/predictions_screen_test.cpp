@@ -28,7 +28,7 @@ TEST_F(GuiTest, PredictionsNeedAnAnalysisFirst) {
 TEST(HealthCard, ScoreAndBarColoursFollowTheirThresholds) {
   struct Case {
     double score;
-    const char* color;
+    PaletteColor color;
   };
   for (const Case c : {Case{60, "success"}, Case{92.4, "success"}, Case{59.9, "warning"},
                        Case{40, "warning"}, Case{39.9, "danger"}, Case{0, "danger"}}) {
@@ -47,7 +47,7 @@ TEST(HealthCard, ScoreAndBarColoursFollowTheirThresholds) {
   struct Bar {
     double score;
     int max;
-    const char* color;
+    PaletteColor color;
   };
   const Bar bars[] = {{14, 20, "warning"},  {14.1, 20, "success"}, {8, 20, "danger"},
                       {8.1, 20, "warning"}, {25, 25, "success"},   {0, 0, "danger"}};

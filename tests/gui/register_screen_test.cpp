@@ -111,7 +111,7 @@ TEST_F(RegisterTest, FormIsReadInOrderNumbersFirst) {
   struct Case {
     std::map<QString, QString> typed;
     const char* status_prefix;
-    const char* color;
+    PaletteColor color;
   };
   const QString invalid = QStringLiteral("⚠️ Valor inválido: ");
   const Case cases[] = {
@@ -266,7 +266,7 @@ TEST_F(RegisterTest, DailyChangeKeepsItsSignAndIsRedUnlessItRises) {
   struct Case {
     double step;  // revenue change from one day to the next
     const char* shown;
-    const char* color;
+    PaletteColor color;
   };
   for (const Case c : {Case{-0.4, "-0€/día", "danger"}, Case{0, "+0€/día", "danger"},
                        Case{12, "+12€/día", "success"}}) {

@@ -20,7 +20,7 @@ int count_pixels(const QImage& img, const QColor& color) {
 }
 
 TEST(ReportCharts, NegativeBarsAreDrawnInDangerRed) {
-  const QColor danger(QString::fromLatin1(color("danger")));
+  const QColor danger(QString::fromLatin1(PaletteColor("danger").hex().data()));
   struct Case {
     const char* why;
     double beneficio;

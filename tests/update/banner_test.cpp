@@ -17,6 +17,7 @@
 
 #include "core/config.hpp"
 #include "event_loop.hpp"
+#include "gui/theme.hpp"
 #include "gui/update_banner.hpp"
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
@@ -71,9 +72,9 @@ TEST(UpdateBanner, ShowsVersionAndNotesInTheLayoutGiven) {
   EXPECT_EQ(banner.frame()->maximumHeight(), 50);
   const QMargins outer = banner.layout()->contentsMargins();
   EXPECT_EQ(outer, QMargins(20, 5, 20, 0));
-  EXPECT_TRUE(banner.frame()->styleSheet().contains(QString::fromUtf8(color("bg_light").data())));
+  EXPECT_TRUE(banner.frame()->styleSheet().contains(gui::hex(palette::bg_light)));
   EXPECT_TRUE(banner.frame()->styleSheet().contains(QStringLiteral("border-radius: 10px")));
-  EXPECT_TRUE(banner.label()->styleSheet().contains(QString::fromUtf8(color("gold").data())));
+  EXPECT_TRUE(banner.label()->styleSheet().contains(gui::hex(palette::gold)));
   EXPECT_EQ(banner.label()->font().pointSize(), 12);
   EXPECT_EQ(banner.label()->font().families().value(0), QStringLiteral("Segoe UI"));
   EXPECT_EQ(banner.label()->contentsMargins(), QMargins(16, 10, 16, 10));
