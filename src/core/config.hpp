@@ -138,7 +138,8 @@ inline constexpr std::array<NamedColor, 19> COLORS = {{
 // the program is built, so a misspelt name stops the build instead of drawing nothing.
 class PaletteColor {
  public:
-  consteval PaletteColor(const char* name)  // NOLINT(google-explicit-constructor): reads as a name
+  // Implicit on purpose: a quoted name reads as the colour it names.
+  consteval PaletteColor(const char* name)
       : hex_(find(name)) {}
   constexpr std::string_view hex() const { return hex_; }
   constexpr bool operator==(const PaletteColor&) const = default;
