@@ -139,8 +139,7 @@ inline constexpr std::array<NamedColor, 19> COLORS = {{
 class PaletteColor {
  public:
   // Implicit on purpose: a quoted name reads as the colour it names.
-  consteval PaletteColor(const char* name)
-      : hex_(find(name)) {}
+  consteval PaletteColor(const char* name) : hex_(find(name)) {}
   constexpr std::string_view hex() const { return hex_; }
   constexpr bool operator==(const PaletteColor&) const = default;
 

@@ -46,7 +46,7 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   for (int c = 0; c < 4; ++c)
     grid->setColumnStretch(c, 1);
   auto add = [&](int column, const char* name, const QString& label, const QString& value,
-                 PaletteColor color) {
+                 const PaletteColor& color) {
     auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
     card->setObjectName(qs(name));
     grid->addWidget(card, 0, column);

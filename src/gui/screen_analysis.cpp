@@ -74,7 +74,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   auto* metrics = new QHBoxLayout();
   metrics->setSpacing(8);
   auto add_metric = [&](const char* name, const QString& label, const QString& value,
-                        const QString& unit, PaletteColor color) {
+                        const QString& unit, const PaletteColor& color) {
     auto* card = new MetricCard(nullptr, label, value, unit, hex(color));
     card->setObjectName(qs(name));
     metrics->addWidget(card, 1);
@@ -126,7 +126,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
     auto add = [&](const char* name, const QString& label, const QString& value,
-                   PaletteColor color) {
+                   const PaletteColor& color) {
       auto* card = new MetricCard(nullptr, label, value, QString(), hex(color));
       card->setObjectName(qs(name));
       row->addWidget(card, 1);

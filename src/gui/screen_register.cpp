@@ -195,7 +195,7 @@ void RegisterScreen::on_shown() {
   if (QWidget* fecha = entries_.at(QStringLiteral("fecha"))) fecha->setFocus(Qt::OtherFocusReason);
 }
 
-void RegisterScreen::show_status(const QString& text, PaletteColor color) {
+void RegisterScreen::show_status(const QString& text, const PaletteColor& color) {
   status_->setText(text);
   set_label_color(status_, hex(color));
 }

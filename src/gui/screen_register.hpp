@@ -38,7 +38,7 @@ class RegisterScreen : public Screen {
 
  private:
   void build_cards();
-  void show_status(const QString& text, PaletteColor color);
+  void show_status(const QString& text, const PaletteColor& color);
 
   DailyRegister& register_;
   DialogService& dialogs_;

@@ -21,7 +21,7 @@ QString euros(double v) {
   return qs(fmt_fixed(v, 2, true)) + QStringLiteral("€");
 }
 
-QLabel* cell(const QString& text, const FontStyle& font, PaletteColor color, int width) {
+QLabel* cell(const QString& text, const FontStyle& font, const PaletteColor& color, int width) {
   QLabel* l = make_label(text, font, color);
   l->setFixedWidth(width);
   return l;

@@ -10,12 +10,12 @@
 
 namespace fondalia::gui {
 
-QString hex(PaletteColor color) {
+QString hex(const PaletteColor& color) {
   const std::string_view h = color.hex();
   return QString::fromLatin1(h.data(), static_cast<qsizetype>(h.size()));
 }
 
-QColor qcolor(PaletteColor color) {
+QColor qcolor(const PaletteColor& color) {
   return QColor(hex(color));
 }
 
@@ -51,7 +51,7 @@ QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString
   return label;
 }
 
-QLabel* make_label(const QString& text, const FontStyle& font, PaletteColor color,
+QLabel* make_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                    QWidget* parent) {
   return make_label_hex(text, font, hex(color), parent);
 }

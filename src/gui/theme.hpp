@@ -16,8 +16,8 @@ class QWidget;
 namespace fondalia::gui {
 
 // "#rrggbb" of a palette colour.
-QString hex(PaletteColor color);
-QColor qcolor(PaletteColor color);
+QString hex(const PaletteColor& color);
+QColor qcolor(const PaletteColor& color);
 
 struct FontStyle {
   const char* family;
@@ -44,7 +44,7 @@ QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
-QLabel* make_label(const QString& text, const FontStyle& font, PaletteColor color,
+QLabel* make_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                    QWidget* parent = nullptr);
 // The same with a colour worked out while running ("#rrggbb"). Only a QString is taken here, so
 // that a quoted name always goes to the overload above and is checked when built.

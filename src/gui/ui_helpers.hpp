@@ -22,7 +22,7 @@ inline QString qs(const char* s) {
 }
 
 // A left-aligned label that wraps at `wrap` pixels.
-inline QLabel* wrapped_label(const QString& text, const FontStyle& font, PaletteColor color,
+inline QLabel* wrapped_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                              int wrap = 800) {
   QLabel* l = make_label(text, font, color);
   l->setWordWrap(true);
