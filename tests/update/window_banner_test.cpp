@@ -49,6 +49,8 @@ TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
   options.check_updates = false;  // the banner is shown by hand below
   QTemporaryDir register_dir;     // never the user's own daily register
   options.register_dir = register_dir.path();
+  QTemporaryDir month_dir;  // nor the month history next to it
+  options.month_dir = month_dir.path();
   KitchoraApp app(options);
   settle();
 
