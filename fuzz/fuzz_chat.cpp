@@ -2,16 +2,16 @@
 // analysis at hand.
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "core/clock.hpp"
 #include "fuzz_support.hpp"
 
 using namespace fondalia;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const AnalisisFinanciero analisis(fuzz::demo());
-  static const RestaurantChatbot with_analysis(&fuzz::demo(), &analisis, nullptr,
-                                               [] { return std::chrono::year{2026} / 3 / 15; });
-  static const RestaurantChatbot data_only(&fuzz::demo(), nullptr, nullptr,
-                                           [] { return std::chrono::year{2026} / 3 / 15; });
+  static const Clock day = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
+  static const RestaurantChatbot with_analysis(&fuzz::demo(), &analisis, nullptr, day);
+  static const RestaurantChatbot data_only(&fuzz::demo(), nullptr, nullptr, day);
   const std::string_view question = fuzz::as_text(data, size);
   if (with_analysis.chat(question).empty()) __builtin_trap();  // an answer is never empty
   if (data_only.chat(question).empty()) __builtin_trap();
