@@ -46,17 +46,14 @@ QFont make_font(const char* family, int size, bool bold = false);
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
 QLabel* make_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                    QWidget* parent = nullptr);
-// The same with a colour worked out while running ("#rrggbb"). Only a QString is taken here, so
-// that a quoted name always goes to the overload above and is checked when built.
-template <class Hex>
-requires std::same_as<Hex, QString> QLabel* make_label(const QString& text, const FontStyle& font,
-                                                       const Hex& color_hex,
-                                                       QWidget* parent = nullptr);
+// The same with a colour worked out while running ("#rrggbb").
 QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
-                       QWidget* parent);
-template <class Hex>
-requires std::same_as<Hex, QString> QLabel* make_label(const QString& text, const FontStyle& font,
-                                                       const Hex& color_hex, QWidget* parent) {
+                       QWidget* parent = nullptr);
+// make_label with a run-time "#rrggbb". It takes a QString only, never a quoted text, so that a
+// quoted name always goes to the palette overload above and is checked when built.
+template <std::same_as<QString> Hex>
+QLabel* make_label(const QString& text, const FontStyle& font, const Hex& color_hex,
+                   QWidget* parent = nullptr) {
   return make_label_hex(text, font, color_hex, parent);
 }
 // Changes the text colour of a label made by make_label.
