@@ -6,6 +6,7 @@
 
 #include "core/health_score.hpp"
 #include "core/what_if.hpp"
+#include "month_fixtures.hpp"
 
 namespace fondalia {
 namespace {
@@ -199,17 +200,7 @@ DatosRestaurante mes_con_decimales() {
   DatosRestaurante d;
   d.platos = {Plato("A", 12.35, 3.1, 713), Plato("B", 7.15, 1.9, 1111),
               Plato("C", 18.45, 6.2, 377)};
-  d.alquiler = 1834.17;
-  d.seguros = 97.3;
-  d.salarios_fijos = 5210.45;
-  d.seguridad_social = 1703.21;
-  d.suministros_fijos = 381.9;
-  d.amortizaciones = 455.55;
-  d.otros_fijos = 149.1;
-  d.coste_mp_total = 5431.77;
-  d.salarios_variables = 701.3;
-  d.suministros_variables = 402.7;
-  d.otros_variables = 251.1;
+  test::costes_con_decimales(d);
   return d;
 }
 

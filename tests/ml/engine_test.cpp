@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/month_fixtures.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia {
@@ -23,17 +24,7 @@ DatosRestaurante restaurante(int n_platos = 6) {
   d.nombre_restaurante = "Casa Prueba";
   d.clientes_mes = 1500;
   d.asientos = 40;
-  d.alquiler = 1834.17;
-  d.seguros = 97.3;
-  d.salarios_fijos = 5210.45;
-  d.seguridad_social = 1703.21;
-  d.suministros_fijos = 381.9;
-  d.amortizaciones = 455.55;
-  d.otros_fijos = 149.1;
-  d.coste_mp_total = 5431.77;
-  d.salarios_variables = 701.3;
-  d.suministros_variables = 402.7;
-  d.otros_variables = 251.1;
+  test::costes_con_decimales(d);
   const char* categorias[] = {"entrante", "principal", "postre"};
   for (int i = 0; i < n_platos; ++i)
     d.platos.push_back(dish("Plato " + std::to_string(i + 1), 6.5 + 2.3 * i, 1.7 + 0.9 * i,
