@@ -206,7 +206,8 @@ class ReportDocument {
       bf.setTabPositions({QTextOption::Tab(doc_.pageSize().width(), QTextOption::RightTab)});
       c.setBlockFormat(bf);
       c.movePosition(QTextCursor::EndOfBlock);
-      c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), b.charFormat());
+      // The entry's own text format: the block's format is the heading's above the first entry.
+      c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), c.charFormat());
     }
   }
   void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
