@@ -1,5 +1,6 @@
 // fondalia: the desktop application.
 #include <QApplication>
+#include <iostream>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/qt_spanish.hpp"
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Fondalia"));
   fondalia::gui::install_qt_spanish(app);
   fondalia::gui::apply_theme(app);
-  fondalia::gui::KitchoraApp window({fondalia::gui::find_base_dir(), nullptr, {}});
+  fondalia::gui::AppOptions options;
+  options.base_dir = fondalia::gui::find_base_dir();
+  options.console = [](const std::string& line) { std::cerr << line << '\n'; };
+  fondalia::gui::KitchoraApp window(std::move(options));
   window.show();
   return QApplication::exec();
 }

@@ -66,7 +66,8 @@ QString find_base_dir() {
 KitchoraApp::KitchoraApp(AppOptions options)
     : components(options.clock),
       dialogs_(std::move(options.dialogs)),
-      clock_(std::move(options.clock)) {
+      clock_(std::move(options.clock)),
+      console_(std::move(options.console)) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
 

@@ -67,6 +67,9 @@ struct AppOptions {
   QString register_dir = {};
   // Folder of the history of analysed months. Empty: "meses" beside the register's folder.
   QString month_dir = {};
+  // Lines for the terminal the program was started from (a damaged month file, a failed
+  // update step). The program's main() writes them to standard error; empty: dropped.
+  std::function<void(const std::string&)> console = {};
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
@@ -174,6 +177,7 @@ class KitchoraApp : public QMainWindow {
 
   std::shared_ptr<DialogService> dialogs_;
   Clock clock_;
+  std::function<void(const std::string&)> console_;
   SessionBaseline saved_month_{datos};
   QVBoxLayout* main_layout_ = nullptr;
   QPointer<Screen> screen_;

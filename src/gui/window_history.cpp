@@ -2,7 +2,6 @@
 // them into the record, storing a month from the analysis screen and the evolution screen.
 #include <QDir>
 #include <QFileInfo>
-#include <iostream>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/screen_evolution.hpp"
@@ -30,7 +29,7 @@ ArchiveContents KitchoraApp::reload_month_history() {
   ArchiveContents contents;
   if (month_archive) contents = month_archive->load();
   for (const MonthFileIssue& issue : contents.avisos) {
-    std::cerr << issue.aviso() << '\n';
+    if (console_) console_(issue.aviso());
     month_archive_warnings << qs(issue.aviso());
   }
   datos.historico_mensual = historico_mensual(contents.meses);
