@@ -14,8 +14,7 @@ using namespace fondalia;
 
 DatosRestaurante demo() {
   DatosRestaurante d;
-  if (auto doc =
-          read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json").document)
+  if (auto doc = read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json"))
     apply_session(d, *doc);
   return d;
 }

@@ -16,11 +16,11 @@ void extract_file(benchmark::State& state, const std::string& path) {
   std::size_t items = 0;
   for (auto _ : state) {
     const auto o = x.extract(path);
-    if (fondalia::is_failure(o)) {
-      state.SkipWithError(std::get<fondalia::ExtractionFailure>(o).error.c_str());
+    if (!o) {
+      state.SkipWithError(o.detail().c_str());
       return;
     }
-    const auto& r = std::get<fondalia::ExtractionResult>(o);
+    const fondalia::ExtractionResult& r = *o;
     items = r.platos ? r.platos->size() : r.tpv ? r.tpv->platos_vendidos.size() : 0;
     benchmark::DoNotOptimize(items);
   }

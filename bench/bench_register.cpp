@@ -85,7 +85,7 @@ struct Fixture {
     }
     fs::create_directories(dir);
     fondalia::write_file_atomic((dir / "registro.json").string(), fondalia::dump_json(all));
-    reg = std::move(fondalia::DailyRegister::open(o).registro);
+    reg = std::move(fondalia::DailyRegister::open(o).value());
   }
   ~Fixture() { fs::remove_all(dir); }
 
@@ -111,7 +111,7 @@ void BM_AddEntry(benchmark::State& state) {
   for (auto _ : state) {
     // The same day again: replaced in place, the whole file rewritten.
     auto r = f->reg->add_entry(date_text(last), d);
-    if (!r.ok()) state.SkipWithError(r.error.c_str());
+    if (!r.ok()) state.SkipWithError(r.detail().c_str());
   }
   state.SetComplexityN(state.range(0));
 }

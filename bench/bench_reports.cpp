@@ -17,8 +17,7 @@ namespace {
 fondalia::DatosRestaurante demo() {
   fondalia::DatosRestaurante d;
   const auto loaded = fondalia::read_session(FONDALIA_SOURCE_ROOT "/examples/demo_session.json");
-  const std::string error =
-      loaded.document ? fondalia::apply_session(d, *loaded.document) : loaded.error;
+  const std::string error = loaded ? fondalia::apply_session(d, *loaded).detail() : loaded.detail();
   if (!error.empty()) throw std::runtime_error("no se pudo leer la sesión de ejemplo: " + error);
   return d;
 }
@@ -43,8 +42,9 @@ void export_report(benchmark::State& state, const fondalia::DatosRestaurante& d)
   fondalia::ReportExporter exporter(d, a);
   const std::string path = dir.filePath(Pdf ? "informe.pdf" : "informe.xlsx").toStdString();
   for (auto _ : state) {
-    const bool ok = Pdf ? exporter.export_pdf(path) : exporter.export_excel(path);
-    if (!ok) state.SkipWithError(exporter.last_error().c_str());
+    const std::string error =
+        Pdf ? exporter.export_pdf(path).detail() : exporter.export_excel(path).detail();
+    if (!error.empty()) state.SkipWithError(error.c_str());
   }
 }
 

@@ -26,22 +26,18 @@ void print_text(const std::string& text) {
   std::cout << text << '\n';
 }
 
-bool load_session_file(const std::string& path, DatosRestaurante& datos, std::string& error) {
-  SessionLoad l = read_session(path);
-  if (!l.document) {
-    error = "Error cargando sesión: " + l.error;
-    return false;
+Status load_session_file(const std::string& path, DatosRestaurante& datos) {
+  const auto failed = [](const Failure& f) {
+    return Failure{f.kind, "Error cargando sesión: " + f.detail};
+  };
+  const Outcome<Json> document = read_session(path);
+  if (!document) return failed(document.failure());
+  if (document->is_object() && document->empty()) {
+    return failed({FailureKind::unreadable, "el archivo está vacío o no contiene datos: " + path});
   }
-  if (l.document->is_object() && l.document->empty()) {
-    error = "Error cargando sesión: el archivo está vacío o no contiene datos: " + path;
-    return false;
-  }
-  const std::string problem = apply_session(datos, *l.document);
-  if (!problem.empty()) {
-    error = "Error cargando sesión: " + problem;
-    return false;
-  }
-  return true;
+  if (const Status applied = apply_session(datos, *document); !applied)
+    return failed(applied.failure());
+  return {};
 }
 
 bool parse_real(const std::string& text, double& out) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.hpp"
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 
@@ -25,9 +26,9 @@ void print_json(const Json& value);
 // The text exactly, then one newline.
 void print_text(const std::string& text);
 
-// Loads and applies a session file into `datos`. On failure returns false and fills
-// `error` with one Spanish line.
-bool load_session_file(const std::string& path, DatosRestaurante& datos, std::string& error);
+// Loads and applies a session file into `datos`. A failure's detail is the one Spanish
+// line to print ("Error cargando sesión: …").
+Status load_session_file(const std::string& path, DatosRestaurante& datos);
 
 // Reads a real number option value ("12.5", "-3"); false when it is not a finite number.
 bool parse_real(const std::string& text, double& out);

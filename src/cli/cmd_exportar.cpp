@@ -57,8 +57,8 @@ int cmd_exportar(const Args& args) {
   if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
 
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(session, datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(session, datos); !loaded)
+    return fail_input(loaded.detail());
   if (!historial.empty()) {
     // With two stored months or more the reports gain their evolution section and sheet.
     const ArchiveContents contents = MonthArchive({historial, {}}).load();
@@ -73,14 +73,14 @@ int cmd_exportar(const Args& args) {
   std::string note;  // something left out of a report that was written anyway
   if (!pdf.empty()) {
     const auto gui = start_gui();
-    if (!exporter.export_pdf(pdf, logo))
-      return fail_input("No se pudo exportar el PDF: " + exporter.last_error());
+    const Outcome<PdfExport> exported = exporter.export_pdf(pdf, logo);
+    if (!exported) return fail_input("No se pudo exportar el PDF: " + exported.detail());
     written += "Informe PDF guardado en: " + pdf + "\n";
-    note = exporter.last_warning();
+    note = exported->logo_warning;
   }
   if (!xlsx.empty()) {
-    if (!exporter.export_excel(xlsx))
-      return fail_input("No se pudo exportar el Excel: " + exporter.last_error());
+    if (const Status exported = exporter.export_excel(xlsx); !exported)
+      return fail_input("No se pudo exportar el Excel: " + exported.detail());
     written += "Informe Excel guardado en: " + xlsx + "\n";
   }
   written.pop_back();

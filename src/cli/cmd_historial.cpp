@@ -55,11 +55,11 @@ int cmd_guardar(const ParsedArgs& p, const MonthArchive& archive) {
     return fail_input("El mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + *mes_option +
                       "».");
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(p.positional[1], datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(p.positional[1], datos); !loaded)
+    return fail_input(loaded.detail());
   const MonthSaveResult r = archive.save(mes, datos);
   report(r.avisos);
-  if (!r.ok()) return fail_input("❌ Error: " + r.error);
+  if (!r.ok()) return fail_input("❌ Error: " + r.detail());
   print_text("✅ Mes " + mes + (r.sustituido ? " sustituido" : " guardado") +
              " en el historial: " + r.archivo);
   return kExitOk;

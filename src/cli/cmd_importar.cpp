@@ -35,8 +35,8 @@ int cmd_importar(const Args& args) {
   if (base.empty()) {
     datos.nombre_restaurante = "Mi Restaurante";
   } else {
-    std::string error;
-    if (!load_session_file(base, datos, error)) return fail_input(error);
+    if (const Status loaded = load_session_file(base, datos); !loaded)
+      return fail_input(loaded.detail());
   }
 
   const PDFExtractor extractor;
@@ -46,11 +46,11 @@ int cmd_importar(const Args& args) {
     Json d = Json::object();
     d["archivo"] = file_name(path);
     ExtractionOutcome o = extractor.extract(path);
-    if (auto* f = std::get_if<ExtractionFailure>(&o)) {
-      std::cerr << "Error en " << file_name(path) << ": " << f->error << '\n';
-      d["error"] = f->error;
+    if (!o) {
+      std::cerr << "Error en " << file_name(path) << ": " << o.detail() << '\n';
+      d["error"] = o.detail();
     } else {
-      auto& r = std::get<ExtractionResult>(o);
+      ExtractionResult& r = *o;
       d["tipo_documento"] = std::string(document_kind_name(r.tipo_documento));
       read.push_back(std::move(r));
     }
@@ -59,8 +59,8 @@ int cmd_importar(const Args& args) {
   if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
 
   const ResumenImportacion resumen = aplicar_documentos(datos, read);
-  if (const FileResult w = save_session(datos, salida); !w.ok())
-    return fail_input("Error guardando sesión: " + w.error);
+  if (const Status w = save_session(datos, salida); !w)
+    return fail_input("Error guardando sesión: " + w.detail());
 
   Json out = Json::object();
   out["documentos"] = std::move(documentos);

@@ -28,8 +28,8 @@ int cmd_predecir(const Args& args) {
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+    return fail_input(loaded.detail());
   const std::optional<std::string> historial = parsed.args->value("--historial");
   if (historial) {
     const ArchiveContents contents = MonthArchive({*historial, {}}).load();

@@ -19,8 +19,8 @@ int cmd_preguntar(const Args& args) {
   if (!parsed.args) return parsed.exit_code;
   const std::vector<std::string>& positional = parsed.args->positional;
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(positional[0], datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(positional[0], datos); !loaded)
+    return fail_input(loaded.detail());
   if (const std::optional<std::string> historial = parsed.args->value("--historial")) {
     // The stored months answer the questions about the evolution, and the forecast learns
     // from them once there are enough.

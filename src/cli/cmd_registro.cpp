@@ -71,41 +71,41 @@ int cmd_anotar(const ParsedArgs& p, DailyRegisterOptions options) {
   // The numbers are read first: a value that is not a number stores nothing.
   DatosDia d;
   for (const char* name : {"--comida", "--cena"}) {
-    const DayNumber v = read_day_number(opt(name), true);
-    if (!v.ok())
+    const Outcome<double> v = read_day_number(opt(name), true);
+    if (!v)
       return fail_usage_of(syntax(), "El valor de " + std::string(name) +
                                          " debe ser un número entero: «" + opt(name) + "».");
-    (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = std::llround(v.value);
+    (std::string(name) == "--comida" ? d.clientes_comida : d.clientes_cena) = std::llround(*v);
   }
   for (const char* name : {"--ingresos", "--mp", "--personal"}) {
-    const DayNumber v = read_day_number(opt(name), false);
-    if (!v.ok())
+    const Outcome<double> v = read_day_number(opt(name), false);
+    if (!v)
       return fail_usage_of(
-          syntax(), "El valor de " + std::string(name) + " «" + opt(name) + "» — " + v.reason);
+          syntax(), "El valor de " + std::string(name) + " «" + opt(name) + "» — " + v.detail());
     const std::string n = name;
-    (n == "--ingresos" ? d.ingresos : n == "--mp" ? d.costes_mp : d.costes_personal) = v.value;
+    (n == "--ingresos" ? d.ingresos : n == "--mp" ? d.costes_mp : d.costes_personal) = *v;
   }
   d.dia_semana = opt("--dia");
   d.clima = opt("--clima");
   d.notas = opt("--notas");
 
-  if (const std::string negativo = negative_value_problem(d); !negativo.empty())
-    return fail_input("⚠️ Valor inválido: " + negativo);
+  if (const Status valores = check_no_negative_values(d); !valores)
+    return fail_input("⚠️ Valor inválido: " + valores.detail());
 
   const std::string tecleada = trim(p.positional[1]);
   if (tecleada.empty()) return fail_input("⚠️ Introduce la fecha");
-  std::string problema;
-  const std::optional<std::string> leida = read_register_date(tecleada, &problema);
-  if (!leida) return fail_input("⚠️ Fecha no válida: " + problema);
+  const Outcome<std::string> leida = read_register_date(tecleada);
+  if (!leida) return fail_input("⚠️ Fecha no válida: " + leida.detail());
   const std::string& fecha = *leida;
   if (*d.ingresos == 0 && *d.clientes_comida == 0 && *d.clientes_cena == 0)
     return fail_input("⚠️ Introduce al menos clientes o ingresos");
 
-  RegisterOpen opened = DailyRegister::open(std::move(options));
-  if (!opened.registro) return fail_input("❌ Error: " + opened.error);
-  const AddEntryResult r = opened.registro->add_entry(fecha, d);
-  if (!r.ok()) return fail_input("❌ Error: " + r.error);  // one line, the warning included
-  if (const auto& issue = opened.registro->load_issue()) std::cerr << issue->aviso() << '\n';
+  const Outcome<std::unique_ptr<DailyRegister>> opened = DailyRegister::open(std::move(options));
+  if (!opened) return fail_input("❌ Error: " + opened.detail());
+  DailyRegister& registro = **opened;
+  const AddEntryResult r = registro.add_entry(fecha, d);
+  if (!r.ok()) return fail_input("❌ Error: " + r.detail());  // one line, the warning included
+  if (const auto& issue = registro.load_issue()) std::cerr << issue->aviso() << '\n';
 
   const Numero clientes = Numero(*d.clientes_comida) + Numero(*d.clientes_cena);
   print_text("✅ Guardado: " + fecha + " (" + clientes.texto() + " clientes, " +
@@ -154,9 +154,9 @@ int cmd_registro(const Args& args) {
                            "El valor de --dias debe ser un número entero: «" + *text + "».");
   }
 
-  RegisterOpen opened = DailyRegister::open(std::move(options));
-  if (!opened.registro) return fail_input("❌ Error: " + opened.error);
-  const DailyRegister& reg = *opened.registro;
+  const Outcome<std::unique_ptr<DailyRegister>> opened = DailyRegister::open(std::move(options));
+  if (!opened) return fail_input("❌ Error: " + opened.detail());
+  const DailyRegister& reg = **opened;
   if (const auto& issue = reg.load_issue()) std::cerr << issue->aviso() << '\n';
 
   if (orden == "resumen") {

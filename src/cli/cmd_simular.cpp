@@ -40,8 +40,8 @@ int cmd_simular(const Args& args) {
   }
 
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+    return fail_input(loaded.detail());
   print_json(to_json(simular_cambios(datos, changes)));
   return kExitOk;
 }

@@ -14,8 +14,8 @@ int cmd_soporte(const Args& args) {
     return fail_usage_of(
         syntax, "Tipo de nota desconocido: «" + tipo + "» (elige diario, semanal o mensual).");
   DatosRestaurante datos;
-  std::string error;
-  if (!load_session_file(parsed.args->positional[0], datos, error)) return fail_input(error);
+  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+    return fail_input(loaded.detail());
   const AnalisisFinanciero analisis(datos);
   const RestaurantChatbot asistente(&datos, &analisis);
   if (tipo == "diario")

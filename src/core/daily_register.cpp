@@ -142,23 +142,18 @@ std::string DailyRegister::default_data_dir() {
   return (fs::path(home) / ".fondalia" / "daily").string();
 }
 
-RegisterOpen DailyRegister::open(DailyRegisterOptions options) {
-  RegisterOpen r;
+Outcome<std::unique_ptr<DailyRegister>> DailyRegister::open(DailyRegisterOptions options) {
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
-  if (options.data_dir.empty()) {
-    r.error = "no se encuentra la carpeta personal del usuario";
-    return r;
-  }
+  if (options.data_dir.empty())
+    return Failure{FailureKind::not_found, "no se encuentra la carpeta personal del usuario"};
   std::error_code ec;
   fs::create_directories(options.data_dir, ec);
   if (ec || !fs::is_directory(options.data_dir, ec)) {
     const int err = ec ? ec.value() : ENOTDIR;
-    r.error = "no se puede crear la carpeta del registro (" + describe_errno(err) +
-              "): " + options.data_dir;
-    return r;
+    return Failure{failure_kind_of_errno(err), "no se puede crear la carpeta del registro (" +
+                                                   describe_errno(err) + "): " + options.data_dir};
   }
-  r.registro.reset(new DailyRegister(std::move(options)));
-  return r;
+  return std::unique_ptr<DailyRegister>(new DailyRegister(std::move(options)));
 }
 
 DailyRegister::DailyRegister(DailyRegisterOptions options) : options_(std::move(options)) {
@@ -188,7 +183,7 @@ DailyRegister::Huella DailyRegister::huella_actual() const {
   return h;
 }
 
-std::string DailyRegister::leer_archivo(bool apartar) {
+Status DailyRegister::leer_archivo(bool apartar) {
   // A symbolic link is followed: the file it points at is read, set aside and rewritten, and
   // the link stays.
   const std::string destino = resolve_symlinks(data_file_);
@@ -197,30 +192,30 @@ std::string DailyRegister::leer_archivo(bool apartar) {
   if (::lstat(destino.c_str(), &st) != 0 && errno == ENOENT) {  // first use
     registros_.clear();
     huella_ = huella;
-    bloqueo_escritura_.clear();
-    return "";
+    bloqueo_escritura_.reset();
+    return {};
   }
 
   RegisterLoadIssue issue;
   std::vector<EntradaDiaria> leidos;
-  const FileResult read = read_whole_file(destino, MAX_DATA_FILE_BYTES);
-  bool legible = read.ok();
+  const Outcome<std::string> read = read_whole_file(destino, MAX_DATA_FILE_BYTES);
+  const bool legible = read.ok();
   if (!legible) {
-    issue.motivo = "no se puede leer: " + read.error;
-  } else if (only_white_space(read.content)) {
+    issue.motivo = "no se puede leer: " + read.detail();
+  } else if (only_white_space(*read)) {
     registros_.clear();  // nothing was ever stored in it
     huella_ = huella;
-    bloqueo_escritura_.clear();
-    return "";
+    bloqueo_escritura_.reset();
+    return {};
   } else {
-    const JsonParseResult parsed = parse_json(read.content);
-    if (!parsed.ok()) {
-      issue.motivo = "no es JSON válido: " + parsed.error;
-    } else if (!parsed.value.is_array()) {
+    const Outcome<Json> parsed = parse_json(*read);
+    if (!parsed) {
+      issue.motivo = "no es JSON válido: " + parsed.detail();
+    } else if (!parsed->is_array()) {
       issue.motivo = "no contiene una lista de días";
     } else {
       std::size_t malos = 0;
-      for (const Json& item : parsed.value) {
+      for (const Json& item : *parsed) {
         if (auto e = EntradaDiaria::from_json(item)) {
           leidos.push_back(std::move(*e));
         } else {
@@ -230,8 +225,8 @@ std::string DailyRegister::leer_archivo(bool apartar) {
       if (malos == 0) {
         registros_ = std::move(leidos);
         huella_ = huella;
-        bloqueo_escritura_.clear();
-        return "";
+        bloqueo_escritura_.reset();
+        return {};
       }
       issue.motivo = std::to_string(malos) + (malos == 1 ? " elemento no es un día válido"
                                                          : " elementos no son días válidos");
@@ -243,52 +238,56 @@ std::string DailyRegister::leer_archivo(bool apartar) {
   // A file that cannot even be read (no permission, a folder, a device) is left alone.
   std::string set_aside_error;  // why the rename failed, if it was tried
   if (legible && apartar) {
-    const SetAsideResult moved = set_aside_damaged(destino, ahora());
-    issue.apartado_en = moved.moved_to;
-    set_aside_error = moved.error;
+    const Outcome<std::string> moved = set_aside_damaged(destino, ahora());
+    if (moved) issue.apartado_en = *moved;
+    set_aside_error = moved.detail();
   }
-  bloqueo_escritura_.clear();
+  bloqueo_escritura_.reset();
   if (!legible) {
-    bloqueo_escritura_ = "el archivo del registro no se puede leer (" + read.error + ")";
+    bloqueo_escritura_ =
+        Failure{read.kind(), "el archivo del registro no se puede leer (" + read.detail() + ")"};
   } else if (issue.apartado_en.empty()) {
-    bloqueo_escritura_ = "el archivo del registro está dañado y no se ha podido apartar";
-    if (!set_aside_error.empty()) bloqueo_escritura_ += " (" + set_aside_error + ")";
-    bloqueo_escritura_ += ": " + destino;
+    std::string why = "el archivo del registro está dañado y no se ha podido apartar";
+    if (!set_aside_error.empty()) why += " (" + set_aside_error + ")";
+    bloqueo_escritura_ = Failure{FailureKind::unreadable, why + ": " + destino};
   }
-  if (!bloqueo_escritura_.empty())
-    bloqueo_escritura_ += "; no se escribe encima para no perder su contenido";
+  if (bloqueo_escritura_)
+    bloqueo_escritura_->detail += "; no se escribe encima para no perder su contenido";
   // Without a file to rewrite, the days in memory stay as they were (none at start).
   if (legible) registros_ = std::move(leidos);
   huella_ = huella_actual();
   load_issue_ = std::move(issue);
-  return bloqueo_escritura_;
+  if (bloqueo_escritura_) return *bloqueo_escritura_;
+  return {};
 }
 
 void DailyRegister::_load() {
   registros_.clear();
-  std::string lock_error;
-  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, lock_error);
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
   // Without the lock (a read-only folder) the file is read but nothing is moved or written.
-  leer_archivo(lock.held());
+  // What went wrong is kept in load_issue_ and bloqueo_escritura_.
+  (void)leer_archivo(lock.ok());
   if (!load_issue_ || load_issue_->apartado_en.empty() || registros_.empty()) return;
 
   // The days recovered from a damaged file are written back at once, so that no command,
   // not even one that only reads, leaves the register emptier than it found it.
   const std::string destino = resolve_symlinks(data_file_);
-  if (escribir_archivo(destino).empty()) {
+  if (escribir_archivo(destino)) {
     huella_ = huella_actual();
     return;
   }
   // Not writable now: the damaged file goes back where it was, to be recovered later.
   if (::rename(load_issue_->apartado_en.c_str(), destino.c_str()) == 0) {
     load_issue_->apartado_en.clear();
-    bloqueo_escritura_ = "el archivo del registro está dañado y no se pudo reescribir: " + destino +
-                         "; no se escribe encima para no perder su contenido";
+    bloqueo_escritura_ =
+        Failure{FailureKind::failed,
+                "el archivo del registro está dañado y no se pudo reescribir: " + destino +
+                    "; no se escribe encima para no perder su contenido"};
   }
   huella_ = huella_actual();
 }
 
-std::string DailyRegister::escribir_archivo(const std::string& destino) {
+Status DailyRegister::escribir_archivo(const std::string& destino) {
   // The file is the array of days at one level of indentation: each day's own layout with
   // two more spaces after every line break (texts never hold a raw line break).
   std::size_t size = 4;
@@ -317,45 +316,42 @@ std::string DailyRegister::escribir_archivo(const std::string& destino) {
     }
     text += "\n]";
   }
-  const FileResult w = write_file_atomic(destino, text);
-  if (!w.ok()) return "no se pudo guardar el registro: " + w.error;
-  return "";
+  const Status w = write_file_atomic(destino, text);
+  if (!w) return Failure{w.kind(), "no se pudo guardar el registro: " + w.detail()};
+  return {};
 }
 
-std::string DailyRegister::_save() {
-  std::string error;
-  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, error);
-  if (!lock.held()) return "no se pudo guardar el registro: " + error;
+Status DailyRegister::_save() {
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+  if (!lock) return Failure{lock.kind(), "no se pudo guardar el registro: " + lock.detail()};
   // Another program (or another window) may have stored days since this one last read the
   // file: they are read again and this register's own changes are laid over them.
-  if (!bloqueo_escritura_.empty() || huella_actual() != huella_) {
-    error = leer_archivo(true);
+  if (bloqueo_escritura_ || huella_actual() != huella_) {
+    Status read = leer_archivo(true);
     for (const Cambio& c : pendientes_)
       aplicar(c);
-    if (!error.empty()) return error;
+    if (!read) return read;
   }
   const std::string destino = resolve_symlinks(data_file_);
   remove_leftover_temporaries(destino);
-  error = escribir_archivo(destino);
-  if (!error.empty()) return error;
+  if (Status written = escribir_archivo(destino); !written) return written;
   pendientes_.clear();
   huella_ = huella_actual();
-  return "";
+  return {};
 }
 
-std::string DailyRegister::save() {
-  std::string error = _save();
-  if (error.empty()) unsaved_ = false;
-  return error;
+Status DailyRegister::save() {
+  Status saved = _save();
+  if (saved) unsaved_ = false;
+  return saved;
 }
 
-std::string DailyRegister::reload() {
-  std::string error;
-  const FileLock lock = FileLock::acquire(lock_file(), kLockWait, error);
-  error = leer_archivo(lock.held());
+Status DailyRegister::reload() {
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+  Status read = leer_archivo(lock.ok());
   for (const Cambio& c : pendientes_)
     aplicar(c);
-  return error;
+  return read;
 }
 
 void DailyRegister::aplicar(const Cambio& cambio) {
@@ -388,33 +384,34 @@ AddEntryResult DailyRegister::add_entry(const std::string& fecha, const DatosDia
   const std::string ts = iso_local(ahora());
   Json doc = day_document(fecha, ts, datos);
   if (std::string p = json_problem(doc, "fecha"); !p.empty()) {
-    r.error = "no se guarda el día: " + p;
+    r.guardado = Failure{FailureKind::unreadable, "no se guarda el día: " + p};
     return r;
   }
   auto entry = EntradaDiaria::from_json(std::move(doc));
   if (!entry) {
-    r.error = "no se guarda el día: datos no válidos";
+    r.guardado = Failure{FailureKind::unreadable, "no se guarda el día: datos no válidos"};
     return r;
   }
   pendientes_.push_back({fecha, std::move(*entry)});
   aplicar(pendientes_.back());
   r.guardado_en_memoria = true;
   unsaved_ = true;
-  r.error = save();
+  r.guardado = save();
   return r;
 }
 
 AddEntryResult DailyRegister::remove_entry(const std::string& fecha) {
   AddEntryResult r;
   if (!get_entry(fecha)) {
-    r.error = "no hay ningún día guardado con la fecha «" + fecha + "»";
+    r.guardado =
+        Failure{FailureKind::not_found, "no hay ningún día guardado con la fecha «" + fecha + "»"};
     return r;
   }
   pendientes_.push_back({fecha, std::nullopt});
   aplicar(pendientes_.back());
   r.guardado_en_memoria = true;
   unsaved_ = true;
-  r.error = save();
+  r.guardado = save();
   return r;
 }
 

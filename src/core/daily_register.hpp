@@ -12,6 +12,7 @@
 
 #include "core/clock.hpp"
 #include "core/daily_register_records.hpp"
+#include "core/failure.hpp"
 #include "core/result.hpp"
 
 namespace fondalia {
@@ -43,22 +44,19 @@ struct RegisterLoadIssue {
 
 // The outcome of storing a day.
 struct AddEntryResult {
-  std::string error;                 // empty on success; Spanish description otherwise
+  Status guardado;                   // the day is in the file; otherwise why not
   bool guardado_en_memoria = false;  // the day is in the register (even if the file failed)
-  bool ok() const { return error.empty(); }
+  bool ok() const { return guardado.ok(); }
+  const std::string& detail() const { return guardado.detail(); }
 };
 
 class DailyRegister;
 
-struct RegisterOpen {
-  std::unique_ptr<DailyRegister> registro;  // none when the folder cannot be used
-  std::string error;                        // Spanish description when there is none
-};
-
 class DailyRegister {
  public:
   // Creates the folder (with its parents) when missing and loads the file.
-  static RegisterOpen open(DailyRegisterOptions options = {});
+  // Fails only when the folder cannot be found or made.
+  static Outcome<std::unique_ptr<DailyRegister>> open(DailyRegisterOptions options = {});
   // ".fondalia/daily" inside the home folder.
   static std::string default_data_dir();
 
@@ -77,8 +75,8 @@ class DailyRegister {
   // there is no such day. Like `add_entry`, a failed write keeps the change in memory.
   AddEntryResult remove_entry(const std::string& fecha);
   // Reads the file again (other programs may have stored days meanwhile), keeping the
-  // changes not written yet. An empty text on success, the cause otherwise.
-  std::string reload();
+  // changes not written yet.
+  Status reload();
 
   // The days of the last `days` days (the cut-off day, `days` days before today, onwards;
   // days dated after today included), in date order; every day for 0 or less.
@@ -96,10 +94,10 @@ class DailyRegister {
   const std::optional<RegisterLoadIssue>& load_issue() const { return load_issue_; }
   // True when a stored day could not be written yet; `save()` tries again.
   bool has_unsaved_changes() const { return unsaved_; }
-  // Writes the whole register; an empty text on success, the cause otherwise. Every save
-  // holds the register's lock file and reads the file again first, so that days stored
-  // meanwhile by another program (or another window) are kept.
-  std::string save();
+  // Writes the whole register. Every save holds the register's lock file and reads the
+  // file again first, so that days stored meanwhile by another program (or another window)
+  // are kept.
+  Status save();
   // The lock file beside the register file.
   std::string lock_file() const;
 
@@ -123,11 +121,11 @@ class DailyRegister {
 
   explicit DailyRegister(DailyRegisterOptions options);
   void _load();
-  std::string _save();
+  Status _save();
   // Reads the file into `registros_` (under the lock), setting a damaged file aside when
-  // `apartar` allows it; an empty text, or why the file cannot be used.
-  std::string leer_archivo(bool apartar);
-  std::string escribir_archivo(const std::string& destino);
+  // `apartar` allows it; fails when the file cannot be used.
+  Status leer_archivo(bool apartar);
+  Status escribir_archivo(const std::string& destino);
   void aplicar(const Cambio& cambio);
   Huella huella_actual() const;
   std::vector<const EntradaDiaria*> ventana(long long days) const;
@@ -142,7 +140,7 @@ class DailyRegister {
   Huella huella_;
   bool unsaved_ = false;
   // Set while the file cannot be read or moved aside: writing over it would destroy it.
-  std::string bloqueo_escritura_;
+  std::optional<Failure> bloqueo_escritura_;
 };
 
 }  // namespace fondalia

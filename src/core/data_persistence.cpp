@@ -36,25 +36,17 @@ std::string session_file_text(const DatosRestaurante& datos, const std::string& 
   return dump_json(session_to_json(datos, saved_at), NonFinite::as_tokens);
 }
 
-FileResult save_session(const DatosRestaurante& datos, const std::string& filepath,
-                        const Clock& clock) {
+Status save_session(const DatosRestaurante& datos, const std::string& filepath,
+                    const Clock& clock) {
   return write_file_atomic(filepath, session_file_text(datos, clock.iso_now()));
 }
 
-SessionLoad read_session(const std::string& filepath) {
-  SessionLoad out;
-  const FileResult f = read_whole_file(filepath);
-  if (!f.ok()) {
-    out.error = f.error;
-    return out;
-  }
-  JsonParseResult parsed = parse_json(f.content);
-  if (!parsed.ok()) {
-    out.error = "el archivo no es un JSON válido: " + parsed.error;
-    return out;
-  }
-  out.document = std::move(parsed.value);
-  return out;
+Outcome<Json> read_session(const std::string& filepath) {
+  const Outcome<std::string> f = read_whole_file(filepath);
+  if (!f) return f.failure();
+  Outcome<Json> parsed = parse_json(*f);
+  if (!parsed) return Failure{parsed.kind(), "el archivo no es un JSON válido: " + parsed.detail()};
+  return parsed;
 }
 
 namespace {
@@ -149,9 +141,10 @@ class Applier {
 
 }  // namespace
 
-std::string apply_session(DatosRestaurante& datos, const Json& session) {
+Status apply_session(DatosRestaurante& datos, const Json& session) {
   if (!session.is_object()) {
-    return "El archivo de sesión no es válido: el documento no es un objeto JSON.";
+    return Failure{FailureKind::unreadable,
+                   "El archivo de sesión no es válido: el documento no es un objeto JSON."};
   }
   DatosRestaurante n;  // the values of a new record are the defaults of every key
   Applier a;
@@ -198,7 +191,9 @@ std::string apply_session(DatosRestaurante& datos, const Json& session) {
     }
   }
 
-  if (!a.problem.empty()) return "El archivo de sesión no es válido: " + a.problem + ".";
+  if (!a.problem.empty())
+    return Failure{FailureKind::unreadable,
+                   "El archivo de sesión no es válido: " + a.problem + "."};
 
   // Only now touch the caller's record; its identity and history stay as they were.
   n.historico_mensual = std::move(datos.historico_mensual);

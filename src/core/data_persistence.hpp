@@ -20,22 +20,18 @@ Json session_to_json(const DatosRestaurante& datos, const std::string& saved_at)
 std::string session_file_text(const DatosRestaurante& datos, const std::string& saved_at);
 
 // Writes atomically, stamped with `clock`'s now. On failure an existing file is left as it
-// was and the result's error says why, in Spanish.
-FileResult save_session(const DatosRestaurante& datos, const std::string& filepath,
-                        const Clock& clock = {});
+// was.
+Status save_session(const DatosRestaurante& datos, const std::string& filepath,
+                    const Clock& clock = {});
 
-struct SessionLoad {
-  std::optional<Json> document;
-  std::string error;  // the failure's detail when `document` is empty
-};
-// Reads and parses; the error is the precise Spanish reason (with line and column for a
-// text that is not JSON).
-SessionLoad read_session(const std::string& filepath);
+// Reads and parses; a failure's detail is the precise Spanish reason (with line and column
+// for a text that is not JSON).
+Outcome<Json> read_session(const std::string& filepath);
 
 // Copies a parsed session into `datos`. All or nothing: the whole document is checked
 // first, and on any problem `datos` is left exactly as it was and the returned text names
-// the problem in Spanish. Returns an empty text on success. Absent keys (and keys holding
+// the problem in Spanish (an `unreadable` failure). Absent keys (and keys holding
 // null) take the values of a new record; `historico_mensual` is never touched.
-std::string apply_session(DatosRestaurante& datos, const Json& session);
+Status apply_session(DatosRestaurante& datos, const Json& session);
 
 }  // namespace fondalia

@@ -60,6 +60,12 @@ std::string describe_errno(int err) {
   }
 }
 
+Failure errno_failure(int err, std::string_view path) {
+  std::string detail = describe_errno(err);
+  if (!path.empty()) detail.append(": ").append(path);
+  return {failure_kind_of_errno(err), std::move(detail)};
+}
+
 std::string describe_exception(const std::exception& e) {
   if (const auto* sys = dynamic_cast<const std::system_error*>(&e)) {
     const std::error_category& cat = sys->code().category();
@@ -79,66 +85,71 @@ std::string size_text(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-// The Spanish reason why a file of this kind and size is not read; empty when it is fine.
-std::string refusal(const struct stat& st, std::size_t max_bytes) {
-  if (S_ISDIR(st.st_mode)) return describe_errno(EISDIR);
+std::string too_large_text(std::size_t max_bytes) {
+  return "el archivo es demasiado grande (más de " + size_text(max_bytes) + ")";
+}
+
+// Why a file of this kind and size is not read (without the path); ok when it is fine.
+Status refusal(const struct stat& st, std::size_t max_bytes) {
+  if (S_ISDIR(st.st_mode)) return errno_failure(EISDIR);
   if (!S_ISREG(st.st_mode))
-    return "no es un archivo normal (es un dispositivo, una tubería o un socket)";
+    return Failure{FailureKind::unreadable,
+                   "no es un archivo normal (es un dispositivo, una tubería o un socket)"};
   if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > max_bytes)
-    return "el archivo es demasiado grande (más de " + size_text(max_bytes) + ")";
-  return "";
+    return Failure{FailureKind::too_large, too_large_text(max_bytes)};
+  return {};
+}
+
+Failure with_path(Failure failure, const std::string& path) {
+  failure.detail.append(": ").append(path);
+  return failure;
 }
 
 }  // namespace
 
-std::string regular_file_problem(const std::string& path, std::size_t max_bytes) {
+Status check_regular_file(const std::string& path, std::size_t max_bytes) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return describe_errno(errno);
+  if (::stat(path.c_str(), &st) != 0) return errno_failure(errno);
   return refusal(st, max_bytes);
 }
 
-FileResult read_whole_file(const std::string& path, std::size_t max_bytes) {
-  FileResult r;
-  if (std::string why = regular_file_problem(path, max_bytes); !why.empty()) {
-    r.error = why + ": " + path;
-    return r;
-  }
+Outcome<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
+  if (Status checked = check_regular_file(path, max_bytes); !checked)
+    return with_path(checked.failure(), path);
   // Non-blocking, in case a FIFO took the file's place since the check above.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    r.error = describe_errno(errno) + ": " + path;
-    return r;
-  }
+  if (fd < 0) return errno_failure(errno, path);
   struct stat st {};
+  Status opened;
   if (::fstat(fd, &st) != 0) {
-    r.error = describe_errno(errno) + ": " + path;
-  } else if (std::string why = refusal(st, max_bytes); !why.empty()) {
-    r.error = why + ": " + path;
+    opened = errno_failure(errno, path);
+  } else if (Status why = refusal(st, max_bytes); !why) {
+    opened = with_path(why.failure(), path);
   }
-  if (!r.ok()) {
+  if (!opened) {
     ::close(fd);
-    return r;
+    return opened.failure();
   }
-  r.content.reserve(static_cast<std::size_t>(st.st_size));
+  std::string content;
+  content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      r.error = describe_errno(errno) + ": " + path;
-      r.content.clear();
-      break;
+      const int err = errno;
+      ::close(fd);
+      return errno_failure(err, path);
     }
     if (n == 0) break;
-    r.content.append(buf, static_cast<std::size_t>(n));
-    if (r.content.size() > max_bytes) {  // it grew while being read
-      r.error = "el archivo es demasiado grande (más de " + size_text(max_bytes) + "): " + path;
-      r.content.clear();
-      break;
+    content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > max_bytes) {  // it grew while being read
+      ::close(fd);
+      return Failure{FailureKind::too_large, too_large_text(max_bytes) + ": " + path};
     }
   }
   ::close(fd);
-  return r;
+  return content;
 }
 
 std::string resolve_symlinks(const std::string& path) {
@@ -170,19 +181,14 @@ void remove_leftover_temporaries(const std::string& path) {
   }
 }
 
-FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
-  FileResult r;
+Status write_file_atomic(const std::string& path, std::string_view bytes) {
   std::string tmpl = path + kTemporarySuffix;
   const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    r.error = describe_errno(errno) + ": " + path;
-    return r;
-  }
+  if (fd < 0) return errno_failure(errno, path);
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    r.error = describe_errno(err) + ": " + path;
-    return r;
+    return errno_failure(err, path);
   };
   // Keep the permissions an existing file had; new files get the usual 0666 & ~umask.
   struct stat st {};
@@ -206,14 +212,12 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmpl.c_str());
-    r.error = describe_errno(err) + ": " + path;
-    return r;
+    return errno_failure(err, path);
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmpl.c_str());
-    r.error = describe_errno(err) + ": " + path;
-    return r;
+    return errno_failure(err, path);
   }
   // Make the rename itself durable: without syncing the folder a power cut could bring
   // back the old file. A failure here does not undo a save that already took place.
@@ -224,12 +228,11 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
-  return r;
+  return {};
 }
 
-SetAsideResult set_aside_damaged(const std::string& path,
-                                 std::chrono::system_clock::time_point now) {
-  SetAsideResult r;
+Outcome<std::string> set_aside_damaged(const std::string& path,
+                                       std::chrono::system_clock::time_point now) {
   const std::time_t tt = std::chrono::system_clock::to_time_t(now);
   std::tm t{};
   localtime_r(&tt, &t);
@@ -242,12 +245,8 @@ SetAsideResult set_aside_damaged(const std::string& path,
     if (n > 1000) break;
     target = base + "-" + std::to_string(n);
   }
-  if (::rename(path.c_str(), target.c_str()) == 0) {
-    r.moved_to = target;
-  } else {
-    r.error = describe_errno(errno);
-  }
-  return r;
+  if (::rename(path.c_str(), target.c_str()) != 0) return errno_failure(errno);
+  return target;
 }
 
 }  // namespace fondalia

@@ -11,31 +11,23 @@
 #include <string_view>
 
 #include "core/config.hpp"
+#include "core/failure.hpp"
 
 namespace fondalia {
 
-struct FileResult {
-  std::string error;    // empty on success; Spanish description of the failure otherwise
-  std::string content;  // the bytes read (reads only)
-  bool ok() const { return error.empty(); }
-};
-
 // Why `path` (symbolic links followed) is not a regular file of at most `max_bytes`, in
-// Spanish and without the path; empty when it is one. Looked at without opening it.
-std::string regular_file_problem(const std::string& path, std::size_t max_bytes);
+// Spanish and without the path; ok when it is one. Looked at without opening it.
+Status check_regular_file(const std::string& path, std::size_t max_bytes);
 // The whole content of a regular file of at most `max_bytes`.
-FileResult read_whole_file(const std::string& path, std::size_t max_bytes = MAX_DATA_FILE_BYTES);
-FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+Outcome<std::string> read_whole_file(const std::string& path,
+                                     std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+Status write_file_atomic(const std::string& path, std::string_view bytes);
 
 // A damaged file is never written over: it is renamed beside itself as
 // "{path}.corrupto-AAAAMMDD-HHMMSS" (local time of `now`, "-2", "-3"… when that name is
-// taken). `moved_to` is the new path; on failure it is empty and `error` says why.
-struct SetAsideResult {
-  std::string moved_to;
-  std::string error;
-};
-SetAsideResult set_aside_damaged(const std::string& path,
-                                 std::chrono::system_clock::time_point now);
+// taken). Gives the new path.
+Outcome<std::string> set_aside_damaged(const std::string& path,
+                                       std::chrono::system_clock::time_point now);
 // The file a chain of symbolic links ends at (the path itself when it is none), so that a
 // save replaces the target and leaves the link in place. Relative links are read from the
 // link's own folder.
@@ -47,6 +39,9 @@ void remove_leftover_temporaries(const std::string& path);
 // Spanish text for an errno value, for messages shown to the user. Never the system's
 // own (English) wording.
 std::string describe_errno(int err);
+// The failure an errno value stands for; its detail is describe_errno's text, followed by
+// ": {path}" when a path is given.
+Failure errno_failure(int err, std::string_view path = {});
 
 // Spanish text for a failure caught as an exception: the errno behind a system or file
 // system error, otherwise the exception's own text.

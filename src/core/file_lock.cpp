@@ -11,12 +11,12 @@
 
 namespace fondalia {
 
-FileLock FileLock::acquire(const std::string& lock_path, std::chrono::milliseconds wait,
-                           std::string& error) {
+Outcome<FileLock> FileLock::acquire(const std::string& lock_path, std::chrono::milliseconds wait) {
   const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
-    error = "no se puede crear el archivo de bloqueo (" + describe_errno(errno) + "): " + lock_path;
-    return {};
+    const int err = errno;
+    return Failure{failure_kind_of_errno(err), "no se puede crear el archivo de bloqueo (" +
+                                                   describe_errno(err) + "): " + lock_path};
   }
   // Polled rather than blocking, so that a program that keeps the lock forever turns into a
   // message instead of a hang.
@@ -25,10 +25,12 @@ FileLock FileLock::acquire(const std::string& lock_path, std::chrono::millisecon
     const int err = errno;
     if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= deadline) {
       ::close(fd);
-      error = err == EWOULDBLOCK
-                  ? "otro programa está usando el archivo y no lo ha soltado: " + lock_path
-                  : "no se puede bloquear el archivo (" + describe_errno(err) + "): " + lock_path;
-      return {};
+      if (err == EWOULDBLOCK) {
+        return Failure{FailureKind::denied,
+                       "otro programa está usando el archivo y no lo ha soltado: " + lock_path};
+      }
+      return Failure{failure_kind_of_errno(err),
+                     "no se puede bloquear el archivo (" + describe_errno(err) + "): " + lock_path};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

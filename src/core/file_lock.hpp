@@ -5,14 +5,15 @@
 #include <chrono>
 #include <string>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
 class FileLock {
  public:
   // Waits up to `wait` for the lock on `lock_path`, creating the (empty) lock file when it
-  // is missing. On failure the lock is not held and `error` says why, in Spanish.
-  static FileLock acquire(const std::string& lock_path, std::chrono::milliseconds wait,
-                          std::string& error);
+  // is missing. Another program holding it past `wait` is a `denied` failure.
+  static Outcome<FileLock> acquire(const std::string& lock_path, std::chrono::milliseconds wait);
 
   FileLock() = default;
   FileLock(FileLock&& other) noexcept;

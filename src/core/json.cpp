@@ -131,20 +131,14 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : s_(text) {}
 
-  JsonParseResult run() {
-    JsonParseResult r;
+  Outcome<Json> run() {
+    Json value;
     skip_ws();
-    if (!parse_value(r.value, 0)) {
-      r.value = Json();
-      r.error = error_;
-      return r;
-    }
+    if (!parse_value(value, 0)) return Failure{FailureKind::unreadable, error_};
     skip_ws();
-    if (pos_ != s_.size()) {
-      r.value = Json();
-      r.error = at("contenido sobrante tras el documento JSON");
-    }
-    return r;
+    if (pos_ != s_.size())
+      return Failure{FailureKind::unreadable, at("contenido sobrante tras el documento JSON")};
+    return value;
   }
 
  private:
@@ -454,16 +448,12 @@ std::string dump_json(const Json& value, NonFinite non_finite) {
   return out;
 }
 
-JsonParseResult parse_json(std::string_view text) {
-  if (!is_valid_utf8(text)) {
-    JsonParseResult r;
-    r.error = "el contenido no es texto UTF-8 válido";
-    return r;
-  }
+Outcome<Json> parse_json(std::string_view text) {
+  if (!is_valid_utf8(text))
+    return Failure{FailureKind::unreadable, "el contenido no es texto UTF-8 válido"};
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-    JsonParseResult r;
-    r.error = "el archivo empieza con una marca de orden de bytes (BOM) UTF-8";
-    return r;
+    return Failure{FailureKind::unreadable,
+                   "el archivo empieza con una marca de orden de bytes (BOM) UTF-8"};
   }
   return Reader(text).run();
 }

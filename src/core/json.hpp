@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
 using Json = nlohmann::ordered_json;
@@ -19,14 +21,9 @@ enum class NonFinite { as_null, as_tokens };
 // reals as their shortest round-trip text with a point (1500.0), integers as integers.
 std::string dump_json(const Json& value, NonFinite non_finite = NonFinite::as_null);
 
-struct JsonParseResult {
-  Json value;
-  std::string error;  // empty on success; a Spanish description otherwise
-  bool ok() const { return error.empty(); }
-};
-
 // Parses a whole JSON document. Accepts NaN, Infinity and -Infinity as numbers.
-// Does not skip a byte-order mark, and rejects text that is not valid UTF-8.
-JsonParseResult parse_json(std::string_view text);
+// Does not skip a byte-order mark, and rejects text that is not valid UTF-8. A failure is
+// `unreadable`, its detail in Spanish with the line and column of the fault.
+Outcome<Json> parse_json(std::string_view text);
 
 }  // namespace fondalia

@@ -26,11 +26,12 @@ bool digits(const std::string& s, std::size_t from, std::size_t count) {
 }
 
 // The month's record read from its file, or the reason it cannot be used.
-std::string read_month(const std::string& path, DatosRestaurante& datos) {
-  const SessionLoad l = read_session(path);
-  if (!l.document) return l.error;
-  if (l.document->is_object() && l.document->empty()) return "el archivo no contiene datos";
-  return apply_session(datos, *l.document);
+Status read_month(const std::string& path, DatosRestaurante& datos) {
+  const Outcome<Json> document = read_session(path);
+  if (!document) return document.failure();
+  if (document->is_object() && document->empty())
+    return Failure{FailureKind::unreadable, "el archivo no contiene datos"};
+  return apply_session(datos, *document);
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ MonthFileIssue MonthArchive::set_aside(const std::string& path, std::string moti
   MonthFileIssue issue;
   issue.archivo = path;
   issue.motivo = std::move(motivo);
-  const SetAsideResult moved = set_aside_damaged(path, ahora());
-  issue.apartado_en = moved.moved_to;
+  const Outcome<std::string> moved = set_aside_damaged(path, ahora());
+  if (moved) issue.apartado_en = *moved;
   return issue;
 }
 
@@ -95,8 +96,8 @@ ArchiveContents MonthArchive::load() const {
   for (const std::string& mes : months) {
     MesArchivado m{mes, {}};
     const std::string path = file_for(mes);
-    if (std::string problem = read_month(path, m.datos); !problem.empty()) {
-      out.avisos.push_back(set_aside(path, std::move(problem)));
+    if (const Status read = read_month(path, m.datos); !read) {
+      out.avisos.push_back(set_aside(path, read.detail()));
       continue;
     }
     out.meses.push_back(std::move(m));
@@ -107,39 +108,44 @@ ArchiveContents MonthArchive::load() const {
 MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurante& datos) const {
   MonthSaveResult r;
   if (!is_month_text(mes)) {
-    r.error = "el mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + mes + "»";
+    r.guardado = Failure{FailureKind::unreadable,
+                         "el mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + mes + "»"};
     return r;
   }
   if (dir_.empty()) {
-    r.error = "no se encuentra la carpeta personal del usuario";
+    r.guardado = Failure{FailureKind::not_found, "no se encuentra la carpeta personal del usuario"};
     return r;
   }
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec || !fs::is_directory(dir_, ec)) {
     const int err = ec ? ec.value() : ENOTDIR;
-    r.error = "no se puede crear la carpeta del historial (" + describe_errno(err) + "): " + dir_;
+    r.guardado =
+        Failure{failure_kind_of_errno(err), "no se puede crear la carpeta del historial (" +
+                                                describe_errno(err) + "): " + dir_};
     return r;
   }
   r.archivo = file_for(mes);
   if (fs::exists(r.archivo, ec)) {
     DatosRestaurante earlier;
-    if (std::string problem = read_month(r.archivo, earlier); !problem.empty()) {
-      MonthFileIssue issue = set_aside(r.archivo, std::move(problem));
+    if (const Status read = read_month(r.archivo, earlier); !read) {
+      MonthFileIssue issue = set_aside(r.archivo, read.detail());
       const bool moved = !issue.apartado_en.empty();
       r.avisos.push_back(std::move(issue));
       if (!moved) {
-        r.error = "el mes guardado estaba dañado y no se pudo apartar; no se escribe encima: " +
-                  r.archivo;
+        r.guardado =
+            Failure{FailureKind::failed,
+                    "el mes guardado estaba dañado y no se pudo apartar; no se escribe encima: " +
+                        r.archivo};
         return r;
       }
     } else {
       r.sustituido = true;
     }
   }
-  const FileResult w = write_file_atomic(r.archivo, session_file_text(datos, iso_local(ahora())));
-  if (!w.ok()) {
-    r.error = "no se pudo guardar el mes: " + w.error;
+  const Status w = write_file_atomic(r.archivo, session_file_text(datos, iso_local(ahora())));
+  if (!w) {
+    r.guardado = Failure{w.kind(), "no se pudo guardar el mes: " + w.detail()};
     r.sustituido = false;
   }
   return r;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/clock.hpp"
+#include "core/failure.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -36,11 +37,12 @@ struct ArchiveContents {
 };
 
 struct MonthSaveResult {
-  std::string error;                   // empty on success; Spanish description otherwise
+  Status guardado;                     // the month is in its file; otherwise why not
   bool sustituido = false;             // an earlier copy of the month was replaced
   std::string archivo;                 // the month's file
   std::vector<MonthFileIssue> avisos;  // a damaged earlier copy set aside before saving
-  bool ok() const { return error.empty(); }
+  bool ok() const { return guardado.ok(); }
+  const std::string& detail() const { return guardado.detail(); }
 };
 
 struct MonthArchiveOptions {

@@ -81,9 +81,13 @@ KitchoraApp::KitchoraApp(AppOptions options)
     register_options.data_dir = options.register_dir.isEmpty() ? DailyRegister::default_data_dir()
                                                                : options.register_dir.toStdString();
     register_options.clock = clock_;
-    RegisterOpen opened = DailyRegister::open(std::move(register_options));
-    daily_register = std::move(opened.registro);
-    daily_register_error = qs(opened.error);
+    Outcome<std::unique_ptr<DailyRegister>> opened =
+        DailyRegister::open(std::move(register_options));
+    if (opened) {
+      daily_register = std::move(opened).value();
+    } else {
+      daily_register_error = qs(opened.detail());
+    }
   }
   open_month_archive(options);
 

@@ -52,7 +52,7 @@ void MonthHistoryRow::save() {
   if (!r.ok()) {
     dialogs.message(
         MessageKind::error, QStringLiteral("Error"),
-        QStringLiteral("No se pudo guardar %1 en el historial: %2").arg(nombre, qs(r.error)) +
+        QStringLiteral("No se pudo guardar %1 en el historial: %2").arg(nombre, qs(r.detail())) +
             extra);
   } else {
     dialogs.message(MessageKind::information, QStringLiteral("Historial"),

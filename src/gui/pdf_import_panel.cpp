@@ -347,13 +347,13 @@ void PdfImportPanel::finish_reading() {
   QStringList failed;
   for (std::size_t i = 0; i < batch->outcomes.size(); ++i) {
     ExtractionOutcome& outcome = batch->outcomes[i];
-    if (const auto* failure = std::get_if<ExtractionFailure>(&outcome)) {
+    if (!outcome) {
       // Told once, in the summary of the whole batch.
       failed << QStringLiteral("• %1: %2")
-                    .arg(file_name(batch->files[static_cast<int>(i)]), qs(failure->error));
+                    .arg(file_name(batch->files[static_cast<int>(i)]), qs(outcome.detail()));
       continue;
     }
-    auto& result = std::get<ExtractionResult>(outcome);
+    ExtractionResult& result = *outcome;
     acumular(gathered, result);
     read.push_back(std::move(result));
   }

@@ -43,21 +43,20 @@ void ReportExport::run(bool pdf) const {
   if (!path) return;
   ReportExporter exporter(datos_, *analisis_);
   exporter.set_clock(clock_);
-  bool ok = false;
+  Outcome<PdfExport> written = PdfExport{};
   if (pdf) {
     const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
-    ok = exporter.export_pdf(path->toStdString(),
-                             QFileInfo::exists(logo) ? logo.toStdString() : std::string());
-  } else {
-    ok = exporter.export_excel(path->toStdString());
+    written = exporter.export_pdf(path->toStdString(),
+                                  QFileInfo::exists(logo) ? logo.toStdString() : std::string());
+  } else if (const Status saved = exporter.export_excel(path->toStdString()); !saved) {
+    written = saved.failure();
   }
-  if (ok) {
+  if (written) {
     QString done = (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
                         : QStringLiteral("Informe Excel guardado en:\n%1"))
                        .arg(*path);
     // A logo left out of the title page is said in one line below.
-    if (!exporter.last_warning().empty())
-      done += QStringLiteral("\n\n") + qs(exporter.last_warning());
+    if (!written->logo_warning.empty()) done += QStringLiteral("\n\n") + qs(written->logo_warning);
     dialogs_.message(MessageKind::information, QStringLiteral("Exportado"), done);
   } else {
     // The fixed first line, the writer's own reason, then the installation hint.
@@ -66,7 +65,7 @@ void ReportExport::run(bool pdf) const {
                      QStringLiteral("%1\n%2\nVerifica que %3 está instalado.")
                          .arg(pdf ? QStringLiteral("No se pudo exportar el PDF.")
                                   : QStringLiteral("No se pudo exportar el Excel."),
-                              qs(exporter.last_error()), writer));
+                              qs(written.detail()), writer));
   }
 }
 

@@ -211,7 +211,7 @@ void RegisterScreen::delete_day(const std::string& fecha) {
     return;
   const AddEntryResult removed = register_.remove_entry(fecha);
   if (!removed.ok()) {
-    show_status(QStringLiteral("❌ Error: %1").arg(qs(removed.error)), "danger");
+    show_status(QStringLiteral("❌ Error: %1").arg(qs(removed.detail())), "danger");
     if (!removed.guardado_en_memoria) return;
   } else {
     show_status(QStringLiteral("🗑️ Día %1 eliminado").arg(day), "success");
@@ -237,13 +237,13 @@ void RegisterScreen::save() {
   for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
     const NumberField& f = NUMBER_FIELDS[i];
     QLineEdit* entry = line(f.key);
-    const DayNumber r = read_day_number(entry->text().toStdString(), f.whole);
-    mark_invalid(entry, !r.reason.empty());
-    values[i] = r.value;
-    if (!r.reason.empty() && !first_wrong) {
+    const Outcome<double> r = read_day_number(entry->text().toStdString(), f.whole);
+    mark_invalid(entry, !r);
+    values[i] = r ? *r : 0.0;
+    if (!r && !first_wrong) {
       first_wrong = entry;
       problem = QStringLiteral("%1 «%2» — %3")
-                    .arg(QString::fromUtf8(f.name), entry->text().trimmed(), qs(r.reason));
+                    .arg(QString::fromUtf8(f.name), entry->text().trimmed(), qs(r.detail()));
     }
   }
   DatosDia dia;
@@ -254,9 +254,8 @@ void RegisterScreen::save() {
   dia.costes_personal = values[4];
   if (!first_wrong) {
     // Numbers that read but cannot be a day's figures: the core says which.
-    const std::string negative = negative_value_problem(dia);
-    if (!negative.empty()) {
-      problem = qs(negative);
+    if (const Status checked = check_no_negative_values(dia); !checked) {
+      problem = qs(checked.detail());
       for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
         QLineEdit* entry = line(NUMBER_FIELDS[i].key);
         mark_invalid(entry, values[i] < 0);
@@ -275,12 +274,10 @@ void RegisterScreen::save() {
     fecha_entry->setFocus(Qt::OtherFocusReason);
     return;
   }
-  std::string date_problem;
-  const std::optional<std::string> fecha =
-      read_register_date(fecha_entry->text().toStdString(), &date_problem);
+  const Outcome<std::string> fecha = read_register_date(fecha_entry->text().toStdString());
   if (!fecha) {
     mark_invalid(fecha_entry, true);
-    show_status(QStringLiteral("⚠️ Fecha no válida: %1").arg(qs(date_problem)), "danger");
+    show_status(QStringLiteral("⚠️ Fecha no válida: %1").arg(qs(fecha.detail())), "danger");
     fecha_entry->setFocus(Qt::OtherFocusReason);
     return;
   }
@@ -296,7 +293,7 @@ void RegisterScreen::save() {
   const bool replaces = register_.get_entry(*fecha).has_value();
   const AddEntryResult stored = register_.add_entry(*fecha, dia);
   if (!stored.ok()) {
-    show_status(QStringLiteral("❌ Error: %1").arg(qs(stored.error)), "danger");
+    show_status(QStringLiteral("❌ Error: %1").arg(qs(stored.detail())), "danger");
     return;
   }
   const QString figures =

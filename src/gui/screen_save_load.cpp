@@ -80,9 +80,9 @@ bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, cons
                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
                                       QStringLiteral(".json"));
   if (!path) return false;
-  if (const FileResult w = save_session(datos, path->toStdString(), clock); !w.ok()) {
+  if (const Status w = save_session(datos, path->toStdString(), clock); !w) {
     dialogs.message(MessageKind::error, QStringLiteral("Error"),
-                    QStringLiteral("No se pudo guardar.\n%1").arg(qs(w.error)));
+                    QStringLiteral("No se pudo guardar.\n%1").arg(qs(w.detail())));
     return false;
   }
   dialogs.message(MessageKind::information, QStringLiteral("Guardado"),

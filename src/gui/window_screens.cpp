@@ -134,13 +134,12 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
                       QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(detail)));
     return false;
   };
-  const SessionLoad loaded = read_session(path.toStdString());
-  if (!loaded.document) return fail(loaded.error);
-  if (loaded.document->is_object() && loaded.document->empty())
+  const Outcome<Json> loaded = read_session(path.toStdString());
+  if (!loaded) return fail(loaded.detail());
+  if (loaded->is_object() && loaded->empty())
     return fail("el archivo está vacío o no contiene datos");
   // All or nothing: a document that does not fit leaves the current data as they were.
-  const std::string problem = apply_session(datos, *loaded.document);
-  if (!problem.empty()) return fail(problem);
+  if (const Status applied = apply_session(datos, *loaded); !applied) return fail(applied.detail());
   saved_month_.mark(datos);
   analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
   components.after_session_load(datos);

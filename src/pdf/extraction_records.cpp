@@ -118,15 +118,12 @@ Json to_json(const ExtractionResult& r) {
   return j;
 }
 
-Json to_json(const ExtractionFailure& f) {
-  Json j = Json::object();
-  j["error"] = f.error;
-  j["available"] = f.available;
-  return j;
-}
-
 Json to_json(const ExtractionOutcome& o) {
-  return std::visit([](const auto& v) { return to_json(v); }, o);
+  if (o) return to_json(*o);
+  Json j = Json::object();
+  j["error"] = o.detail();
+  j["available"] = o.kind() != FailureKind::unavailable;
+  return j;
 }
 
 }  // namespace fondalia

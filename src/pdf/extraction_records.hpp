@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/failure.hpp"
 #include "core/json.hpp"
 
 namespace fondalia {
@@ -97,18 +98,9 @@ struct ExtractionResult {
   std::optional<ResumenPrecios> datos_generales;
 };
 
-// A document that could not be read: `error` is the Spanish text shown to the user;
-// `available` is false only when the PDF reader itself is missing.
-struct ExtractionFailure {
-  std::string error;
-  bool available = true;
-};
-
-using ExtractionOutcome = std::variant<ExtractionResult, ExtractionFailure>;
-
-inline bool is_failure(const ExtractionOutcome& o) {
-  return std::holds_alternative<ExtractionFailure>(o);
-}
+// A document read, or why it could not be: the detail is the Spanish text shown to the
+// user, and the kind is `unavailable` only when the PDF reader itself is missing.
+using ExtractionOutcome = Outcome<ExtractionResult>;
 
 Json to_json(const PlatoExtraido& p);
 Json to_json(const Factura& f);
@@ -116,7 +108,7 @@ Json to_json(const ResumenTpv& t);
 Json to_json(const Escandallo& e);
 Json to_json(const ResumenPrecios& r);
 Json to_json(const ExtractionResult& r);
-Json to_json(const ExtractionFailure& f);
+// A result's record, or {"error": detail, "available": false only when the reader is missing}.
 Json to_json(const ExtractionOutcome& o);
 
 }  // namespace fondalia

@@ -1,4 +1,5 @@
-// Layout: the failure kind (one byte), the page count, the error text, the joined text,
+// Layout: the outcome (one byte: 0 for a reading, else 1 + the failure kind), the page
+// count, the failure's detail, the joined text,
 // then the tables: their count and, for each, its rows; for each row its cells; each cell
 // a presence byte and, when present, its text. Numbers are 8-byte little-endian; a text
 // is its length followed by its bytes.
@@ -56,12 +57,14 @@ class Reader {
 
 }  // namespace
 
-std::string encode_pdf_content(const PdfContent& c) {
+std::string encode_pdf_content(const Outcome<PdfContent>& read) {
+  static const PdfContent kNothing;
+  const PdfContent& c = read ? *read : kNothing;
   std::string out;
   out.reserve(c.text.size() + 64);
-  out.push_back(static_cast<char>(c.failure));
+  out.push_back(static_cast<char>(read ? 0 : 1 + static_cast<int>(read.kind())));
   put_number(out, static_cast<std::uint64_t>(c.pages));
-  put_text(out, c.error);
+  put_text(out, read.detail());
   put_text(out, c.text);
   put_number(out, c.tables.size());
   for (const Table& t : c.tables) {
@@ -77,18 +80,18 @@ std::string encode_pdf_content(const PdfContent& c) {
   return out;
 }
 
-std::optional<PdfContent> decode_pdf_content(const std::string& bytes) {
+std::optional<Outcome<PdfContent>> decode_pdf_content(const std::string& bytes) {
   Reader in(bytes);
   PdfContent c;
-  unsigned char failure = 0;
+  unsigned char outcome = 0;
   std::uint64_t pages = 0;
   std::uint64_t tables = 0;
-  if (!in.byte(failure) || failure > static_cast<unsigned char>(PdfFailure::cancelled) ||
+  std::string detail;
+  if (!in.byte(outcome) || outcome > 1 + static_cast<unsigned char>(FailureKind::failed) ||
       !in.number(pages) || pages > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
-      !in.text(c.error) || !in.text(c.text) || !in.count(tables)) {
+      !in.text(detail) || !in.text(c.text) || !in.count(tables)) {
     return std::nullopt;
   }
-  c.failure = static_cast<PdfFailure>(failure);
   c.pages = static_cast<int>(pages);
   c.tables.reserve(tables);
   for (std::uint64_t t = 0; t < tables; ++t) {
@@ -117,6 +120,7 @@ std::optional<PdfContent> decode_pdf_content(const std::string& bytes) {
     c.tables.push_back(std::move(table));
   }
   if (!in.at_end()) return std::nullopt;
+  if (outcome != 0) return Failure{static_cast<FailureKind>(outcome - 1), std::move(detail)};
   return c;
 }
 

@@ -9,9 +9,9 @@
 
 namespace fondalia {
 
-std::string encode_pdf_content(const PdfContent& content);
+std::string encode_pdf_content(const Outcome<PdfContent>& content);
 
 // Nothing when the bytes are not a whole, well-formed encoding.
-std::optional<PdfContent> decode_pdf_content(const std::string& bytes);
+std::optional<Outcome<PdfContent>> decode_pdf_content(const std::string& bytes);
 
 }  // namespace fondalia

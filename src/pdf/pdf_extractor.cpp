@@ -38,19 +38,16 @@ PDFExtractor::PDFExtractor(const PdfReadLimits& read_limits)
 
 ExtractionOutcome PDFExtractor::extract(const std::string& filepath,
                                         const std::atomic<bool>* cancel) const {
-  if (!available) return ExtractionFailure{std::string(PDF_READER_NAME) + " no instalado", false};
-  PdfContent content = read_pdf(filepath, limits, cancel);
-  switch (content.failure) {
-    case PdfFailure::none:
-      break;
-    case PdfFailure::unreadable:
-      return ExtractionFailure{"Error leyendo PDF: " + content.error, true};
-    case PdfFailure::too_complex:
-      return ExtractionFailure{TOO_COMPLEX_PDF, true};
-    case PdfFailure::cancelled:
-      return ExtractionFailure{CANCELLED_PDF, true};
+  if (!available)
+    return Failure{FailureKind::unavailable, std::string(PDF_READER_NAME) + " no instalado"};
+  const Outcome<PdfContent> content = read_pdf(filepath, limits, cancel);
+  if (!content) {
+    const Failure& f = content.failure();
+    // A stopped reading says so in its own words; any other failure gives its reason.
+    if (f.kind == FailureKind::too_large || f.kind == FailureKind::cancelled) return f;
+    return Failure{f.kind, "Error leyendo PDF: " + f.detail};
   }
-  return extract_from_content(content.text, content.tables);
+  return extract_from_content(content->text, content->tables);
 }
 
 ExtractionOutcome PDFExtractor::extract_from_content(const std::string& raw_text,
@@ -62,7 +59,8 @@ ExtractionOutcome PDFExtractor::extract_from_content(const std::string& raw_text
             ? raw_text
             : QString::fromUtf8(raw_text.data(), static_cast<qsizetype>(raw_text.size()))
                   .toStdString();
-    if (only_white_space(text)) return ExtractionFailure{"PDF vacío o escaneado (sin texto)", true};
+    if (only_white_space(text))
+      return Failure{FailureKind::unreadable, "PDF vacío o escaneado (sin texto)"};
     ExtractionResult r;
     r.tipo_documento = _detect_type(text);
     r.texto_completo = first_characters(text, kPreviewCharacters);
@@ -82,9 +80,9 @@ ExtractionOutcome PDFExtractor::extract_from_content(const std::string& raw_text
     }
     return r;
   } catch (const std::exception& e) {
-    return ExtractionFailure{std::string("Error leyendo PDF: ") + e.what(), true};
+    return Failure{FailureKind::failed, std::string("Error leyendo PDF: ") + e.what()};
   } catch (...) {
-    return ExtractionFailure{"Error leyendo PDF: error desconocido", true};
+    return Failure{FailureKind::failed, "Error leyendo PDF: error desconocido"};
   }
 }
 

@@ -12,9 +12,6 @@
 
 namespace fondalia {
 
-inline constexpr const char* TOO_COMPLEX_PDF = "El PDF es demasiado complejo para leerlo";
-inline constexpr const char* CANCELLED_PDF = "Lectura cancelada";
-
 class PDFExtractor {
  public:
   explicit PDFExtractor(const PdfReadLimits& limits = {});
@@ -25,7 +22,7 @@ class PDFExtractor {
   // TOO_COMPLEX_PDF.
   PdfReadLimits limits;
 
-  // Never throws: every failure becomes an ExtractionFailure with a Spanish text.
+  // Never throws: every failure comes back as a Failure with a Spanish detail.
   // Raising `cancel` stops the reading of the document (the failure is CANCELLED_PDF).
   ExtractionOutcome extract(const std::string& filepath,
                             const std::atomic<bool>* cancel = nullptr) const;

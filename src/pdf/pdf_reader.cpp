@@ -48,40 +48,38 @@ std::string unligature(std::string s) {
   return s;
 }
 
+Failure unreadable(std::string why) {
+  return {FailureKind::unreadable, std::move(why)};
+}
+
+Failure too_complex() {
+  return {FailureKind::too_large, TOO_COMPLEX_PDF};
+}
+
 // Looks at the first bytes: a PDF starts with "%PDF-" (some writers put a little junk
-// before it).
-std::string check_file(const std::string& path) {
+// before it). A file refused here is `unreadable` whatever the reason (its size included):
+// `too_large` means a reading stopped by the limits.
+Status check_file(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return "el archivo no existe";
-  if (std::filesystem::is_directory(path, ec)) return "es una carpeta, no un archivo";
+  if (!std::filesystem::exists(path, ec))
+    return Failure{FailureKind::not_found, "el archivo no existe"};
+  if (std::filesystem::is_directory(path, ec)) return unreadable("es una carpeta, no un archivo");
   // A device or a FIFO would never end or never open; a huge file would fill the memory.
-  if (std::string why = regular_file_problem(path, MAX_PDF_FILE_BYTES); !why.empty()) return why;
+  if (const Status regular = check_regular_file(path, MAX_PDF_FILE_BYTES); !regular)
+    return unreadable(regular.detail());
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "no se puede abrir el archivo (" + describe_errno(errno) + ")";
+  if (!in) return unreadable("no se puede abrir el archivo (" + describe_errno(errno) + ")");
   char head[1024] = {};
   in.read(head, sizeof head);
   const std::string start(head, static_cast<std::size_t>(in.gcount()));
-  if (start.empty()) return "el archivo está vacío";
-  if (start.find("%PDF-") == std::string::npos) return "el archivo no es un PDF";
+  if (start.empty()) return unreadable("el archivo está vacío");
+  if (start.find("%PDF-") == std::string::npos) return unreadable("el archivo no es un PDF");
   return {};
-}
-
-PdfContent unreadable(std::string why) {
-  PdfContent c;
-  c.failure = PdfFailure::unreadable;
-  c.error = std::move(why);
-  return c;
-}
-
-PdfContent too_complex() {
-  PdfContent c;
-  c.failure = PdfFailure::too_complex;
-  return c;
 }
 
 // Text and tables of an open document, page by page, within the limits. Each page's words
 // are counted before its text is laid out a second time for reading order.
-PdfContent read_pages(poppler::document& doc, const PdfReadLimits& limits) {
+Outcome<PdfContent> read_pages(poppler::document& doc, const PdfReadLimits& limits) {
   PdfContent c;
   c.pages = doc.pages();
   if (c.pages > limits.max_pages) return too_complex();
@@ -149,10 +147,9 @@ bool pdf_reader_available() {
   return true;  // linked in; the check exists so a build without it can say so
 }
 
-PdfContent read_pdf_here(const std::string& path, const PdfReadLimits& limits) {
+Outcome<PdfContent> read_pdf_here(const std::string& path, const PdfReadLimits& limits) {
   try {
-    std::string problem = check_file(path);
-    if (!problem.empty()) return unreadable(std::move(problem));
+    if (Status checked = check_file(path); !checked) return checked.failure();
     poppler::set_debug_error_function(quiet, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
     if (!doc) return unreadable("el archivo está dañado o no se puede interpretar");
@@ -167,12 +164,10 @@ PdfContent read_pdf_here(const std::string& path, const PdfReadLimits& limits) {
   }
 }
 
-PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits,
-                    const std::atomic<bool>* cancel) {
+Outcome<PdfContent> read_pdf(const std::string& path, const PdfReadLimits& limits,
+                             const std::atomic<bool>* cancel) {
   // What can be told without the library is told here, without starting a process.
-  if (std::string problem = check_file(path); !problem.empty()) {
-    return unreadable(std::move(problem));
-  }
+  if (Status checked = check_file(path); !checked) return checked.failure();
   warm_up_reading();
   ChildLimits child;
   child.deadline = limits.deadline;
@@ -183,15 +178,13 @@ PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits,
       run_in_child([&] { return encode_pdf_content(read_pdf_here(path, limits)); }, child, cancel);
   switch (run.end) {
     case ChildEnd::finished:
-      if (std::optional<PdfContent> c = decode_pdf_content(run.output)) return std::move(*c);
+      if (std::optional<Outcome<PdfContent>> c = decode_pdf_content(run.output))
+        return std::move(*c);
       return unreadable("error desconocido del lector de PDF");
     case ChildEnd::not_started:
       return unreadable(run.detail);
-    case ChildEnd::cancelled: {
-      PdfContent c;
-      c.failure = PdfFailure::cancelled;
-      return c;
-    }
+    case ChildEnd::cancelled:
+      return Failure{FailureKind::cancelled, CANCELLED_PDF};
     case ChildEnd::deadline:
     case ChildEnd::too_much_output:
     case ChildEnd::crashed:

@@ -9,24 +9,20 @@
 #include <vector>
 
 #include "core/config.hpp"
+#include "core/failure.hpp"
 #include "pdf/extraction_records.hpp"
 
 namespace fondalia {
 
-enum class PdfFailure : unsigned char {
-  none,
-  unreadable,   // missing, damaged, encrypted or not a PDF: `error` says which
-  too_complex,  // beyond one of the reading limits
-  cancelled,    // the caller asked to stop
-};
-
+// A reading fails as `not_found` or `unreadable` (missing, damaged, encrypted, not a PDF:
+// the detail says which), `too_large` (beyond one of the reading limits; the detail is
+// TOO_COMPLEX_PDF) or `cancelled` (CANCELLED_PDF).
+inline constexpr const char* TOO_COMPLEX_PDF = "El PDF es demasiado complejo para leerlo";
+inline constexpr const char* CANCELLED_PDF = "Lectura cancelada";
 struct PdfContent {
-  PdfFailure failure = PdfFailure::none;
-  std::string error;  // Spanish detail of why the file could not be read
-  std::string text;   // every page's text followed by one line break
+  std::string text;  // every page's text followed by one line break
   std::vector<Table> tables;
   int pages = 0;
-  bool ok() const { return failure == PdfFailure::none; }
 };
 
 // How much one document may cost to read; the defaults are the program's settings.
@@ -46,11 +42,11 @@ bool pdf_reader_available();
 // Reads the document in a separate process, so that one whose layout would take minutes
 // or gigabytes is stopped at the deadline or the memory limit. Raising `cancel` stops the
 // reading within a moment. Never throws.
-PdfContent read_pdf(const std::string& path, const PdfReadLimits& limits = {},
-                    const std::atomic<bool>* cancel = nullptr);
+Outcome<PdfContent> read_pdf(const std::string& path, const PdfReadLimits& limits = {},
+                             const std::atomic<bool>* cancel = nullptr);
 
 // The same reading in this process, with the page, word and text limits but no deadline
 // or memory limit. For the child process itself and for the fuzzer.
-PdfContent read_pdf_here(const std::string& path, const PdfReadLimits& limits = {});
+Outcome<PdfContent> read_pdf_here(const std::string& path, const PdfReadLimits& limits = {});
 
 }  // namespace fondalia

@@ -142,8 +142,8 @@ Cell percent(double v) {
 
 }  // namespace
 
-std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
-                           const std::string& fecha, const std::string& path) {
+Status write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
+                      const std::string& fecha, const std::string& path) {
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
   const Result<MenuEngineering> m = analisis.menu_engineering();
@@ -152,7 +152,7 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
   const std::string brand(APP_NAME);
 
   lxw_workbook* wb = workbook_new(path.c_str());
-  if (!wb) return "no se pudo crear el libro de Excel";
+  if (!wb) return Failure{FailureKind::failed, "no se pudo crear el libro de Excel"};
   const Styles st = make_styles(wb);
 
   // Resumen.
@@ -269,12 +269,13 @@ std::string write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& 
       return {};
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
-      return "no se pudo crear el archivo";
+      return Failure{FailureKind::failed, "no se pudo crear el archivo"};
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
-      return "no queda memoria suficiente";
+      return Failure{FailureKind::failed, "no queda memoria suficiente"};
     default:
       // Compressing or writing the parts of the workbook failed: a full or busy disk.
-      return "no se pudo escribir el libro (¿disco lleno o archivo en uso?)";
+      return Failure{FailureKind::failed,
+                     "no se pudo escribir el libro (¿disco lleno o archivo en uso?)"};
   }
 }
 

@@ -28,11 +28,6 @@ ReportExporter::ReportExporter(const DatosRestaurante& datos_restaurante,
                                const AnalisisFinanciero& analisis)
     : datos_(datos_restaurante), analisis_(analisis) {}
 
-bool ReportExporter::fail(const std::string& detail) {
-  last_error_ = detail;
-  return false;
-}
-
 std::string ReportExporter::fecha_hoy() const {
   const std::chrono::year_month_day d = clock_.today();
   char buf[48];
@@ -41,49 +36,48 @@ std::string ReportExporter::fecha_hoy() const {
   return buf;
 }
 
-bool ReportExporter::export_pdf(const std::string& filepath, const std::string& logo_path) {
-  last_error_.clear();
-  last_warning_.clear();
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    return fail("el escritor de PDF necesita una aplicación gráfica (QGuiApplication)");
+Outcome<PdfExport> ReportExporter::export_pdf(const std::string& filepath,
+                                              const std::string& logo_path) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    return Failure{FailureKind::unavailable,
+                   "el escritor de PDF necesita una aplicación gráfica (QGuiApplication)"};
+  }
   try {
     const report::ReportLogo logo = report::load_report_logo(logo_path);
-    QByteArray bytes;
-    const std::string error = report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image, bytes);
-    if (!error.empty()) return fail(error);
-    const FileResult written =
-        write_file_atomic(filepath, std::string_view(bytes.constData(), bytes.size()));
-    if (!written.ok()) return fail(written.error);
-    last_warning_ = logo.dropped;
+    const Outcome<QByteArray> bytes =
+        report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image);
+    if (!bytes) return bytes.failure();
+    const Status written =
+        write_file_atomic(filepath, std::string_view(bytes->constData(), bytes->size()));
+    if (!written) return written.failure();
+    return PdfExport{logo.dropped};
   } catch (const std::exception& e) {
-    return fail(describe_exception(e));
+    return Failure{FailureKind::failed, describe_exception(e)};
   }
-  return true;
 }
 
-bool ReportExporter::export_excel(const std::string& filepath) {
-  last_error_.clear();
+Status ReportExporter::export_excel(const std::string& filepath) {
   // The workbook is written beside the target under a temporary name and renamed over it
   // only once complete.
   std::string tmp = filepath + ".tmp-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return fail(describe_errno(errno) + ": " + filepath);
+  if (fd < 0) return errno_failure(errno, filepath);
   ::close(fd);
-  auto discard = [&](const std::string& detail) {
+  auto discard = [&](Failure failure) {
     ::unlink(tmp.c_str());
-    return fail(detail);
+    return failure;
   };
   try {
-    std::string error;
+    Status written;
     {
       // The library prints its own "[ERROR][packager.c…]" and "[WARNING]" lines; the
       // failure is reported below, in Spanish.
       const report::QuietStderr quiet;
-      error = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
+      written = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
     }
-    if (!error.empty()) return discard(error + ": " + filepath);
+    if (!written) return discard({written.kind(), written.detail() + ": " + filepath});
   } catch (const std::exception& e) {
-    return discard(describe_exception(e));
+    return discard({FailureKind::failed, describe_exception(e)});
   }
   const int sync_fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
   if (sync_fd >= 0) {
@@ -99,9 +93,8 @@ bool ReportExporter::export_excel(const std::string& filepath) {
     ::umask(mask);
     ::chmod(tmp.c_str(), 0666 & ~mask);
   }
-  if (::rename(tmp.c_str(), filepath.c_str()) != 0)
-    return discard(describe_errno(errno) + ": " + filepath);
-  return true;
+  if (::rename(tmp.c_str(), filepath.c_str()) != 0) return discard(errno_failure(errno, filepath));
+  return {};
 }
 
 }  // namespace fondalia

@@ -16,6 +16,7 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
+#include "core/failure.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -28,37 +29,33 @@ inline constexpr std::string_view EXCEL_WRITER_COMPONENT = "libxlsxwriter";
 // The credits text of the title page and the closing line.
 std::string report_credits();
 
+// What a written PDF report left out: one Spanish line about a logo that could not be used;
+// empty when nothing was.
+struct PdfExport {
+  std::string logo_warning;
+};
+
 class ReportExporter {
  public:
   ReportExporter(const DatosRestaurante& datos_restaurante, const AnalisisFinanciero& analisis);
 
   // Writes the PDF report to `filepath`, replacing an existing file. `logo_path` empty or
   // naming a file that cannot be used: the title page goes without logo (and, when the
-  // file exists, last_warning() says why). False on failure; last_error() says why.
-  bool export_pdf(const std::string& filepath, const std::string& logo_path = {});
+  // file exists, the result's warning says why).
+  Outcome<PdfExport> export_pdf(const std::string& filepath, const std::string& logo_path = {});
 
-  // Writes the four-sheet workbook to `filepath`, replacing an existing file. False on
-  // failure; last_error() says why.
-  bool export_excel(const std::string& filepath);
-
-  // The detail of the last failure (empty after a success).
-  const std::string& last_error() const { return last_error_; }
-  // One Spanish line about something left out of the last successful PDF (a logo that
-  // could not be used); empty when nothing was.
-  const std::string& last_warning() const { return last_warning_; }
+  // Writes the workbook to `filepath`, replacing an existing file.
+  Status export_excel(const std::string& filepath);
 
   // The clock that dates the reports (the machine's clock by default).
   void set_clock(Clock clock) { clock_ = std::move(clock); }
 
  private:
-  bool fail(const std::string& detail);
   std::string fecha_hoy() const;  // dd/mm/aaaa, local date
 
   const DatosRestaurante& datos_;
   const AnalisisFinanciero& analisis_;
   Clock clock_;
-  std::string last_error_;
-  std::string last_warning_;
 };
 
 }  // namespace fondalia

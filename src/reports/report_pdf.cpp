@@ -692,8 +692,9 @@ void closing(ReportDocument& doc) {
 
 }  // namespace
 
-std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
-                       const std::string& fecha, const QImage& logo, QByteArray& bytes) {
+Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
+                               const std::string& fecha, const QImage& logo) {
+  QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
@@ -727,12 +728,14 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
   doc.number_index_entries();
 
   QPainter painter;
-  if (!painter.begin(&writer)) return "no se pudo iniciar el escritor de PDF";
+  if (!painter.begin(&writer))
+    return Failure{FailureKind::failed, "no se pudo iniciar el escritor de PDF"};
   const double scale = writer.resolution() / 72.0;
   QTextDocument& td = doc.document();
   const int pages = td.pageCount();
   for (int i = 0; i < pages; ++i) {
-    if (i > 0 && !writer.newPage()) return "no se pudo añadir una página al PDF";
+    if (i > 0 && !writer.newPage())
+      return Failure{FailureKind::failed, "no se pudo añadir una página al PDF"};
     painter.save();
     painter.scale(scale, scale);
     const QRectF clip(0, i * page.height(), page.width(), page.height());
@@ -744,8 +747,9 @@ std::string render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& anal
     td.documentLayout()->draw(&painter, ctx);
     painter.restore();
   }
-  if (!painter.end()) return "no se pudo terminar el PDF";
-  return {};
+  if (!painter.end()) return Failure{FailureKind::failed, "no se pudo terminar el PDF"};
+  buffer.close();
+  return bytes;
 }
 
 }  // namespace fondalia::report

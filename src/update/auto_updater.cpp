@@ -120,13 +120,13 @@ Json AutoUpdater::check_for_updates() {
   if (!is_valid_utf8(body)) {
     return error_record("La respuesta del servidor no es texto UTF-8 válido");
   }
-  JsonParseResult parsed = parse_json(body);
-  if (!parsed.ok()) return error_record("La respuesta del servidor no es JSON válido");
-  if (!parsed.value.is_object()) {
+  const Outcome<Json> parsed = parse_json(body);
+  if (!parsed) return error_record("La respuesta del servidor no es JSON válido");
+  if (!parsed->is_object()) {
     return error_record("La respuesta del servidor no es un objeto JSON");
   }
-  update_info_ = parsed.value;
-  return parsed.value;
+  update_info_ = *parsed;
+  return *parsed;
 }
 
 std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url,

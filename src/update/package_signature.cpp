@@ -162,13 +162,13 @@ bool load_secret_key(const std::string& path, SecretKey& key, std::string& error
     error = "libsodium no disponible";
     return false;
   }
-  FileResult file = read_whole_file(path);
-  if (!file.ok()) {
-    error = file.error;
+  Outcome<std::string> file = read_whole_file(path);
+  if (!file) {
+    error = file.detail();
     return false;
   }
-  auto seed = decode_base64(file.content);
-  sodium_memzero(file.content.data(), file.content.size());
+  auto seed = decode_base64(*file);
+  sodium_memzero(file->data(), file->size());
   const bool valid = seed && seed->size() == crypto_sign_SEEDBYTES;
   if (valid) {
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];

@@ -20,9 +20,9 @@ std::string doc(const std::string& name) {
 Json parse_out(const std::string& out) {
   EXPECT_FALSE(out.empty());
   EXPECT_EQ(out.back(), '\n');
-  const JsonParseResult p = parse_json(out.substr(0, out.size() - 1));
-  EXPECT_TRUE(p.ok()) << p.error;
-  return p.value;
+  const Outcome<Json> p = parse_json(out.substr(0, out.size() - 1));
+  EXPECT_TRUE(p.ok()) << p.detail();
+  return p.value();
 }
 
 TEST(CliExtraer, OneResultPerFileInOrder) {
@@ -91,9 +91,9 @@ TEST(CliImportar, BringsDocumentsIntoTheSession) {
   EXPECT_EQ(imp["costes_actualizados"], 1);
   EXPECT_EQ(imp["facturas_sumadas"], 1);
 
-  const JsonParseResult saved = parse_json(slurp(out.string()));
-  ASSERT_TRUE(saved.ok()) << saved.error;
-  const Json& platos = saved.value["platos"];
+  const Outcome<Json> saved = parse_json(slurp(out.string()));
+  ASSERT_TRUE(saved.ok()) << saved.detail();
+  const Json& platos = saved.value()["platos"];
   ASSERT_EQ(platos.size(), 8u);
   EXPECT_EQ(platos[0]["nombre"], "Croquetas caseras");
   EXPECT_EQ(platos[0]["unidades_vendidas"], 12);
@@ -106,11 +106,11 @@ TEST(CliImportar, BringsDocumentsIntoTheSession) {
   EXPECT_EQ(imp["platos_conservados"], 6);
   EXPECT_DOUBLE_EQ(platos[2]["coste_mp"].get<double>(), 27.63 / 6);
   // The rest of the base session is kept; the invoice adds its taxable base.
-  const JsonParseResult base = parse_json(slurp(demo));
+  const Outcome<Json> base = parse_json(slurp(demo));
   ASSERT_TRUE(base.ok());
-  EXPECT_EQ(saved.value["restaurante"], base.value["restaurante"]);
-  EXPECT_DOUBLE_EQ(saved.value["stock"]["compras_periodo"].get<double>(),
-                   base.value["stock"]["compras_periodo"].get<double>() + 275.4);
+  EXPECT_EQ(saved.value()["restaurante"], base.value()["restaurante"]);
+  EXPECT_DOUBLE_EQ(saved.value()["stock"]["compras_periodo"].get<double>(),
+                   base.value()["stock"]["compras_periodo"].get<double>() + 275.4);
   fs::remove(out);
 }
 
@@ -143,10 +143,10 @@ TEST(CliImportar, WithoutABaseSession) {
       run_cli({"importar", std::string(FONDALIA_SOURCE_ROOT) + "/examples/carta_demo.pdf",
                "--salida", out.string()});
   ASSERT_EQ(r.code, 0) << r.err;
-  const JsonParseResult saved = parse_json(slurp(out.string()));
+  const Outcome<Json> saved = parse_json(slurp(out.string()));
   ASSERT_TRUE(saved.ok());
-  EXPECT_EQ(saved.value["platos"].size(), 18u);
-  EXPECT_EQ(saved.value["restaurante"]["nombre"], "Mi Restaurante");
+  EXPECT_EQ(saved.value()["platos"].size(), 18u);
+  EXPECT_EQ(saved.value()["restaurante"]["nombre"], "Mi Restaurante");
   fs::remove(out);
 }
 

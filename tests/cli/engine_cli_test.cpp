@@ -19,9 +19,9 @@ const std::string kThree = std::string(FONDALIA_TEST_DATA) + "/ml/tres_platos.js
 Json parse_output(const fondalia::testing::CliRun& r) {
   EXPECT_FALSE(r.out.empty());
   EXPECT_EQ(r.out.back(), '\n');
-  const JsonParseResult parsed = parse_json(r.out.substr(0, r.out.size() - 1));
-  EXPECT_TRUE(parsed.ok()) << parsed.error;
-  return parsed.value;
+  const Outcome<Json> parsed = parse_json(r.out.substr(0, r.out.size() - 1));
+  EXPECT_TRUE(parsed.ok()) << parsed.detail();
+  return parsed.value();
 }
 
 std::vector<std::string> keys(const Json& j) {

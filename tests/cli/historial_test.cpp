@@ -30,9 +30,9 @@ struct TempDir {
 
 Json parse_out(const std::string& out) {
   EXPECT_FALSE(out.empty());
-  const JsonParseResult p = parse_json(out.substr(0, out.size() - 1));
-  EXPECT_TRUE(p.ok()) << p.error << out;
-  return p.value;
+  const Outcome<Json> p = parse_json(out.substr(0, out.size() - 1));
+  EXPECT_TRUE(p.ok()) << p.detail() << out;
+  return p.value();
 }
 
 std::string month_name(int i) {

@@ -30,11 +30,11 @@ TEST(Cli, InformeOnTheDemoSession) {
   EXPECT_TRUE(r.err.empty());
   ASSERT_FALSE(r.out.empty());
   EXPECT_EQ(r.out.back(), '\n');
-  const JsonParseResult parsed = parse_json(r.out.substr(0, r.out.size() - 1));
-  ASSERT_TRUE(parsed.ok()) << parsed.error;
-  EXPECT_EQ(parsed.value.begin().key(), "restaurante");
-  EXPECT_TRUE(parsed.value["menu_engineering"].contains("clasificacion"));
-  EXPECT_EQ(r.out, dump_json(parsed.value) + "\n");  // our own layout, round-tripped
+  const Outcome<Json> parsed = parse_json(r.out.substr(0, r.out.size() - 1));
+  ASSERT_TRUE(parsed.ok()) << parsed.detail();
+  EXPECT_EQ(parsed.value().begin().key(), "restaurante");
+  EXPECT_TRUE(parsed.value()["menu_engineering"].contains("clasificacion"));
+  EXPECT_EQ(r.out, dump_json(parsed.value()) + "\n");  // our own layout, round-tripped
 }
 
 TEST(Cli, InfinityIsNull) {

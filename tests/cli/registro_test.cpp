@@ -266,18 +266,18 @@ TEST_F(Registro, ReadingBack) {
 
   const auto s = registro({"resumen", "--dias", "2"});
   ASSERT_EQ(s.code, 0) << s.err;
-  const JsonParseResult summary = parse_json(s.out);
-  ASSERT_TRUE(summary.ok()) << summary.error;
-  EXPECT_EQ(summary.value["dias_registrados"], 3);
-  EXPECT_EQ(summary.value["top_platos"][0][0], "Pulpo á feira");
-  EXPECT_EQ(dump_json(summary.value) + "\n", s.out);
+  const Outcome<Json> summary = parse_json(s.out);
+  ASSERT_TRUE(summary.ok()) << summary.detail();
+  EXPECT_EQ(summary.value()["dias_registrados"], 3);
+  EXPECT_EQ(summary.value()["top_platos"][0][0], "Pulpo á feira");
+  EXPECT_EQ(dump_json(summary.value()) + "\n", s.out);
 
   const auto l = registro({"lista", "--dias", "1"});
   ASSERT_EQ(l.code, 0) << l.err;
-  const JsonParseResult list = parse_json(l.out);
+  const Outcome<Json> list = parse_json(l.out);
   ASSERT_TRUE(list.ok());
-  ASSERT_EQ(list.value.size(), 2u);
-  EXPECT_EQ(list.value[1]["platos_vendidos"][0]["cantidad"], 14);
+  ASSERT_EQ(list.value().size(), 2u);
+  EXPECT_EQ(list.value()[1]["platos_vendidos"][0]["cantidad"], 14);
   EXPECT_NE(registro({"lista", "--dias", "0"}).out.find("2026-05-07"), std::string::npos);
 
   // Six days in a short window: the trends say so, and the advice leaves them out.
@@ -318,12 +318,12 @@ TEST_F(Registro, BothDateFormsAreStoredAsYearMonthDayAndASecondSaveCorrects) {
   EXPECT_EQ(first.out, "✅ Guardado: 2026-05-13 (3 clientes, 90€)\n");
   const auto again = registro({"anotar", "2026-05-13", "--comida", "5"});
   ASSERT_EQ(again.code, 0) << again.err;
-  const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+  const Outcome<Json> list = parse_json(registro({"lista", "--dias", "0"}).out);
   ASSERT_TRUE(list.ok());
-  ASSERT_EQ(list.value.size(), 1u);
-  EXPECT_EQ(list.value[0]["fecha"], "2026-05-13");
-  EXPECT_EQ(list.value[0]["clientes_comida"], 5);
-  EXPECT_EQ(list.value[0]["ingresos"], 0.0);  // the correction replaces the whole day
+  ASSERT_EQ(list.value().size(), 1u);
+  EXPECT_EQ(list.value()[0]["fecha"], "2026-05-13");
+  EXPECT_EQ(list.value()[0]["clientes_comida"], 5);
+  EXPECT_EQ(list.value()[0]["ingresos"], 0.0);  // the correction replaces the whole day
 }
 
 // Starts every command at once and waits for all of them; the exit codes in order.
@@ -367,11 +367,11 @@ TEST_F(Registro, TwentyWritersAtOnceKeepEveryDay) {
     }
     const std::vector<int> codes = run_together(commands);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 20) << "round " << round;
-    const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+    const Outcome<Json> list = parse_json(registro({"lista", "--dias", "0"}).out);
     ASSERT_TRUE(list.ok()) << "round " << round;
-    ASSERT_EQ(list.value.size(), 20u) << "round " << round;
+    ASSERT_EQ(list.value().size(), 20u) << "round " << round;
     for (int day = 1; day <= 20; ++day)
-      EXPECT_EQ(list.value[static_cast<std::size_t>(day - 1)]["clientes_comida"], day);
+      EXPECT_EQ(list.value()[static_cast<std::size_t>(day - 1)]["clientes_comida"], day);
   }
 }
 
@@ -379,20 +379,20 @@ TEST_F(Registro, ADayStoredFromTheCommandLineSurvivesTheWindowsNextSave) {
   // The window keeps its register open for hours; the command line stores a day meanwhile.
   DailyRegisterOptions options;
   options.data_dir = dir_.string();
-  RegisterOpen window = DailyRegister::open(options);
-  ASSERT_TRUE(window.registro) << window.error;
+  Outcome<std::unique_ptr<DailyRegister>> window = DailyRegister::open(options);
+  ASSERT_TRUE(window.value()) << window.detail();
   DatosDia four;
   four.clientes_comida = 4;
-  ASSERT_TRUE(window.registro->add_entry("2026-05-11", four).ok());
+  ASSERT_TRUE(window.value()->add_entry("2026-05-11", four).ok());
   ASSERT_EQ(registro({"anotar", "2026-05-12", "--comida", "7"}).code, 0);
   DatosDia nine;
   nine.clientes_comida = 9;
-  ASSERT_TRUE(window.registro->add_entry("2026-05-13", nine).ok());
-  const JsonParseResult list = parse_json(registro({"lista", "--dias", "0"}).out);
+  ASSERT_TRUE(window.value()->add_entry("2026-05-13", nine).ok());
+  const Outcome<Json> list = parse_json(registro({"lista", "--dias", "0"}).out);
   ASSERT_TRUE(list.ok());
-  ASSERT_EQ(list.value.size(), 3u);
-  EXPECT_EQ(list.value[1]["fecha"], "2026-05-12");
-  EXPECT_EQ(list.value[1]["clientes_comida"], 7);
+  ASSERT_EQ(list.value().size(), 3u);
+  EXPECT_EQ(list.value()[1]["fecha"], "2026-05-12");
+  EXPECT_EQ(list.value()[1]["clientes_comida"], 7);
 }
 
 TEST_F(Registro, RecoveredDaysAreWrittenBackByAReadOnlyCommand) {
@@ -412,9 +412,9 @@ TEST_F(Registro, RecoveredDaysAreWrittenBackByAReadOnlyCommand) {
   for (int run = 0; run < 2; ++run) {  // later commands find the 28 days, and no warning
     const auto later = registro({"lista", "--dias", "0"});
     EXPECT_TRUE(later.err.empty()) << later.err;
-    const JsonParseResult list = parse_json(later.out);
+    const Outcome<Json> list = parse_json(later.out);
     ASSERT_TRUE(list.ok());
-    EXPECT_EQ(list.value.size(), 28u);
+    EXPECT_EQ(list.value().size(), 28u);
   }
   int aside = 0;
   for (const auto& e : fs::directory_iterator(dir_)) {

@@ -84,9 +84,12 @@ class Register : public ::testing::Test {
     return o;
   }
   std::unique_ptr<DailyRegister> open() {
-    RegisterOpen r = DailyRegister::open(options());
-    EXPECT_TRUE(r.registro) << r.error;
-    return std::move(r.registro);
+    Outcome<std::unique_ptr<DailyRegister>> r = DailyRegister::open(options());
+    if (!r) {
+      ADD_FAILURE() << r.detail();
+      return nullptr;
+    }
+    return std::move(r).value();
   }
   void write_file(const std::string& content) {
     fs::create_directories(dir_);
@@ -132,7 +135,7 @@ TEST_F(Register, FirstDayCreatesFolderAndFileInTheStoredLayout) {
 
   const AddEntryResult r =
       reg->add_entry("2026-05-13", screen_day(30, 20, 1000, 300, 250, "miércoles", "frío", ""));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.detail();
   const std::string expected = R"([
   {
     "fecha": "2026-05-13",
@@ -298,13 +301,13 @@ TEST(RegisterForm, DatesAreRealCalendarDaysInEitherForm) {
       {"2025-01-0５", nullptr, "no tiene la forma"},  // only ASCII digits
   };
   for (const Case& c : cases) {
-    std::string error;
-    const std::optional<std::string> read = read_register_date(c.typed, &error);
+    const Outcome<std::string> read = read_register_date(c.typed);
     if (c.stored) {
-      EXPECT_EQ(read, std::optional<std::string>(c.stored)) << c.typed;
+      ASSERT_TRUE(read) << c.typed << ": " << read.detail();
+      EXPECT_EQ(*read, c.stored) << c.typed;
     } else {
-      EXPECT_FALSE(read) << c.typed;
-      EXPECT_NE(error.find(c.error), std::string::npos) << c.typed << ": " << error;
+      ASSERT_FALSE(read) << c.typed;
+      EXPECT_NE(read.detail().find(c.error), std::string::npos) << c.typed << ": " << read.detail();
     }
   }
 }
@@ -324,7 +327,7 @@ TEST(RegisterForm, NegativeCoversAndAmountsAreNamed) {
       {DatosDia{}, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(negative_value_problem(c.datos), c.problem);
+    EXPECT_EQ(check_no_negative_values(c.datos).detail(), c.problem);
 }
 
 TEST_F(Register, DeletingADayRewritesTheFile) {
@@ -332,7 +335,7 @@ TEST_F(Register, DeletingADayRewritesTheFile) {
   ASSERT_TRUE(reg->add_entry("2026-05-12", revenue_day(10)).ok());
   ASSERT_TRUE(reg->add_entry("2026-05-13", revenue_day(20)).ok());
   const AddEntryResult missing = reg->remove_entry("2026-05-11");
-  EXPECT_EQ(missing.error, "no hay ningún día guardado con la fecha «2026-05-11»");
+  EXPECT_EQ(missing.detail(), "no hay ningún día guardado con la fecha «2026-05-11»");
   ASSERT_TRUE(reg->remove_entry("2026-05-12").ok());
   EXPECT_EQ(fechas(reg->registros()), std::vector<std::string>{"2026-05-13"});
   EXPECT_EQ(fechas(open()->registros()), std::vector<std::string>{"2026-05-13"});
@@ -359,7 +362,7 @@ TEST_F(Register, TwoRegistersOnOneFileKeepEachOthersDays) {
 
   // reload() shows what others stored without saving anything.
   ASSERT_TRUE(other->add_entry("2026-05-05", revenue_day(5)).ok());
-  EXPECT_EQ(window->reload(), "");
+  EXPECT_EQ(window->reload().detail(), "");
   EXPECT_TRUE(window->get_entry("2026-05-05"));
 }
 
@@ -373,7 +376,7 @@ TEST_F(Register, DaysKeptInMemoryWhileTheFileIsUnwritableJoinTheOthersLater) {
   fs::remove(file());
   fs::rename(dir_ / "guardado.json", file());
   ASSERT_TRUE(open()->add_entry("2026-05-03", revenue_day(3)).ok());  // another program
-  EXPECT_EQ(window->save(), "");
+  EXPECT_EQ(window->save().detail(), "");
   EXPECT_EQ(fechas(open()->registros()),
             (std::vector<std::string>{"2026-05-01", "2026-05-02", "2026-05-03"}));
 }
@@ -410,7 +413,8 @@ TEST_F(Register, SpecialFilesAsTheRegisterAreNeitherReadNorReplaced) {
         << reg->load_issue()->aviso();
     EXPECT_TRUE(reg->registros().empty());
     const AddEntryResult r = reg->add_entry("2026-05-13", revenue_day(1));
-    EXPECT_NE(r.error.find("no se escribe encima"), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_NE(r.detail().find("no se escribe encima"), std::string::npos)
+        << c.what << ": " << r.detail();
     EXPECT_LT(steady_clock::now() - started, seconds(5)) << c.what;
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file())) && fs::file_size(file()) < 1000)
         << c.what << " was replaced";
@@ -434,8 +438,8 @@ TEST_F(Register, CutOffDateIsCalendarArithmetic) {
   DailyRegisterOptions o = options();
   o.clock = o.clock.with_today(2024y / March / 1d);
   auto leap = DailyRegister::open(o);
-  EXPECT_EQ(leap.registro->cutoff_date(1), "2024-02-29");
-  EXPECT_EQ(leap.registro->cutoff_date(366), "2023-03-01");
+  EXPECT_EQ(leap.value()->cutoff_date(1), "2024-02-29");
+  EXPECT_EQ(leap.value()->cutoff_date(366), "2023-03-01");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -830,7 +834,7 @@ TEST_F(Register, DamagedFileIsKeptAsideAndNeverOverwritten) {
 
     ASSERT_TRUE(reg->add_entry("2026-05-13", revenue_day(50)).ok());
     EXPECT_EQ(slurp(aside), c.content) << c.what;  // still there, untouched
-    EXPECT_EQ(DailyRegister::open(options()).registro->registros().size(), c.recovered + 1);
+    EXPECT_EQ(DailyRegister::open(options()).value()->registros().size(), c.recovered + 1);
   }
 }
 
@@ -879,7 +883,7 @@ TEST_F(Register, NonFiniteAmountsAndBrokenTextAreRefused) {
     const AddEntryResult r = reg->add_entry(c.fecha, c.datos);
     EXPECT_FALSE(r.ok()) << c.what;
     EXPECT_FALSE(r.guardado_en_memoria) << c.what;
-    EXPECT_NE(r.error.find(c.what), std::string::npos) << r.error;
+    EXPECT_NE(r.detail().find(c.what), std::string::npos) << r.detail();
   }
   EXPECT_EQ(slurp(file()), before);
   ASSERT_EQ(reg->registros().size(), 1u);
@@ -896,16 +900,16 @@ TEST_F(Register, FailedSaveSaysWhyKeepsTheDayAndLeavesTheFileIntact) {
   const AddEntryResult r = reg->add_entry("2026-05-13", revenue_day(20));
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(r.guardado_en_memoria);
-  EXPECT_NE(r.error.find("es una carpeta"), std::string::npos) << r.error;
+  EXPECT_NE(r.detail().find("es una carpeta"), std::string::npos) << r.detail();
   EXPECT_TRUE(reg->has_unsaved_changes());
   EXPECT_EQ(reg->registros().size(), 2u);
 
   fs::remove(file());
   fs::rename(dir_ / "guardado.json", file());
   EXPECT_EQ(slurp(file()), before);  // the failed save left no trace
-  EXPECT_EQ(reg->save(), "");
+  EXPECT_EQ(reg->save().detail(), "");
   EXPECT_FALSE(reg->has_unsaved_changes());
-  EXPECT_EQ(DailyRegister::open(options()).registro->registros().size(), 2u);
+  EXPECT_EQ(DailyRegister::open(options()).value()->registros().size(), 2u);
   for (const auto& entry : fs::directory_iterator(dir_))  // no temporary files left behind
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
@@ -915,10 +919,11 @@ TEST_F(Register, FolderThatCannotBeCreated) {
   std::ofstream(dir_ / "archivo") << "x";
   DailyRegisterOptions o = options();
   o.data_dir = (dir_ / "archivo" / "daily").string();
-  const RegisterOpen r = DailyRegister::open(o);
-  EXPECT_FALSE(r.registro);
-  EXPECT_NE(r.error.find("no se puede crear la carpeta del registro"), std::string::npos)
-      << r.error;
+  const Outcome<std::unique_ptr<DailyRegister>> r = DailyRegister::open(o);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.kind(), FailureKind::not_found);
+  EXPECT_NE(r.detail().find("no se puede crear la carpeta del registro"), std::string::npos)
+      << r.detail();
 }
 
 TEST_F(Register, DefaultFolderIsUnderHome) {
@@ -928,9 +933,9 @@ TEST_F(Register, DefaultFolderIsUnderHome) {
   EXPECT_EQ(DailyRegister::default_data_dir(), (dir_ / "casa" / ".fondalia" / "daily").string());
   DailyRegisterOptions o = options();
   o.data_dir.clear();
-  const RegisterOpen r = DailyRegister::open(o);
-  ASSERT_TRUE(r.registro) << r.error;
-  ASSERT_TRUE(r.registro->add_entry("2026-05-13", revenue_day(1)).ok());
+  const Outcome<std::unique_ptr<DailyRegister>> r = DailyRegister::open(o);
+  ASSERT_TRUE(r) << r.detail();
+  ASSERT_TRUE(r.value()->add_entry("2026-05-13", revenue_day(1)).ok());
   EXPECT_TRUE(fs::exists(dir_ / "casa" / ".fondalia" / "daily" / "registro.json"));
   if (old) {
     ::setenv("HOME", saved.c_str(), 1);
@@ -949,7 +954,7 @@ TEST_F(Register, KilledDuringSavesLosesNoStoredDay) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      auto reg = DailyRegister::open(options()).registro;
+      auto reg = DailyRegister::open(options()).value();
       DatosDia d = revenue_day(100);
       d.notas = std::string(2000, 'x');  // make each save take a moment
       for (int i = 0; i < 100000; ++i) {
@@ -1023,14 +1028,13 @@ TEST(RegisterForm, NumberFieldsReadAsEveryNumberFieldOfTheWindow) {
   for (const Case& c : cases) {
     for (const bool whole : {true, false}) {
       const double expected = whole ? c.covers : c.amount;
-      const DayNumber n = read_day_number(c.text, whole);
+      const Outcome<double> n = read_day_number(c.text, whole);
       EXPECT_EQ(n.ok(), expected != no) << '"' << c.text << "\" whole=" << whole;
-      // A refused text leaves the value at 0, never a part of what was typed.
-      EXPECT_DOUBLE_EQ(n.value, n.ok() ? expected : 0.0) << '"' << c.text << '"';
+      if (n) EXPECT_DOUBLE_EQ(*n, expected) << '"' << c.text << '"';
     }
   }
-  EXPECT_EQ(read_day_number("12,5", true).reason, "No es un número entero de clientes");
-  EXPECT_EQ(read_day_number("18OO", false).reason,
+  EXPECT_EQ(read_day_number("12,5", true).detail(), "No es un número entero de clientes");
+  EXPECT_EQ(read_day_number("18OO", false).detail(),
             "No es un número: ¿una letra O en lugar de un cero?");
 }
 

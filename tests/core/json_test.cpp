@@ -38,16 +38,16 @@ TEST(JsonWriter, NonFiniteRealsByMode) {
 }
 
 TEST(JsonReader, AcceptsTokensAndKeepsNumberKinds) {
-  const JsonParseResult r = parse_json(R"({"a": NaN, "b": Infinity, "c": -Infinity,
+  const Outcome<Json> r = parse_json(R"({"a": NaN, "b": Infinity, "c": -Infinity,
     "i": 26, "f": 26.0, "e": 1e999, "s": "\u00f1\ud83d\ude00"})");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_TRUE(std::isnan(r.value["a"].get<double>()));
-  EXPECT_EQ(r.value["b"].get<double>(), INFINITY);
-  EXPECT_EQ(r.value["c"].get<double>(), -INFINITY);
-  EXPECT_TRUE(r.value["i"].is_number_integer());
-  EXPECT_TRUE(r.value["f"].is_number_float());
-  EXPECT_EQ(r.value["e"].get<double>(), INFINITY);
-  EXPECT_EQ(r.value["s"], "ñ😀");
+  ASSERT_TRUE(r.ok()) << r.detail();
+  EXPECT_TRUE(std::isnan(r.value()["a"].get<double>()));
+  EXPECT_EQ(r.value()["b"].get<double>(), INFINITY);
+  EXPECT_EQ(r.value()["c"].get<double>(), -INFINITY);
+  EXPECT_TRUE(r.value()["i"].is_number_integer());
+  EXPECT_TRUE(r.value()["f"].is_number_float());
+  EXPECT_EQ(r.value()["e"].get<double>(), INFINITY);
+  EXPECT_EQ(r.value()["s"], "ñ😀");
 }
 
 TEST(JsonReader, RejectsMalformedDocuments) {
@@ -57,7 +57,7 @@ TEST(JsonReader, RejectsMalformedDocuments) {
       "-",   "{\"a\":tru}",
   };
   for (const char* text : bad) {
-    const JsonParseResult r = parse_json(text);
+    const Outcome<Json> r = parse_json(text);
     EXPECT_FALSE(r.ok()) << text;
   }
   std::string deep(100000, '[');

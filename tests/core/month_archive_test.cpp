@@ -79,7 +79,7 @@ TEST(MonthArchive, StoresMonthsAsSessionsAndLoadsThemInMonthOrder) {
   const DatosRestaurante nov = month("Casa Pepa", 18.5, 1200, 9800);
   const DatosRestaurante oct = month("Casa Pepa", 18.0, 1100, 9100);
   MonthSaveResult first = archive.save("2026-11", nov);
-  ASSERT_TRUE(first.ok()) << first.error;
+  ASSERT_TRUE(first.ok()) << first.detail();
   EXPECT_FALSE(first.sustituido);
   EXPECT_EQ(first.archivo, (dir.path / "meses" / "2026-11.json").string());
   ASSERT_TRUE(archive.save("2026-10", oct).ok());
@@ -137,7 +137,7 @@ TEST(MonthArchive, DamagedMonthIsSetAsideAndNeverOverwritten) {
   // Saving over a damaged month keeps the damaged copy aside first.
   write(dir.path / "2026-07.json", "basura");
   const MonthSaveResult r = archive.save("2026-07", month("Casa Pepa", 18, 900, 8000));
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.detail();
   EXPECT_FALSE(r.sustituido);
   ASSERT_EQ(r.avisos.size(), 1u);
   EXPECT_TRUE(fs::exists(dir.path / "2026-07.json.corrupto-20261214-101500"));

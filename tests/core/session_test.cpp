@@ -112,15 +112,15 @@ TEST_F(SessionFiles, ExactLayout) {
 TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   const DatosRestaurante d = sample();
   ASSERT_TRUE(save_session(d, path("s.json")).ok());
-  const auto doc = read_session(path("s.json")).document;
-  ASSERT_TRUE(doc.has_value());
+  const auto doc = read_session(path("s.json"));
+  ASSERT_TRUE(doc.ok());
   EXPECT_TRUE((*doc)["restaurante"]["clientes_mes"].is_number_integer());
   EXPECT_TRUE((*doc)["costes_fijos"]["alquiler"].is_number_float());
 
   DatosRestaurante back;
   back.historico_mensual = {{"ene", 1, 2}};
   back.platos = {Plato("old", 1, 1, 1, "x", 3, 4)};
-  ASSERT_EQ(apply_session(back, *doc), "");
+  ASSERT_EQ(apply_session(back, *doc).detail(), "");
   EXPECT_EQ(back.nombre_restaurante, d.nombre_restaurante);
   EXPECT_EQ(back.tipo_restaurante, d.tipo_restaurante);
   EXPECT_EQ(back.clientes_mes, 1300);
@@ -138,11 +138,11 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   DatosRestaurante inf = d;
   inf.otros_fijos = INFINITY;
   ASSERT_TRUE(save_session(inf, path("inf.json")).ok());
-  const auto inf_doc = read_session(path("inf.json")).document;
-  ASSERT_TRUE(inf_doc.has_value());
+  const auto inf_doc = read_session(path("inf.json"));
+  ASSERT_TRUE(inf_doc.ok());
   EXPECT_EQ((*inf_doc)["costes_fijos"]["otros_fijos"].get<double>(), INFINITY);
   DatosRestaurante inf_back;
-  EXPECT_EQ(apply_session(inf_back, *inf_doc),
+  EXPECT_EQ(apply_session(inf_back, *inf_doc).detail(),
             "El archivo de sesión no es válido: «otros_fijos» del bloque «costes_fijos» debe ser "
             "un número finito.");
 }
@@ -180,11 +180,11 @@ TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
        "«stock_final» del bloque «stock» debe estar entre -1.000.000.000 y 1.000.000.000."},
   };
   for (const Case& c : cases) {
-    const JsonParseResult parsed = parse_json(c.json);  // the reader takes the tokens
-    ASSERT_TRUE(parsed.ok()) << c.json << parsed.error;
+    const Outcome<Json> parsed = parse_json(c.json);  // the reader takes the tokens
+    ASSERT_TRUE(parsed.ok()) << c.json << parsed.detail();
     DatosRestaurante d = sample();
     const std::string before = session_file_text(d, "t");
-    EXPECT_EQ(apply_session(d, parsed.value),
+    EXPECT_EQ(apply_session(d, parsed.value()).detail(),
               "El archivo de sesión no es válido: " + std::string(c.problem))
         << c.json;
     EXPECT_EQ(session_file_text(d, "t"), before) << c.json;
@@ -192,7 +192,7 @@ TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
 
   // The edges of the range are figures a month may hold.
   DatosRestaurante d;
-  ASSERT_EQ(apply_session(d, Json::parse(dish("-1000000000", "1000000000"))), "");
+  ASSERT_EQ(apply_session(d, Json::parse(dish("-1000000000", "1000000000"))).detail(), "");
   EXPECT_EQ(d.platos[1].unidades_vendidas, 1000000000);
   EXPECT_EQ(d.platos[1].precio_venta, -1e9);
 }
@@ -236,13 +236,13 @@ TEST_F(SessionFiles, EveryFieldLandsUnderItsOwnKeyAndComesBack) {
   EXPECT_EQ(doc, expected);
 
   DatosRestaurante back;
-  ASSERT_EQ(apply_session(back, doc), "");
+  ASSERT_EQ(apply_session(back, doc).detail(), "");
   EXPECT_EQ(session_to_json(back, "t"), expected);
 }
 
 TEST_F(SessionFiles, MinimalDocumentsApplyAsAFreshRecord) {
   DatosRestaurante d = sample();
-  ASSERT_EQ(apply_session(d, Json::parse(R"({"version": "9.9"})")), "");
+  ASSERT_EQ(apply_session(d, Json::parse(R"({"version": "9.9"})")).detail(), "");
   EXPECT_EQ(d.nombre_restaurante, "");
   EXPECT_EQ(d.tipo_restaurante, "tradicional");
   EXPECT_EQ(d.dias_apertura_mes, 26);
@@ -252,7 +252,8 @@ TEST_F(SessionFiles, MinimalDocumentsApplyAsAFreshRecord) {
 
   ASSERT_EQ(apply_session(d, Json::parse(R"({"restaurante": {"dias_apertura_mes": 22.0,
       "asientos": null, "extra": 1}, "platos": [{"nombre": "A", "precio_venta": 10,
-      "coste_mp": 3, "unidades_vendidas": 5, "otra": true}]})")),
+      "coste_mp": 3, "unidades_vendidas": 5, "otra": true}]})"))
+                .detail(),
             "");
   EXPECT_EQ(d.dias_apertura_mes, 22);
   EXPECT_EQ(d.asientos, 0);
@@ -283,32 +284,33 @@ TEST_F(SessionFiles, MalformedDocumentsLeaveTheRecordUntouched) {
   for (const Case& c : cases) {
     DatosRestaurante d = sample();
     const std::string before = session_file_text(d, "t");
-    const std::string problem = apply_session(d, Json::parse(c.json));
+    const std::string problem = apply_session(d, Json::parse(c.json)).detail();
     EXPECT_NE(problem.find(c.mentions), std::string::npos) << c.json << " → " << problem;
     EXPECT_EQ(session_file_text(d, "t"), before) << c.json;
   }
 }
 
 TEST_F(SessionFiles, LoadFailuresReturnNothing) {
-  EXPECT_FALSE(read_session(path("missing.json")).document.has_value());
-  EXPECT_FALSE(read_session(write("bom.json", "\xEF\xBB\xBF{}")).document.has_value());
-  EXPECT_FALSE(read_session(write("garbage.json", "{} trailing")).document.has_value());
-  EXPECT_FALSE(read_session(write("latin1.json", "{\"a\": \"Pe\xF1\x61\"}")).document.has_value());
-  const auto empty = read_session(write("empty.json", "{}")).document;
-  ASSERT_TRUE(empty.has_value());
+  EXPECT_FALSE(read_session(path("missing.json")).ok());
+  EXPECT_FALSE(read_session(write("bom.json", "\xEF\xBB\xBF{}")).ok());
+  EXPECT_FALSE(read_session(write("garbage.json", "{} trailing")).ok());
+  EXPECT_FALSE(read_session(write("latin1.json", "{\"a\": \"Pe\xF1\x61\"}")).ok());
+  const auto empty = read_session(write("empty.json", "{}"));
+  ASSERT_TRUE(empty.ok());
   EXPECT_TRUE(empty->is_object() && empty->empty());
 }
 
 TEST_F(SessionFiles, FailedSaveKeepsThePreviousFile) {
   const std::string target = write("keep.json", "previous");
-  const FileResult no_folder = save_session(sample(), path("no/such/folder/x.json"));
-  EXPECT_EQ(no_folder.error, "no existe el archivo o la carpeta: " + path("no/such/folder/x.json"));
+  const Status no_folder = save_session(sample(), path("no/such/folder/x.json"));
+  EXPECT_EQ(no_folder.detail(),
+            "no existe el archivo o la carpeta: " + path("no/such/folder/x.json"));
   if (::geteuid() != 0) {  // root ignores directory permissions
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(save_session(sample(), target).ok());
     fs::permissions(dir_, fs::perms::owner_all);
   }
-  EXPECT_EQ(read_whole_file(target).content, "previous");
+  EXPECT_EQ(read_whole_file(target).value(), "previous");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 

@@ -495,7 +495,7 @@ TEST_F(RegisterTest, DeletingADayAsksFirst) {
     // The file agrees, and what was being typed in the form is still there.
     DailyRegisterOptions again;
     again.data_dir = register_dir.path().toStdString();
-    EXPECT_EQ(DailyRegister::open(again).registro->registros().size(), c.rows_after.size());
+    EXPECT_EQ(DailyRegister::open(again).value()->registros().size(), c.rows_after.size());
     EXPECT_EQ(field(QStringLiteral("notas")), QStringLiteral("a medio escribir"));
     EXPECT_EQ(status(),
               c.confirmed ? QStringLiteral("🗑️ Día 2026-03-14 eliminado") : QString());

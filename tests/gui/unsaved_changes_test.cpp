@@ -112,8 +112,8 @@ TEST_F(UnsavedChangesTest, EachEntryPointFollowsTheAnswer) {
       EXPECT_EQ(QFile::exists(target), a.written) << where;
       if (a.written) {
         const auto saved = read_session(target.toStdString());
-        ASSERT_TRUE(saved.document) << where;
-        EXPECT_EQ((*saved.document)["restaurante"]["nombre"], "Casa Lola") << where;
+        ASSERT_TRUE(saved) << where;
+        EXPECT_EQ((*saved)["restaurante"]["nombre"], "Casa Lola") << where;
         QFile::remove(target);
       }
     }

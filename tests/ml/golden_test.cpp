@@ -16,19 +16,19 @@ namespace {
 const std::string kDir = std::string(FONDALIA_TEST_DATA) + "/ml/";
 
 Json read_json(const std::string& path) {
-  const FileResult file = read_whole_file(path);
-  EXPECT_TRUE(file.ok()) << path << ": " << file.error;
-  auto parsed = parse_json(file.content);
-  EXPECT_TRUE(parsed.ok()) << parsed.error;
-  return parsed.value;
+  const Outcome<std::string> file = read_whole_file(path);
+  EXPECT_TRUE(file.ok()) << path << ": " << file.detail();
+  auto parsed = parse_json(file.value());
+  EXPECT_TRUE(parsed.ok()) << parsed.detail();
+  return parsed.value();
 }
 
 DatosRestaurante load(const std::string& name) {
   DatosRestaurante d;
-  auto doc = read_session(kDir + name).document;
-  EXPECT_TRUE(doc.has_value()) << name;
+  auto doc = read_session(kDir + name);
+  EXPECT_TRUE(doc.ok()) << name;
   if (doc) {
-    EXPECT_EQ(apply_session(d, *doc), "");
+    EXPECT_EQ(apply_session(d, *doc).detail(), "");
   }
   return d;
 }

@@ -101,17 +101,17 @@ TEST_P(Corpus, ReadsTheRecordItHolds) {
   ASSERT_TRUE(in) << "sin registro esperado para " << GetParam();
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const JsonParseResult truth = parse_json(buffer.str());
-  ASSERT_TRUE(truth.ok()) << truth.error;
+  const Outcome<Json> truth = parse_json(buffer.str());
+  ASSERT_TRUE(truth.ok()) << truth.detail();
   const Json got = to_json(PDFExtractor().extract(pdf.string()));
   ASSERT_FALSE(got.contains("error")) << got.dump();
-  const std::string kind = truth.value["tipo_documento"];
+  const std::string kind = truth.value()["tipo_documento"];
   ASSERT_EQ(got.value("tipo_documento", ""), kind);
   std::vector<std::string> diffs;
   if (kind == "menu") {
-    compare_record(Json{{"platos", truth.value["platos"]}}, got, diffs);
+    compare_record(Json{{"platos", truth.value()["platos"]}}, got, diffs);
   } else {
-    compare_record(truth.value[kind], got[kind], diffs);
+    compare_record(truth.value()[kind], got[kind], diffs);
   }
   for (const auto& d : diffs)
     ADD_FAILURE() << d;

@@ -21,8 +21,7 @@ std::string fixture(const std::string& name) {
 }
 
 std::string failure_text(const ExtractionOutcome& o) {
-  const auto* f = std::get_if<ExtractionFailure>(&o);
-  return f != nullptr ? f->error : "(leído sin error)";
+  return o ? "(leído sin error)" : o.detail();
 }
 
 // Stopping the reader and collecting it may take a moment beyond the deadline itself.
@@ -75,9 +74,7 @@ TEST(HostilePdf, TheBatchGoesOnAfterARefusal) {
   std::vector<std::string> seen;
   for (const char* name : {"menu_tabla.pdf", "hostile/texto_superpuesto.pdf", "factura.pdf"}) {
     const ExtractionOutcome o = reader.extract(fixture(name));
-    seen.push_back(is_failure(o) ? failure_text(o)
-                                 : std::string(document_kind_name(
-                                       std::get<ExtractionResult>(o).tipo_documento)));
+    seen.push_back(!o ? failure_text(o) : std::string(document_kind_name(o->tipo_documento)));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"menu", TOO_COMPLEX_PDF, "factura"}));
 }
@@ -101,13 +98,17 @@ TEST(HostilePdf, ReadingInAChildGivesWhatReadingHereGives) {
   for (const char* name : {"menu_tabla.pdf", "menu_dos_columnas.pdf", "informe_z.pdf",
                            "escaneado.pdf", "cifrado.pdf", "no_es_pdf.pdf"}) {
     SCOPED_TRACE(name);
-    const PdfContent here = read_pdf_here(fixture(name));
-    const PdfContent there = read_pdf(fixture(name));
-    EXPECT_EQ(there.failure, here.failure);
-    EXPECT_EQ(there.error, here.error);
-    EXPECT_EQ(there.text, here.text);
-    EXPECT_EQ(there.tables, here.tables);
-    EXPECT_EQ(there.pages, here.pages);
+    const Outcome<PdfContent> here = read_pdf_here(fixture(name));
+    const Outcome<PdfContent> there = read_pdf(fixture(name));
+    ASSERT_EQ(there.ok(), here.ok());
+    if (!here) {
+      EXPECT_EQ(there.kind(), here.kind());
+      EXPECT_EQ(there.detail(), here.detail());
+      continue;
+    }
+    EXPECT_EQ(there->text, here->text);
+    EXPECT_EQ(there->tables, here->tables);
+    EXPECT_EQ(there->pages, here->pages);
   }
 }
 
@@ -117,12 +118,28 @@ TEST(PdfContentWire, CutOrPaddedBytesAreRefused) {
   c.pages = 1;
   c.tables = {{{Cell("Plato"), std::nullopt}, {Cell("Paella"), Cell("12,50 €")}}};
   const std::string bytes = encode_pdf_content(c);
-  const std::optional<PdfContent> back = decode_pdf_content(bytes);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(back->tables, c.tables);
+  const std::optional<Outcome<PdfContent>> back = decode_pdf_content(bytes);
+  ASSERT_TRUE(back.has_value() && back->ok());
+  EXPECT_EQ((*back)->tables, c.tables);
   for (std::size_t cut = 0; cut < bytes.size(); ++cut)
     EXPECT_FALSE(decode_pdf_content(bytes.substr(0, cut)).has_value()) << cut;
   EXPECT_FALSE(decode_pdf_content(bytes + "x").has_value());
+}
+
+TEST(PdfContentWire, AFailureComesBackWithItsKindAndDetail) {
+  for (const Failure& sent :
+       {Failure{FailureKind::unreadable, "el PDF está protegido con contraseña"},
+        Failure{FailureKind::too_large, TOO_COMPLEX_PDF}}) {
+    const std::optional<Outcome<PdfContent>> back =
+        decode_pdf_content(encode_pdf_content(Outcome<PdfContent>(sent)));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_FALSE(back->ok());
+    EXPECT_EQ(back->kind(), sent.kind);
+    EXPECT_EQ(back->detail(), sent.detail);
+  }
+  std::string unknown_kind = encode_pdf_content(Outcome<PdfContent>(Failure{}));
+  unknown_kind[0] = static_cast<char>(unknown_kind[0] + 1);  // past the last kind
+  EXPECT_FALSE(decode_pdf_content(unknown_kind).has_value());
 }
 
 }  // namespace

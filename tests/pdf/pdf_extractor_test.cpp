@@ -19,11 +19,11 @@ std::string fixture(const std::string& name) {
 }
 
 ExtractionResult ok(const ExtractionOutcome& o) {
-  if (const auto* f = std::get_if<ExtractionFailure>(&o)) {
-    ADD_FAILURE() << f->error;
+  if (!o) {
+    ADD_FAILURE() << o.detail();
     return {};
   }
-  return std::get<ExtractionResult>(o);
+  return *o;
 }
 
 std::vector<std::pair<std::string, double>> dishes(const std::vector<PlatoExtraido>& v) {
@@ -173,9 +173,9 @@ TEST(PDFExtractor, Failures) {
   };
   for (const Case& c : cases) {
     const ExtractionOutcome o = PDFExtractor().extract(c.path);
-    ASSERT_TRUE(is_failure(o)) << c.path;
-    EXPECT_EQ(std::get<ExtractionFailure>(o).error, c.error);
-    EXPECT_TRUE(std::get<ExtractionFailure>(o).available);
+    ASSERT_FALSE(o) << c.path;
+    EXPECT_EQ(o.detail(), c.error);
+    EXPECT_NE(o.kind(), FailureKind::unavailable);
     // A failure record has exactly two keys.
     const Json j = to_json(o);
     EXPECT_EQ(j.size(), 2u);
@@ -216,15 +216,15 @@ TEST(PDFExtractor, DamagedFilesNeverCrash) {
     for (const std::string& v : variants) {
       const fs::path p = dir / "doc.pdf";
       std::ofstream(p, std::ios::binary | std::ios::trunc) << v;
-      ExtractionOutcome o;
+      ExtractionOutcome o = Failure{};
       EXPECT_NO_THROW(o = x.extract(p.string()));
       ++runs;
-      if (const auto* f = std::get_if<ExtractionFailure>(&o)) {
+      if (!o) {
         ++failures;
-        EXPECT_FALSE(f->error.empty());
-        EXPECT_TRUE(is_valid_utf8(f->error));
+        EXPECT_FALSE(o.detail().empty());
+        EXPECT_TRUE(is_valid_utf8(o.detail()));
       } else {
-        EXPECT_TRUE(is_valid_utf8(std::get<ExtractionResult>(o).texto_completo));
+        EXPECT_TRUE(is_valid_utf8(o->texto_completo));
       }
     }
   }
@@ -269,8 +269,8 @@ TEST(ExtractFromContent, PreviewKindsAndEmptyText) {
 
   for (const char* blank : {"", " \n\n\t\n", "\u00a0\n"}) {
     const ExtractionOutcome o = PDFExtractor::extract_from_content(blank, {});
-    ASSERT_TRUE(is_failure(o));
-    EXPECT_EQ(std::get<ExtractionFailure>(o).error, "PDF vacío o escaneado (sin texto)");
+    ASSERT_FALSE(o);
+    EXPECT_EQ(o.detail(), "PDF vacío o escaneado (sin texto)");
   }
   // Text that is not valid UTF-8 is made valid, not passed on.
   const ExtractionResult bad = ok(PDFExtractor::extract_from_content("Carta \xff\xfe precio", {}));

@@ -70,8 +70,8 @@ TEST(QtWrittenPdf, MenuReadsLikeTheFixtures) {
   const QString path = dir.filePath(QStringLiteral("carta.pdf"));
   write_menu(path);
   const ExtractionOutcome o = PDFExtractor().extract(path.toStdString());
-  ASSERT_FALSE(is_failure(o)) << std::get<ExtractionFailure>(o).error;
-  const ExtractionResult& r = std::get<ExtractionResult>(o);
+  ASSERT_TRUE(o) << o.detail();
+  const ExtractionResult& r = *o;
   EXPECT_EQ(r.tipo_documento, DocumentKind::menu);
   ASSERT_TRUE(r.platos);
   std::vector<std::pair<std::string, double>> got;

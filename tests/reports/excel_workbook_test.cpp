@@ -30,12 +30,13 @@ class ExcelWorkbook : public ::testing::Test {
     const AnalisisFinanciero a(d);
     ReportExporter exporter(d, a);
     exporter.set_clock(Clock::following(fixed_now));
-    EXPECT_TRUE(exporter.export_excel(path())) << exporter.last_error();
+    const Status written = exporter.export_excel(path());
+    EXPECT_TRUE(written) << written.detail();
     const std::string dump = capture(std::string("/usr/bin/python3 ") +
                                      FONDALIA_REPORTS_TEST_DIR "/dump_xlsx.py '" + path() + "'");
-    const JsonParseResult parsed = parse_json(dump);
-    EXPECT_TRUE(parsed.ok()) << parsed.error << "\n" << dump;
-    return parsed.value;
+    const Outcome<Json> parsed = parse_json(dump);
+    EXPECT_TRUE(parsed.ok()) << parsed.detail() << "\n" << dump;
+    return parsed.value();
   }
 
   static const Json& sheet(const Json& wb, const std::string& name) {
@@ -356,14 +357,14 @@ TEST_F(ExcelWorkbook, FailureKeepsTheOldFileAndLeavesNoTemporary) {
   const AnalisisFinanciero a(d);
   ReportExporter exporter(d, a);
   const std::string missing = dir_.filePath("no/existe/libro.xlsx").toStdString();
-  EXPECT_FALSE(exporter.export_excel(missing));
-  EXPECT_NE(exporter.last_error().find(missing), std::string::npos) << exporter.last_error();
+  const Status not_written = exporter.export_excel(missing);
+  EXPECT_EQ(not_written.kind(), FailureKind::not_found);
+  EXPECT_NE(not_written.detail().find(missing), std::string::npos) << not_written.detail();
 
   // A folder where the file should go: the rename fails and the temporary goes away.
   const std::string folder = dir_.filePath("carpeta.xlsx").toStdString();
   ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-  EXPECT_FALSE(exporter.export_excel(folder));
-  EXPECT_FALSE(exporter.last_error().empty());
+  EXPECT_FALSE(exporter.export_excel(folder).detail().empty());
   EXPECT_EQ(files_in(dir_.path().toStdString()), 1u) << "only the folder itself";
 
   // A successful export replaces an existing file completely.

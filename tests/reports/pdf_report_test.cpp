@@ -35,12 +35,12 @@ class PdfReport : public ::testing::Test {
     const AnalisisFinanciero a(d);
     ReportExporter exporter(d, a);
     exporter.set_clock(Clock::following(fixed_now));
-    if (!exporter.export_pdf(path(), logo)) {
-      ADD_FAILURE() << exporter.last_error();
+    const Outcome<PdfExport> exported = exporter.export_pdf(path(), logo);
+    if (!exported) {
+      ADD_FAILURE() << exported.detail();
       return {};
     }
-    EXPECT_EQ(exporter.last_error(), "");
-    if (warning != nullptr) *warning = exporter.last_warning();
+    if (warning != nullptr) *warning = exported->logo_warning;
     return pdftotext(path(), 3, 0, layout);
   }
 
@@ -376,10 +376,10 @@ TEST_F(PdfReport, UnwritableTargetFailsWithOneLineReasonAndLeavesNothing) {
   const AnalisisFinanciero a(d);
   ReportExporter exporter(d, a);
   const std::string missing = dir_.filePath("no/existe/informe.pdf").toStdString();
-  EXPECT_FALSE(exporter.export_pdf(missing));
-  EXPECT_EQ(exporter.last_error(), "no existe el archivo o la carpeta: " + missing);
-  EXPECT_FALSE(exporter.export_pdf(dir_.path().toStdString()));  // a folder
-  const std::string line = exporter.last_error();
+  const Outcome<PdfExport> not_written = exporter.export_pdf(missing);
+  EXPECT_EQ(not_written.kind(), FailureKind::not_found);
+  EXPECT_EQ(not_written.detail(), "no existe el archivo o la carpeta: " + missing);
+  const std::string line = exporter.export_pdf(dir_.path().toStdString()).detail();  // a folder
   EXPECT_FALSE(line.empty());
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
   EXPECT_EQ(files_in(dir_.path().toStdString()), 0u) << "no temporary file left behind";

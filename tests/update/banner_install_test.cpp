@@ -182,7 +182,7 @@ TEST_F(BannerInstallTest, ABannerThatGoesDuringTheInstallWaitsForItsEnd) {
 }
 
 TEST(UpdateBannerSteps, ReadAsAPercentageThenInstallingThenOneLine) {
-  UpdateBanner banner(parse_json(R"({"version": "1.2.0"})").value);
+  UpdateBanner banner(parse_json(R"({"version": "1.2.0"})").value());
   QProgressBar* bar = banner.progress_bar();
   banner.show_progress(UpdateStage::downloading, 42);
   EXPECT_EQ(bar->text(), QStringLiteral("Descargando… 42%"));

@@ -26,7 +26,7 @@ namespace fondalia::gui {
 namespace {
 
 Json parse(const char* text) {
-  return parse_json(text).value;
+  return parse_json(text).value();
 }
 
 // Receives what the banner asks the desktop to open.

@@ -324,14 +324,14 @@ TEST(SigningTool, MakesAKeyAndSignsWhatTheClientAccepts) {
   test::write_zip(package, {file_entry("fondalia", noise)});
   ASSERT_EQ(test::run_program({tool, "firmar", key_file.string(), package.string()}, &out), 0);
   EXPECT_EQ(out.find(secret.substr(0, 20)), std::string::npos);
-  const JsonParseResult fields = parse_json(out);
+  const Outcome<Json> fields = parse_json(out);
   ASSERT_TRUE(fields.ok()) << out;
   const double mb = static_cast<double>(fs::file_size(package)) / (1024 * 1024);
-  EXPECT_NEAR(fields.value["size_mb"].get<double>(), mb, 0.005);
+  EXPECT_NEAR(fields.value()["size_mb"].get<double>(), mb, 0.005);
   EXPECT_GT(mb, 1.4);
   Fd fd(package);
-  EXPECT_TRUE(verify_package(fd.get(), public_key, fields.value["signature"].get<std::string>(),
-                             fields.value["sha256"].get<std::string>())
+  EXPECT_TRUE(verify_package(fd.get(), public_key, fields.value()["signature"].get<std::string>(),
+                             fields.value()["sha256"].get<std::string>())
                   .ok());
 
   struct Misuse {

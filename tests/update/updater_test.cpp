@@ -18,7 +18,7 @@ using test::folder_entry;
 using test::ZipEntry;
 
 Json parse(const char* text) {
-  return parse_json(text).value;
+  return parse_json(text).value();
 }
 
 class UpdaterTest : public test::ServiceFixture {};

@@ -56,7 +56,7 @@ TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
 
   // What the window does with a reply that announces a newer version.
   QPointer<UpdateBanner> banner = show_update_banner(
-      app.main_area, parse_json(R"({"update_available": true, "version": "1.2.0"})").value,
+      app.main_area, parse_json(R"({"update_available": true, "version": "1.2.0"})").value(),
       [](QWidget* parent, const QString& text, std::function<void()> command) {
         return new StyledButton(parent, text, std::move(command), "gold", 100);
       });
