@@ -14,6 +14,8 @@
 #include <deque>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/manual_form.hpp"
@@ -107,6 +109,8 @@ class GuiTest : public ::testing::Test {
     app.reset();
     settle();
   }
+  // What the window wrote for the terminal, line by line.
+  std::vector<std::string> console_lines;
   // The window's clock; a test may change it before calling make_app again.
   Clock clock = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
   void make_app(const QString& base_dir) {
@@ -120,6 +124,7 @@ class GuiTest : public ::testing::Test {
     // Never the user's own register.
     options.register_dir = register_dir.path();
     options.month_dir = month_dir.path();
+    options.console = [this](const std::string& line) { console_lines.push_back(line); };
     app = std::make_unique<KitchoraApp>(options);
     settle();
   }

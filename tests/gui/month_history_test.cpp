@@ -233,7 +233,13 @@ TEST_F(MonthHistoryTest, ADamagedMonthIsReportedOnTheEvolutionScreen) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("{ roto");
   broken.close();
+  console_lines.clear();
+  ::testing::internal::CaptureStderr();
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  // The terminal line goes through the sink main() gives; the window itself prints nothing.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("2025-12.json"), std::string::npos);
+  ASSERT_EQ(console_lines.size(), 1u);
+  EXPECT_NE(console_lines[0].find("2025-12.json"), std::string::npos) << console_lines[0];
   EXPECT_EQ(app->datos.historico_mensual.size(), 1u);
   app->_show_evolution();
   settle();
