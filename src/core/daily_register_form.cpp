@@ -24,8 +24,8 @@ Failure typing_error(std::string reason) {
 
 Outcome<double> read_day_number(std::string_view text, bool whole) {
   const TypedNumber n = read_typed_number(text);
-  if (!n.ok()) return typing_error(n.reason);
-  const double v = n.or_default(0.0);
+  if (!n) return n.failure();
+  const double v = n->value_or(0.0);
   // Covers are counted, never split; far beyond any dining room is a slip of the keyboard.
   if (whole && (v != std::trunc(v) || std::fabs(v) > 1e9))
     return typing_error("No es un número entero de clientes");

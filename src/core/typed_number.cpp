@@ -107,12 +107,8 @@ std::string reason_for(const std::string& typed) {
 }  // namespace
 
 TypedNumber read_typed_number(std::string_view text) {
-  TypedNumber r;
   const std::string t = trim(text);
-  if (t.empty()) {
-    r.empty = true;
-    return r;
-  }
+  if (t.empty()) return std::optional<double>();
   std::string_view body = t;
   const bool negative = body.front() == '-';
   if (body.front() == '+' || body.front() == '-') body.remove_prefix(1);
@@ -122,17 +118,17 @@ TypedNumber read_typed_number(std::string_view text) {
     const char* first = plain->data();
     const char* last = first + plain->size();
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc() && end == last && std::isfinite(value)) {
-      r.value = negative ? -value : value;
-      return r;
-    }
-    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) {
-      r.reason = "Número demasiado grande";
-      return r;
-    }
+    if (ec == std::errc() && end == last && std::isfinite(value))
+      return std::optional<double>(negative ? -value : value);
+    if (ec == std::errc::result_out_of_range || !std::isfinite(value))
+      return Failure{FailureKind::unreadable, "Número demasiado grande"};
   }
-  r.reason = reason_for(t);
-  return r;
+  return Failure{FailureKind::unreadable, reason_for(t)};
+}
+
+double typed_number_or(std::string_view text, double fallback) {
+  const TypedNumber n = read_typed_number(text);
+  return n && n->has_value() ? **n : fallback;
 }
 
 }  // namespace fondalia

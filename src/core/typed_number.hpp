@@ -8,18 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
-struct TypedNumber {
-  bool empty = false;           // nothing but blanks: the field's default applies
-  std::optional<double> value;  // the number, when the text is one
-  std::string reason;           // why it is not, when it is neither empty nor a number
-
-  bool ok() const { return empty || value.has_value(); }
-  // The number, or `fallback` for an empty field (and for a text that is not a number).
-  double or_default(double fallback = 0.0) const { return value.value_or(fallback); }
-};
-
+// The number typed, none for nothing but blanks (the field's default applies), or an
+// `unreadable` failure whose detail is the reason to show.
+using TypedNumber = Outcome<std::optional<double>>;
 TypedNumber read_typed_number(std::string_view text);
+
+// The number typed, or `fallback` for an empty field and for a text that is not a number.
+double typed_number_or(std::string_view text, double fallback);
 
 }  // namespace fondalia

@@ -123,13 +123,13 @@ void show_reason(QLabel* label, const QString& reason) {
 TypedNumber check_field(QLineEdit* entry, QLabel* reason, std::vector<QLineEdit*>& wrong) {
   TypedNumber n = read_typed_number(entry->text().toStdString());
   mark_invalid(entry, !n.ok());
-  show_reason(reason, n.ok() ? QString() : QString::fromStdString(n.reason));
+  show_reason(reason, QString::fromStdString(n.detail()));
   if (!n.ok()) wrong.push_back(entry);
   return n;
 }
 
 double read_or_zero(const QLineEdit* entry) {
-  return read_typed_number(entry->text().toStdString()).or_default(0.0);
+  return typed_number_or(entry->text().toStdString(), 0.0);
 }
 
 // Widths of the dish table's columns, shared by its header and its rows so they line up;
@@ -338,7 +338,7 @@ bool ManualForm::check_numbers() {
       if (!named) mark_invalid(entry, false);
       if (named && !n.ok())
         reasons << QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
-                                                QString::fromStdString(n.reason));
+                                                QString::fromStdString(n.detail()));
     }
     show_reason(row.frame->findChild<QLabel*>(QStringLiteral("row_error")),
                 reasons.join(QStringLiteral(" · ")));

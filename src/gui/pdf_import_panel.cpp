@@ -79,8 +79,8 @@ QString current_value(const DatosRestaurante& d, const ExtraField& f) {
 QString field_problem(const ExtraField& f, const QString& typed) {
   if (f.text) return {};
   const TypedNumber n = read_typed_number(typed.toStdString());
-  if (!n.ok()) return QString::fromStdString(n.reason);
-  if (f.whole && n.value && !truncate_to_integer(*n.value))
+  if (!n) return QString::fromStdString(n.detail());
+  if (f.whole && n->has_value() && !truncate_to_integer(**n))
     return QStringLiteral("Número demasiado grande");
   return {};
 }
@@ -269,7 +269,7 @@ void PdfImportPanel::write_extra_data() {
       datos_.*(f.text) = text.toStdString();
       continue;
     }
-    const double value = read_typed_number(text.toStdString()).or_default(0.0);
+    const double value = typed_number_or(text.toStdString(), 0.0);
     if (f.whole)
       datos_.*(f.whole) = truncate_to_integer(value).value_or(0);
     else

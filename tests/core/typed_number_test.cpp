@@ -31,10 +31,8 @@ TEST(TypedNumber, ReadsEitherDecimalMarkAndGroupedThousandsWhole) {
   };
   for (const Case& c : cases) {
     const TypedNumber n = read_typed_number(c.typed);
-    ASSERT_TRUE(n.value.has_value()) << c.typed << ": " << n.reason;
-    EXPECT_DOUBLE_EQ(*n.value, c.value) << c.typed;
-    EXPECT_FALSE(n.empty);
-    EXPECT_TRUE(n.reason.empty()) << c.typed;
+    ASSERT_TRUE(n && n->has_value()) << c.typed << ": " << n.detail();
+    EXPECT_DOUBLE_EQ(**n, c.value) << c.typed;
   }
 }
 
@@ -56,21 +54,22 @@ TEST(TypedNumber, TyposAreRefusedWithAReasonNeverZero) {
   };
   for (const Case& c : cases) {
     const TypedNumber n = read_typed_number(c.typed);
-    EXPECT_FALSE(n.value.has_value()) << c.typed << " read as " << n.value.value_or(NAN);
-    EXPECT_FALSE(n.ok()) << c.typed;
-    EXPECT_EQ(n.reason, c.reason) << c.typed;
-    EXPECT_EQ(n.reason.find('\n'), std::string::npos) << "one line";
+    ASSERT_FALSE(n) << c.typed << " read as " << (n->has_value() ? **n : NAN);
+    EXPECT_EQ(n.kind(), FailureKind::unreadable);
+    EXPECT_EQ(n.detail(), c.reason) << c.typed;
+    EXPECT_EQ(n.detail().find('\n'), std::string::npos) << "one line";
+    EXPECT_EQ(typed_number_or(c.typed, 26), 26) << c.typed;
   }
 }
 
 TEST(TypedNumber, EmptyMeansTheFieldsDefault) {
   for (const char* blank : {"", "   ", "\t"}) {
     const TypedNumber n = read_typed_number(blank);
-    EXPECT_TRUE(n.empty);
-    EXPECT_TRUE(n.ok());
-    EXPECT_EQ(n.or_default(26), 26);
+    ASSERT_TRUE(n);
+    EXPECT_FALSE(n->has_value());
+    EXPECT_EQ(typed_number_or(blank, 26), 26);
   }
-  EXPECT_EQ(read_typed_number("3").or_default(26), 3);
+  EXPECT_EQ(typed_number_or("3", 26), 3);
 }
 
 }  // namespace
