@@ -104,18 +104,14 @@ Json AutoUpdater::check_for_updates() {
   request.timeout_ms = connection_.check_timeout_ms;
   request.max_bytes = kMaxReplyBytes;
   std::string body;
-  const HttpsResult result = https_get(request, [&](std::string_view chunk) {
+  const Outcome<HttpsReply> fetched = https_get(request, [&](std::string_view chunk) {
     body.append(chunk);
     return true;
   });
-  switch (result.failure) {
-    case HttpsFailure::none:
-      break;
-    case HttpsFailure::connect:
-    case HttpsFailure::status:
-      return error_record(kNoConnection);
-    default:
-      return error_record(result.detail);
+  if (!fetched) {
+    const bool unreachable =
+        fetched.kind() == FailureKind::connection || fetched.kind() == FailureKind::server;
+    return error_record(unreachable ? kNoConnection : std::string_view(fetched.detail()));
   }
   if (!is_valid_utf8(body)) {
     return error_record("La respuesta del servidor no es texto UTF-8 válido");
@@ -168,7 +164,7 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
   request.low_speed_seconds = connection_.low_speed_seconds;
   request.max_bytes = connection_.max_package_bytes;
   int write_errno = 0;
-  const HttpsResult result = https_get(request, [&](std::string_view chunk) {
+  const Outcome<HttpsReply> fetched = https_get(request, [&](std::string_view chunk) {
     while (!chunk.empty()) {
       const ssize_t n = write(out.get(), chunk.data(), chunk.size());
       if (n < 0) {
@@ -180,13 +176,14 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
     }
     return true;
   });
-  std::string detail = result.detail;
-  if (result.ok() && fsync(out.get()) != 0)
+  std::string detail = fetched.detail();
+  if (fetched.ok() && fsync(out.get()) != 0)
     detail = "no se pudo guardar el paquete: " + describe_errno(errno);
-  if (result.failure == HttpsFailure::sink && write_errno != 0) {
+  // The transfer stopped because the package could not be written: the disk's reason.
+  if (!fetched.ok() && write_errno != 0) {
     detail = "no se pudo guardar el paquete: " + describe_errno(write_errno);
   }
-  if (!result.ok() || !detail.empty()) {
+  if (!fetched.ok() || !detail.empty()) {
     std::error_code ignored;
     fs::remove(target, ignored);
     fs::remove(*folder, ignored);

@@ -47,15 +47,57 @@ struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
+// libcurl's own texts are English and technical: each failure gets one Spanish line.
+Failure failure_of(CURLcode code, CURL* c, const Transfer& transfer, long status) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return {FailureKind::connection,
+              "No se encontró el servidor (revisa la conexión a internet)"};
+    case CURLE_COULDNT_CONNECT:
+      return {FailureKind::connection, "No se pudo conectar con el servidor"};
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+      return {FailureKind::connection,
+              "No se pudo comprobar la identidad del servidor (conexión segura rechazada)"};
+    case CURLE_OPERATION_TIMEDOUT: {
+      curl_off_t secure_since = 0;
+      curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &secure_since);
+      if (secure_since == 0) {
+        return {FailureKind::connection, "No se pudo conectar con el servidor a tiempo"};
+      }
+      return {FailureKind::timeout,
+              "El servidor tardó demasiado en responder (tiempo de espera agotado)"};
+    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return {FailureKind::insecure, "Dirección rechazada: solo se admiten direcciones HTTPS"};
+    case CURLE_HTTP_RETURNED_ERROR:
+      return {FailureKind::server,
+              "El servidor respondió con el estado HTTP " + std::to_string(status)};
+    case CURLE_FILESIZE_EXCEEDED:
+      return {FailureKind::too_large, "La descarga supera el tamaño máximo permitido"};
+    case CURLE_WRITE_ERROR:
+      if (transfer.over_cap) {
+        return {FailureKind::too_large, "La descarga supera el tamaño máximo permitido"};
+      }
+      return {FailureKind::failed, "No se pudo guardar lo recibido"};
+    case CURLE_ABORTED_BY_CALLBACK:
+      return {FailureKind::cancelled, "Descarga cancelada"};
+    default:
+      return {FailureKind::failed, "Error de red al hablar con el servidor (código " +
+                                       std::to_string(static_cast<int>(code)) + ")"};
+  }
+}
+
 }  // namespace
 
-HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
-  HttpsResult result;
+Outcome<HttpsReply> https_get(const HttpsRequest& request, const BodySink& sink) {
   std::unique_ptr<CURL, CurlDeleter> curl(curl_ready() ? curl_easy_init() : nullptr);
   if (!curl) {
-    result.failure = HttpsFailure::unavailable;
-    result.detail = std::string(HTTP_CLIENT_NAME) + " no disponible";
-    return result;
+    return Failure{FailureKind::unavailable, std::string(HTTP_CLIENT_NAME) + " no disponible"};
   }
   CURL* c = curl.get();
   Transfer transfer{&sink, request.max_bytes};
@@ -95,72 +137,10 @@ HttpsResult https_get(const HttpsRequest& request, const BodySink& sink) {
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
   const CURLcode code = curl_easy_perform(c);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-  if (code == CURLE_OK) return result;
-
-  // libcurl's own texts are English and technical: each failure gets one Spanish line.
-  switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      result.failure = HttpsFailure::connect;
-      result.detail = "No se encontró el servidor (revisa la conexión a internet)";
-      break;
-    case CURLE_COULDNT_CONNECT:
-      result.failure = HttpsFailure::connect;
-      result.detail = "No se pudo conectar con el servidor";
-      break;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_ISSUER_ERROR:
-      result.failure = HttpsFailure::connect;
-      result.detail = "No se pudo comprobar la identidad del servidor (conexión segura rechazada)";
-      break;
-    case CURLE_OPERATION_TIMEDOUT: {
-      curl_off_t secure_since = 0;
-      curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &secure_since);
-      if (secure_since == 0) {
-        result.failure = HttpsFailure::connect;
-        result.detail = "No se pudo conectar con el servidor a tiempo";
-      } else {
-        result.failure = HttpsFailure::timeout;
-        result.detail = "El servidor tardó demasiado en responder (tiempo de espera agotado)";
-      }
-      break;
-    }
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      result.failure = HttpsFailure::insecure;
-      result.detail = "Dirección rechazada: solo se admiten direcciones HTTPS";
-      break;
-    case CURLE_HTTP_RETURNED_ERROR:
-      result.failure = HttpsFailure::status;
-      result.detail = "El servidor respondió con el estado HTTP " + std::to_string(result.status);
-      break;
-    case CURLE_FILESIZE_EXCEEDED:
-      result.failure = HttpsFailure::too_large;
-      result.detail = "La descarga supera el tamaño máximo permitido";
-      break;
-    case CURLE_WRITE_ERROR:
-      if (transfer.over_cap) {
-        result.failure = HttpsFailure::too_large;
-        result.detail = "La descarga supera el tamaño máximo permitido";
-      } else {
-        result.failure = HttpsFailure::sink;
-        result.detail = "No se pudo guardar lo recibido";
-      }
-      break;
-    case CURLE_ABORTED_BY_CALLBACK:
-      result.failure = HttpsFailure::cancelled;
-      result.detail = "Descarga cancelada";
-      break;
-    default:
-      result.failure = HttpsFailure::other;
-      result.detail = "Error de red al hablar con el servidor (código " +
-                      std::to_string(static_cast<int>(code)) + ")";
-      break;
-  }
-  return result;
+  HttpsReply reply;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+  if (code == CURLE_OK) return reply;
+  return failure_of(code, c, transfer, reply.status);
 }
 
 }  // namespace fondalia

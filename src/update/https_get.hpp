@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
 // Bytes received so far and the total announced (0 while unknown); returning false stops
@@ -25,32 +27,23 @@ struct HttpsRequest {
   TransferProgress progress;    // optional
 };
 
-enum class HttpsFailure {
-  none,
-  unavailable,  // the HTTP client could not be set up
-  connect,      // name resolution, connection, TLS handshake or certificate check failed
-  timeout,      // connected, but the reply did not arrive in time
-  insecure,     // the address, or a redirect, is not HTTPS
-  status,       // the server answered with an HTTP error status
-  too_large,    // the body exceeds the size cap
-  sink,         // the receiver of the body refused it (e.g. a write error)
-  cancelled,    // the progress receiver asked to stop
-  other,
-};
-
-struct HttpsResult {
-  HttpsFailure failure = HttpsFailure::none;
-  long status = 0;     // last HTTP status, when one arrived
-  std::string detail;  // one Spanish line (never the HTTP library's own English text)
-  bool ok() const { return failure == HttpsFailure::none; }
+// What a transfer that succeeded tells besides its body.
+struct HttpsReply {
+  long status = 0;  // the last HTTP status
 };
 
 // Receives body bytes as they arrive; returning false aborts the transfer.
 using BodySink = std::function<bool(std::string_view chunk)>;
 
 // Fetches `request.url`. Certificate and host name are always verified; only HTTPS is
-// allowed, for the first address and for every redirect (at most 5).
-HttpsResult https_get(const HttpsRequest& request, const BodySink& sink);
+// allowed, for the first address and for every redirect (at most 5). A failure's kind says
+// what went wrong: `unavailable` (the HTTP client could not be set up), `connection` (name
+// resolution, connection, TLS handshake or certificate check), `timeout` (connected, but
+// the reply did not arrive in time), `insecure` (the address or a redirect is not HTTPS),
+// `server` (an HTTP error status, named in the detail), `too_large` (the body exceeds the
+// cap), `cancelled` (the progress receiver asked to stop) or `failed` (the sink refused the
+// body, or anything else).
+Outcome<HttpsReply> https_get(const HttpsRequest& request, const BodySink& sink);
 
 // The name of the HTTP client component, for "{client} no disponible".
 inline constexpr std::string_view HTTP_CLIENT_NAME = "libcurl";
