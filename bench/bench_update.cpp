@@ -54,12 +54,13 @@ void BM_VerifySignature(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
   const fs::path file = dir / "p.bin";
   std::ofstream(file, std::ios::binary) << noise(bytes, 1);
-  std::string error;
-  const auto pub = generate_key_file((dir / "k").string(), error);
+  const auto pub = generate_key_file((dir / "k").string());
   SecretKey key;
-  load_secret_key((dir / "k").string(), key, error);
+  if (const Status loaded = load_secret_key((dir / "k").string(), key); !loaded) {
+    state.SkipWithError(loaded.detail().c_str());
+  }
   const int fd = open(file.c_str(), O_RDONLY);
-  const auto sig = sign_package(fd, key, error);
+  const auto sig = sign_package(fd, key);
   for (auto _ : state) {
     benchmark::DoNotOptimize(verify_package(fd, *pub, sig->signature_b64, sig->sha256_hex).ok());
   }
@@ -91,8 +92,9 @@ void BM_InstallWithBackup(benchmark::State& state) {
   const fs::path zip = make_package(dir, static_cast<int>(state.range(0)), 4096);
   const int fd = open(zip.c_str(), O_RDONLY);
   fs::create_directories(dir / "new");
-  extract_zip_confined(fd, dir / "new");
+  const Status unpacked = extract_zip_confined(fd, dir / "new");
   close(fd);
+  if (!unpacked) state.SkipWithError(unpacked.detail().c_str());
   copy_preserving(dir / "new" / "app", dir / "app");
   for (auto _ : state) {
     benchmark::DoNotOptimize(

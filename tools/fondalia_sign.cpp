@@ -47,28 +47,27 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string& command = args[0];
-  std::string error;
 
   if (command == "generar-clave" && args.size() == 2) {
-    const auto public_key = generate_key_file(args[1], error);
-    if (!public_key) return fail(error);
+    const Outcome<std::string> public_key = generate_key_file(args[1]);
+    if (!public_key) return fail(public_key.detail());
     std::cout << *public_key << '\n';
     return 0;
   }
   if (command == "clave-publica" && args.size() == 2) {
     SecretKey key;
-    if (!load_secret_key(args[1], key, error)) return fail(error);
+    if (const Status loaded = load_secret_key(args[1], key); !loaded) return fail(loaded.detail());
     std::cout << key.public_key_b64() << '\n';
     return 0;
   }
   if (command == "firmar" && args.size() == 3) {
     SecretKey key;
-    if (!load_secret_key(args[1], key, error)) return fail(error);
+    if (const Status loaded = load_secret_key(args[1], key); !loaded) return fail(loaded.detail());
     const int fd = open(args[2].c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("No se pudo abrir " + args[2] + ": " + describe_errno(errno));
-    const auto signature = sign_package(fd, key, error);
+    const Outcome<PackageSignature> signature = sign_package(fd, key);
     close(fd);
-    if (!signature) return fail(error);
+    if (!signature) return fail(signature.detail());
     const double mb = static_cast<double>(signature->size) / (1024.0 * 1024.0);
     Json out = Json::object();
     out["size_mb"] = std::stod(fmt_fixed(mb, 2, false));

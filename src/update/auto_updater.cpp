@@ -209,10 +209,10 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
     return fail(zip_path.string() + " no es un archivo");
   }
   if (!update_info_) return fail("no hay información del servidor con la que verificar el paquete");
-  const PackageCheck check =
+  const Status verified =
       verify_package(package.get(), connection_.public_key, member_text(*update_info_, "signature"),
                      member_text(*update_info_, "sha256"));
-  if (!check.ok()) return fail(check.error);
+  if (!verified) return fail(verified.detail());
 
   // 2. Unpack inside a fresh folder; the same open file that was verified is read.
   std::string error;
@@ -222,11 +222,11 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
     std::error_code ignored;
     fs::remove_all(*extract_dir, ignored);
   };
-  const UnzipResult unzipped =
+  const Status unzipped =
       extract_zip_confined(package.get(), *extract_dir, connection_.max_unpacked_bytes);
-  if (!unzipped.ok()) {
+  if (!unzipped) {
     drop_extraction();
-    return fail(unzipped.error);
+    return fail(unzipped.detail());
   }
 
   // 3. One single folder at the top holds the program's entries; otherwise the
@@ -248,9 +248,9 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
     drop_extraction();
     return fail("la carpeta del programa " + app.string() + " no existe");
   }
-  const InstallResult installed = install_entries(source, app, fs::path(app.string() + "_backup"));
+  const Status installed = install_entries(source, app, fs::path(app.string() + "_backup"));
   drop_extraction();
-  if (!installed.ok()) return fail(installed.error);
+  if (!installed) return fail(installed.detail());
 
   // 5. The package has served its purpose, and so has the folder it was downloaded into.
   fs::remove(zip_path, ec);

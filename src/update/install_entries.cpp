@@ -42,6 +42,18 @@ void replace_entry(const fs::path& from, const fs::path& dest) {
   }
 }
 
+// The failure a caught exception stands for: the kind of the system error behind it, if any.
+Failure failure_of(const std::string& what, const std::exception& e) {
+  FailureKind kind = FailureKind::failed;
+  if (const auto* sys = dynamic_cast<const std::system_error*>(&e)) {
+    const std::error_category& category = sys->code().category();
+    if (category == std::generic_category() || category == std::system_category()) {
+      kind = failure_kind_of_errno(sys->code().value());
+    }
+  }
+  return {kind, what + describe_exception(e)};
+}
+
 }  // namespace
 
 void copy_preserving(const fs::path& from, const fs::path& to) {
@@ -65,15 +77,15 @@ void copy_preserving(const fs::path& from, const fs::path& to) {
   fs::last_write_time(to, fs::last_write_time(from));
 }
 
-InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
-                              const fs::path& backup_dir, const BeforeReplace& before_replace) {
+Status install_entries(const fs::path& source, const fs::path& app_dir, const fs::path& backup_dir,
+                       const BeforeReplace& before_replace) {
   std::vector<std::string> names;
   try {
     for (const fs::directory_entry& e : fs::directory_iterator(source)) {
       names.push_back(e.path().filename().string());
     }
   } catch (const std::exception& e) {
-    return {std::string("no se pudo leer el contenido del paquete: ") + describe_exception(e)};
+    return failure_of("no se pudo leer el contenido del paquete: ", e);
   }
   std::sort(names.begin(), names.end());
 
@@ -88,12 +100,12 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
       if (existed[i]) copy_preserving(dest, backup_dir / names[i]);
     }
   } catch (const std::exception& e) {
-    return {std::string("no se pudo hacer la copia de seguridad: ") + describe_exception(e)};
+    return failure_of("no se pudo hacer la copia de seguridad: ", e);
   }
 
   // 2. Replace entry by entry.
   size_t touched = 0;
-  std::string failure;
+  Failure failure;
   try {
     for (; touched < names.size(); ++touched) {
       if (before_replace) before_replace(names[touched]);
@@ -101,7 +113,7 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
     }
     return {};
   } catch (const std::exception& e) {
-    failure = "no se pudo reemplazar \"" + names[touched] + "\": " + describe_exception(e);
+    failure = failure_of("no se pudo reemplazar \"" + names[touched] + "\": ", e);
   }
 
   // 3. Roll back every entry touched, the failing one included.
@@ -121,10 +133,10 @@ InstallResult install_entries(const fs::path& source, const fs::path& app_dir,
     }
   }
   if (!restore_failure.empty()) {
-    failure +=
+    failure.detail +=
         "; no se pudo restaurar todo desde " + backup_dir.string() + " (" + restore_failure + ")";
   }
-  return {failure};
+  return failure;
 }
 
 }  // namespace fondalia

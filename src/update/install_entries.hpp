@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
 // Each entry is built beside its destination under this prefix, then renamed into place;
 // one left behind is the remains of an interrupted install.
 inline constexpr std::string_view UPDATE_STAGING_PREFIX = ".fondalia-new-";
-
-struct InstallResult {
-  std::string error;  // empty on success; Spanish reason otherwise
-  bool ok() const { return error.empty(); }
-};
 
 // Called before each top-level entry is replaced; throwing std::exception makes the
 // replacement fail there (tests use it to fail midway).
@@ -26,11 +23,11 @@ using BeforeReplace = std::function<void(const std::string& name)>;
 // permission bits and modification time. First the destinations that exist are copied to
 // `backup_dir` (emptied beforehand); if a replacement then fails, every entry touched so
 // far is restored from there (and entries that did not exist are removed), so `app_dir`
-// ends as it was. The backup stays in place afterwards.
-InstallResult install_entries(const std::filesystem::path& source,
-                              const std::filesystem::path& app_dir,
-                              const std::filesystem::path& backup_dir,
-                              const BeforeReplace& before_replace = {});
+// ends as it was. The backup stays in place afterwards. A failure has the kind of the
+// system error behind it (`failed` for any other).
+Status install_entries(const std::filesystem::path& source, const std::filesystem::path& app_dir,
+                       const std::filesystem::path& backup_dir,
+                       const BeforeReplace& before_replace = {});
 
 // Copies a file, folder (recursively) or symbolic link, keeping permission bits and
 // modification times. Throws std::filesystem::filesystem_error on failure.

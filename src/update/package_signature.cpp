@@ -26,33 +26,42 @@ std::string to_hex(const unsigned char* bytes, size_t n) {
   return out;
 }
 
+Failure read_failure(int err) {
+  return {failure_kind_of_errno(err), "No se pudo leer el paquete: " + describe_errno(err)};
+}
+
+Failure no_sodium() {
+  return {FailureKind::unavailable, "libsodium no disponible"};
+}
+
+// The file's SHA-256 digest (hex) and size.
+struct Digest {
+  std::string sha256_hex;
+  std::int64_t size = 0;
+};
+
 // Streams the file through the signature state and the SHA-256 state.
-bool digest_file(int fd, crypto_sign_state& sign_state, std::string& sha256_hex, std::int64_t& size,
-                 std::string& error) {
-  if (lseek(fd, 0, SEEK_SET) != 0) {
-    error = "No se pudo leer el paquete: " + describe_errno(errno);
-    return false;
-  }
+Outcome<Digest> digest_file(int fd, crypto_sign_state& sign_state) {
+  if (lseek(fd, 0, SEEK_SET) != 0) return read_failure(errno);
   crypto_hash_sha256_state sha;
   crypto_hash_sha256_init(&sha);
   std::vector<unsigned char> buffer(1 << 16);
-  size = 0;
+  Digest out;
   for (;;) {
     const ssize_t n = read(fd, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "No se pudo leer el paquete: " + describe_errno(errno);
-      return false;
+      return read_failure(errno);
     }
     if (n == 0) break;
     crypto_sign_update(&sign_state, buffer.data(), static_cast<unsigned long long>(n));
     crypto_hash_sha256_update(&sha, buffer.data(), static_cast<unsigned long long>(n));
-    size += n;
+    out.size += n;
   }
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256_final(&sha, digest);
-  sha256_hex = to_hex(digest, sizeof digest);
-  return true;
+  out.sha256_hex = to_hex(digest, sizeof digest);
+  return out;
 }
 
 }  // namespace
@@ -86,33 +95,37 @@ std::optional<std::string> decode_base64(std::string_view text) {
   return out;
 }
 
-PackageCheck verify_package(int fd, std::string_view public_key_b64, std::string_view signature_b64,
-                            std::string_view sha256_hex) {
-  if (!sodium_ready()) return {"libsodium no disponible"};
+Status verify_package(int fd, std::string_view public_key_b64, std::string_view signature_b64,
+                      std::string_view sha256_hex) {
+  if (!sodium_ready()) return no_sodium();
   const auto key = decode_base64(public_key_b64);
   if (!key || key->size() != crypto_sign_PUBLICKEYBYTES) {
-    return {"La clave pública de actualizaciones no es válida"};
+    return Failure{FailureKind::unreadable, "La clave pública de actualizaciones no es válida"};
   }
-  if (signature_b64.empty()) return {"El servidor no ha publicado la firma del paquete"};
+  if (signature_b64.empty()) {
+    return Failure{FailureKind::not_found, "El servidor no ha publicado la firma del paquete"};
+  }
   auto signature = decode_base64(signature_b64);
   if (!signature || signature->size() != crypto_sign_BYTES) {
-    return {"La firma publicada del paquete no es válida"};
+    return Failure{FailureKind::unreadable, "La firma publicada del paquete no es válida"};
   }
   crypto_sign_state state;
   crypto_sign_init(&state);
-  std::string actual_sha;
-  std::int64_t size = 0;
-  std::string error;
-  if (!digest_file(fd, state, actual_sha, size, error)) return {error};
+  const Outcome<Digest> digest = digest_file(fd, state);
+  if (!digest) return digest.failure();
   if (crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(signature->data()),
                                reinterpret_cast<const unsigned char*>(key->data())) != 0) {
-    return {"La firma del paquete no es válida: el paquete no procede de Fondalia o está dañado"};
+    return Failure{
+        FailureKind::unreadable,
+        "La firma del paquete no es válida: el paquete no procede de Fondalia o está dañado"};
   }
   if (!sha256_hex.empty()) {
     std::string expected(sha256_hex);
     for (char& ch : expected)
       ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (expected != actual_sha) return {"La huella SHA-256 del paquete no coincide"};
+    if (expected != digest->sha256_hex) {
+      return Failure{FailureKind::unreadable, "La huella SHA-256 del paquete no coincide"};
+    }
   }
   return {};
 }
@@ -127,11 +140,8 @@ std::string SecretKey::public_key_b64() const {
   return encode_base64(std::string_view(reinterpret_cast<const char*>(pk), sizeof pk));
 }
 
-std::optional<std::string> generate_key_file(const std::string& path, std::string& error) {
-  if (!sodium_ready()) {
-    error = "libsodium no disponible";
-    return std::nullopt;
-  }
+Outcome<std::string> generate_key_file(const std::string& path) {
+  if (!sodium_ready()) return no_sodium();
   unsigned char seed[crypto_sign_SEEDBYTES];
   randombytes_buf(seed, sizeof seed);
   SecretKey key;
@@ -142,31 +152,32 @@ std::optional<std::string> generate_key_file(const std::string& path, std::strin
   sodium_memzero(seed, sizeof seed);
   text += '\n';
 
+  std::optional<Failure> failure;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  if (!ok) {
-    error = "No se pudo crear el archivo de clave " + path + ": " + describe_errno(errno);
+  if (fd < 0) {
+    const int err = errno;
+    failure = Failure{failure_kind_of_errno(err),
+                      "No se pudo crear el archivo de clave " + path + ": " + describe_errno(err)};
   } else {
-    ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    if (!ok) error = "No se pudo escribir el archivo de clave: " + describe_errno(errno);
+    const bool written =
+        write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    if (!written) {
+      const int err = errno;
+      failure = Failure{failure_kind_of_errno(err),
+                        "No se pudo escribir el archivo de clave: " + describe_errno(err)};
+    }
     close(fd);
-    if (!ok) unlink(path.c_str());
+    if (!written) unlink(path.c_str());
   }
   sodium_memzero(text.data(), text.size());
-  if (!ok) return std::nullopt;
+  if (failure) return *failure;
   return key.public_key_b64();
 }
 
-bool load_secret_key(const std::string& path, SecretKey& key, std::string& error) {
-  if (!sodium_ready()) {
-    error = "libsodium no disponible";
-    return false;
-  }
+Status load_secret_key(const std::string& path, SecretKey& key) {
+  if (!sodium_ready()) return no_sodium();
   Outcome<std::string> file = read_whole_file(path);
-  if (!file) {
-    error = file.detail();
-    return false;
-  }
+  if (!file) return file.failure();
   auto seed = decode_base64(*file);
   sodium_memzero(file->data(), file->size());
   const bool valid = seed && seed->size() == crypto_sign_SEEDBYTES;
@@ -175,19 +186,22 @@ bool load_secret_key(const std::string& path, SecretKey& key, std::string& error
     crypto_sign_seed_keypair(pk, key.data(), reinterpret_cast<const unsigned char*>(seed->data()));
   }
   if (seed) sodium_memzero(seed->data(), seed->size());
-  if (!valid) error = "El archivo de clave " + path + " no contiene una clave secreta válida";
-  return valid;
+  if (!valid) {
+    return Failure{FailureKind::unreadable,
+                   "El archivo de clave " + path + " no contiene una clave secreta válida"};
+  }
+  return {};
 }
 
-std::optional<PackageSignature> sign_package(int fd, const SecretKey& key, std::string& error) {
-  if (!sodium_ready()) {
-    error = "libsodium no disponible";
-    return std::nullopt;
-  }
+Outcome<PackageSignature> sign_package(int fd, const SecretKey& key) {
+  if (!sodium_ready()) return no_sodium();
   crypto_sign_state state;
   crypto_sign_init(&state);
+  Outcome<Digest> digest = digest_file(fd, state);
+  if (!digest) return digest.failure();
   PackageSignature out;
-  if (!digest_file(fd, state, out.sha256_hex, out.size, error)) return std::nullopt;
+  out.sha256_hex = std::move(digest->sha256_hex);
+  out.size = digest->size;
   unsigned char sig[crypto_sign_BYTES];
   crypto_sign_final_create(&state, sig, nullptr, key.data());
   out.signature_b64 =

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
+
 namespace fondalia {
 
 // Standard base64 with padding.
@@ -15,15 +17,12 @@ std::string encode_base64(std::string_view bytes);
 // Nothing when the text is not valid base64 (surrounding white space is ignored).
 std::optional<std::string> decode_base64(std::string_view text);
 
-struct PackageCheck {
-  std::string error;  // empty when the package is authentic; Spanish reason otherwise
-  bool ok() const { return error.empty(); }
-};
-
 // Reads the whole open file from its start and checks the detached signature against the
-// public key (both base64) and, when `sha256_hex` is not empty, the digest as well.
-PackageCheck verify_package(int fd, std::string_view public_key_b64, std::string_view signature_b64,
-                            std::string_view sha256_hex);
+// public key (both base64) and, when `sha256_hex` is not empty, the digest as well. Fails
+// `not_found` when no signature was published, `unreadable` when the key, the signature or
+// the digest does not fit the package, `unavailable` without libsodium.
+Status verify_package(int fd, std::string_view public_key_b64, std::string_view signature_b64,
+                      std::string_view sha256_hex);
 
 // What the update service publishes beside a package.
 struct PackageSignature {
@@ -49,13 +48,13 @@ class SecretKey {
 
 // Makes a new key pair: the 32-byte seed (base64, one line) is written to a new file
 // readable only by its owner (an existing file is never overwritten). Returns the public
-// key (base64), or nothing with `error` set.
-std::optional<std::string> generate_key_file(const std::string& path, std::string& error);
+// key (base64).
+Outcome<std::string> generate_key_file(const std::string& path);
 
-// Reads a key file written by generate_key_file.
-bool load_secret_key(const std::string& path, SecretKey& key, std::string& error);
+// Reads a key file written by generate_key_file into `key`.
+Status load_secret_key(const std::string& path, SecretKey& key);
 
 // Signs the whole open file from its start.
-std::optional<PackageSignature> sign_package(int fd, const SecretKey& key, std::string& error);
+Outcome<PackageSignature> sign_package(int fd, const SecretKey& key);
 
 }  // namespace fondalia

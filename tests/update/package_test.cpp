@@ -107,7 +107,7 @@ TEST_F(SignatureTest, RefusesEverythingThatIsNotOurSignatureOverTheseBytes) {
       test::write_file(p, bytes);
     }
     Fd fd(p);
-    const PackageCheck check = verify_package(fd.get(), c.public_key, c.signature, c.sha256);
+    const Status check = verify_package(fd.get(), c.public_key, c.signature, c.sha256);
     EXPECT_FALSE(check.ok()) << c.what;
   }
 }
@@ -115,23 +115,23 @@ TEST_F(SignatureTest, RefusesEverythingThatIsNotOurSignatureOverTheseBytes) {
 TEST(KeyFile, IsOwnerOnlyNeverOverwrittenAndRejectsGarbage) {
   test::TempDir dir;
   const fs::path file = dir.path() / "clave";
-  std::string error;
-  const auto pub = generate_key_file(file.string(), error);
-  ASSERT_TRUE(pub) << error;
+  const Outcome<std::string> pub = generate_key_file(file.string());
+  ASSERT_TRUE(pub) << pub.detail();
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   const std::string before = test::read_file(file);
-  EXPECT_FALSE(generate_key_file(file.string(), error));
+  EXPECT_FALSE(generate_key_file(file.string()));
   EXPECT_EQ(test::read_file(file), before);
 
   SecretKey key;
-  ASSERT_TRUE(load_secret_key(file.string(), key, error)) << error;
+  const Status loaded = load_secret_key(file.string(), key);
+  ASSERT_TRUE(loaded) << loaded.detail();
   EXPECT_EQ(key.public_key_b64(), *pub);
 
   test::write_file(dir.path() / "mala", "esto no es una clave\n");
-  EXPECT_FALSE(load_secret_key((dir.path() / "mala").string(), key, error));
-  EXPECT_FALSE(load_secret_key((dir.path() / "no-existe").string(), key, error));
+  EXPECT_FALSE(load_secret_key((dir.path() / "mala").string(), key));
+  EXPECT_FALSE(load_secret_key((dir.path() / "no-existe").string(), key));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -143,7 +143,7 @@ class UnzipTest : public ::testing::Test {
     dest = dir.path() / "extraccion";
     fs::create_directories(dest);
   }
-  UnzipResult unzip(const std::vector<ZipEntry>& entries) {
+  Status unzip(const std::vector<ZipEntry>& entries) {
     const fs::path zip = dir.path() / "p.zip";
     test::write_zip(zip, entries);
     Fd fd(zip);
@@ -155,10 +155,10 @@ class UnzipTest : public ::testing::Test {
 
 TEST_F(UnzipTest, KeepsContentPermissionsAndTimes) {
   const std::time_t t1 = 1'600'000'000, t2 = 1'500'000'000;
-  const UnzipResult r =
+  const Status r =
       unzip({folder_entry("bin/", 0750), file_entry("bin/fondalia", "ELF", 0755, t1),
              file_entry("datos/tabla.json", "{}", 0640, t2), file_entry("./léeme.txt", "hola")});
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << r.detail();
   const test::Snapshot s = test::snapshot(dest);
   ASSERT_TRUE(s.items.count("bin/fondalia")) << test::describe(s);
   EXPECT_EQ(s.items.at("bin/fondalia").content, "ELF");
@@ -198,8 +198,9 @@ TEST_F(UnzipTest, RefusesEntriesThatCouldLandOutsideTheFolder) {
     fs::remove_all(dest);
     fs::create_directories(dest);
     // A harmless entry first, the bad one after it: the whole extraction still fails.
-    const UnzipResult r = unzip({file_entry("bueno.txt", "ok"), c.entry});
-    EXPECT_FALSE(r.ok()) << c.what;
+    const Status r = unzip({file_entry("bueno.txt", "ok"), c.entry});
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.kind(), FailureKind::unreadable) << c.what << ": the package, not the disk";
     EXPECT_FALSE(fs::exists(dir.path() / "fuera.txt")) << c.what;
     EXPECT_FALSE(fs::exists(fs::symlink_status(dest / "enlace"))) << c.what;
   }
@@ -270,11 +271,11 @@ TEST_F(InstallTest, AFailureAtAnyStepLeavesTheProgramAsItWas) {
   const std::vector<std::string> order = {"fondalia", "lib", "nuevo.txt", "zz_assets"};
   for (const std::string& failing : order) {
     const test::Snapshot before = test::snapshot(app);
-    const InstallResult r = install_entries(source, app, backup, [&](const std::string& name) {
+    const Status r = install_entries(source, app, backup, [&](const std::string& name) {
       if (name == failing) throw std::runtime_error("disco lleno");
     });
     EXPECT_FALSE(r.ok()) << failing;
-    EXPECT_NE(r.error.find("disco lleno"), std::string::npos) << r.error;
+    EXPECT_NE(r.detail().find("disco lleno"), std::string::npos) << r.detail();
     const test::Snapshot after = test::snapshot(app);
     EXPECT_EQ(after, before) << "failing at " << failing << "\n" << test::describe(after);
   }

@@ -133,21 +133,20 @@ void write_zip(const fs::path& zip_path, const std::vector<ZipEntry>& entries) {
 TestKey make_test_key(const fs::path& folder) {
   TestKey key;
   key.secret_file = folder / "test-signing.key";
-  std::string error;
-  const auto pub = generate_key_file(key.secret_file.string(), error);
-  if (!pub) throw std::runtime_error(error);
+  const Outcome<std::string> pub = generate_key_file(key.secret_file.string());
+  if (!pub) throw std::runtime_error(pub.detail());
   key.public_key = *pub;
   return key;
 }
 
 Json sign_with(const TestKey& key, const fs::path& package) {
   SecretKey secret;
-  std::string error;
-  if (!load_secret_key(key.secret_file.string(), secret, error)) throw std::runtime_error(error);
+  const Status loaded = load_secret_key(key.secret_file.string(), secret);
+  if (!loaded) throw std::runtime_error(loaded.detail());
   const int fd = open(package.c_str(), O_RDONLY);
-  const auto sig = sign_package(fd, secret, error);
+  const Outcome<PackageSignature> sig = sign_package(fd, secret);
   close(fd);
-  if (!sig) throw std::runtime_error(error);
+  if (!sig) throw std::runtime_error(sig.detail());
   Json out = Json::object();
   out["sha256"] = sig->sha256_hex;
   out["signature"] = sig->signature_b64;
