@@ -182,9 +182,10 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
       {"hecho", true, [](UpdateBanner& b) { b.show_result({}); }},
       {"error", true,
        [](UpdateBanner& b) {
-         b.show_result(
-             {"La firma del paquete no es válida: el paquete no procede de Fondalia o "
-              "está dañado"});
+         b.show_result(fondalia::Failure{
+             fondalia::FailureKind::unreadable,
+             "La firma del paquete no es válida: el paquete no procede de Fondalia o "
+             "está dañado"});
        }},
       {"paquete", false, [](UpdateBanner&) {}},
   };

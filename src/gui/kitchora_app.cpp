@@ -101,10 +101,14 @@ KitchoraApp::KitchoraApp(AppOptions options)
   _show_welcome();
   if (options.check_updates) {
     check_for_updates_later(this, [this](const Json& reply) {
-      show_update_banner(main_area, reply,
-                         [](QWidget* parent, const QString& text, std::function<void()> command) {
-                           return new StyledButton(parent, text, std::move(command), "gold", 100);
-                         });
+      BannerEnvironment env;
+      env.console = console_;
+      show_update_banner(
+          main_area, reply,
+          [](QWidget* parent, const QString& text, std::function<void()> command) {
+            return new StyledButton(parent, text, std::move(command), "gold", 100);
+          },
+          std::move(env));
     });
   }
 }

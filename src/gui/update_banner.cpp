@@ -217,26 +217,26 @@ void UpdateBanner::start_install() {
         banner, [banner, apply = std::move(apply)] { apply(*banner); }, Qt::QueuedConnection);
   };
   std::thread([box, post, reply = reply_, app_dir = env_.app_dir, host = env_.service_host,
-               connection = env_.connection] {
+               connection = env_.connection, console = env_.console] {
     AutoUpdater updater(app_dir, std::string(CURRENT_VERSION), connection);
     int shown = -2;  // the last percentage sent, so that only changes cross threads
-    const UpdateInstallResult result =
-        install_update(updater, reply, host, [&](UpdateStage stage, int percent) {
-          if (stage == UpdateStage::installing) {
-            {
-              std::lock_guard lock(box->mutex);
-              if (box->cancelled) return false;
-              box->installing = true;  // the banner now waits for the end before it goes
-            }
-            post([](UpdateBanner& b) { b.show_progress(UpdateStage::installing, 100); });
-            return true;
-          }
-          if (percent != shown) {
-            shown = percent;
-            post([stage, percent](UpdateBanner& b) { b.show_progress(stage, percent); });
-          }
-          return !box->cancelled.load();
-        });
+    const auto step = [&](UpdateStage stage, int percent) {
+      if (stage == UpdateStage::installing) {
+        {
+          std::lock_guard lock(box->mutex);
+          if (box->cancelled) return false;
+          box->installing = true;  // the banner now waits for the end before it goes
+        }
+        post([](UpdateBanner& b) { b.show_progress(UpdateStage::installing, 100); });
+        return true;
+      }
+      if (percent != shown) {
+        shown = percent;
+        post([stage, percent](UpdateBanner& b) { b.show_progress(stage, percent); });
+      }
+      return !box->cancelled.load();
+    };
+    const Status result = install_update(updater, reply, host, step, console);
     {
       std::lock_guard lock(box->mutex);
       box->installing = false;
@@ -264,7 +264,7 @@ void UpdateBanner::show_progress(UpdateStage stage, int percent) {
   }
 }
 
-void UpdateBanner::show_result(const UpdateInstallResult& result) {
+void UpdateBanner::show_result(const Status& result) {
   progress_->hide();
   QString line;
   if (result.ok()) {
@@ -275,7 +275,7 @@ void UpdateBanner::show_result(const UpdateInstallResult& result) {
   } else {
     // The client's reason reads on after the colon: a leading capital is lowered unless it
     // starts an acronym.
-    QString why = QString::fromStdString(result.error);
+    QString why = QString::fromStdString(result.detail());
     if (why.size() > 1 && why[0].isUpper() && why[1].isLower()) why[0] = why[0].toLower();
     line = QStringLiteral("❌ No se pudo actualizar: %1").arg(why);
     button_->show();  // a network failure may pass: the owner can try again

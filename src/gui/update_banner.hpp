@@ -41,6 +41,9 @@ struct BannerEnvironment {
   std::filesystem::path app_dir = default_app_dir();
   // How the in-app install reaches the update service and which key signs its packages.
   UpdateConnection connection;
+  // Where the in-app install's terminal line goes when its download or install fails
+  // (called on the install's worker thread); empty: nowhere.
+  ConsoleSink console;
 };
 
 // Shown instead of the in-app install where the package manager owns the program's files.
@@ -82,7 +85,7 @@ class UpdateBanner : public QWidget {
   // "Instalando…"; at the end one line with the outcome, and the button again after a
   // failure.
   void show_progress(UpdateStage stage, int percent);
-  void show_result(const UpdateInstallResult& result);
+  void show_result(const Status& result);
 
  private:
   struct Mailbox;

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <system_error>
 #include <utility>
 
@@ -32,15 +30,19 @@ Json error_record(std::string_view text) {
   return r;
 }
 
+// What failed on the disk, with the system's reason for it.
+Failure system_failure(int err, const std::string& what) {
+  return {failure_kind_of_errno(err), what + ": " + describe_errno(err)};
+}
+
 // A new folder in the system's temporary folder whose name begins with `prefix`.
-std::optional<fs::path> make_temp_folder(const std::string& prefix, std::string& error) {
+Outcome<fs::path> make_temp_folder(const std::string& prefix) {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string pattern = (base / (prefix + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
-    error = "no se pudo crear una carpeta temporal: " + describe_errno(errno);
-    return std::nullopt;
+    return system_failure(errno, "no se pudo crear una carpeta temporal");
   }
   return fs::path(pattern);
 }
@@ -125,32 +127,25 @@ Json AutoUpdater::check_for_updates() {
   return *parsed;
 }
 
-std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url,
-                                                     const DownloadProgress& progress) {
-  last_error_.clear();
+Outcome<fs::path> AutoUpdater::download_update(std::optional<std::string> download_url,
+                                               const DownloadProgress& progress) {
   const std::string url = download_url   ? *download_url
                           : update_info_ ? member_text(*update_info_, "download_url")
                                          : std::string();
   if (url.empty()) {
-    last_error_ = "el servidor no ha indicado de dónde descargar la actualización";
-    return std::nullopt;
+    return Failure{FailureKind::not_found,
+                   "el servidor no ha indicado de dónde descargar la actualización"};
   }
 
-  auto fail = [this](const std::string& detail) -> std::optional<fs::path> {
-    std::cerr << "Error descargando actualización: " << detail << '\n';
-    last_error_ = detail;
-    return std::nullopt;
-  };
-  std::string error;
-  const auto folder = make_temp_folder(std::string(UPDATE_DOWNLOAD_PREFIX), error);
-  if (!folder) return fail(error);
+  const Outcome<fs::path> folder = make_temp_folder(std::string(UPDATE_DOWNLOAD_PREFIX));
+  if (!folder) return folder.failure();
   const fs::path target = *folder / "update.zip";
   FileDescriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (out.get() < 0) {
     const int why = errno;
     std::error_code ignored;
     fs::remove(*folder, ignored);
-    return fail("no se pudo crear " + target.string() + ": " + describe_errno(why));
+    return system_failure(why, "no se pudo crear " + target.string());
   }
 
   HttpsRequest request;
@@ -176,57 +171,52 @@ std::optional<fs::path> AutoUpdater::download_update(std::optional<std::string> 
     }
     return true;
   });
-  std::string detail = fetched.detail();
-  if (fetched.ok() && fsync(out.get()) != 0)
-    detail = "no se pudo guardar el paquete: " + describe_errno(errno);
-  // The transfer stopped because the package could not be written: the disk's reason.
-  if (!fetched.ok() && write_errno != 0) {
-    detail = "no se pudo guardar el paquete: " + describe_errno(write_errno);
+  std::optional<Failure> failure;
+  if (!fetched) {
+    // The transfer stopped because the package could not be written: the disk's reason.
+    failure = write_errno != 0 ? system_failure(write_errno, "no se pudo guardar el paquete")
+                               : fetched.failure();
+  } else if (fsync(out.get()) != 0) {
+    failure = system_failure(errno, "no se pudo guardar el paquete");
   }
-  if (!fetched.ok() || !detail.empty()) {
+  if (failure) {
     std::error_code ignored;
     fs::remove(target, ignored);
     fs::remove(*folder, ignored);
-    return fail(detail);
+    return *failure;
   }
   return target;
 }
 
-bool AutoUpdater::apply_update(const fs::path& zip_path) {
-  last_error_.clear();
-  auto fail = [this](const std::string& detail) {
-    std::cerr << "Error aplicando actualización: " << detail << '\n';
-    last_error_ = detail;
-    return false;
-  };
-
+Status AutoUpdater::apply_update(const fs::path& zip_path) {
   // 1. Only a package signed with the trusted key is unpacked.
   FileDescriptor package(open(zip_path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (package.get() < 0)
-    return fail("no se pudo abrir " + zip_path.string() + ": " + describe_errno(errno));
+  if (package.get() < 0) return system_failure(errno, "no se pudo abrir " + zip_path.string());
   struct stat st {};
   if (fstat(package.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return fail(zip_path.string() + " no es un archivo");
+    return Failure{FailureKind::unreadable, zip_path.string() + " no es un archivo"};
   }
-  if (!update_info_) return fail("no hay información del servidor con la que verificar el paquete");
-  const Status verified =
+  if (!update_info_) {
+    return Failure{FailureKind::not_found,
+                   "no hay información del servidor con la que verificar el paquete"};
+  }
+  Status verified =
       verify_package(package.get(), connection_.public_key, member_text(*update_info_, "signature"),
                      member_text(*update_info_, "sha256"));
-  if (!verified) return fail(verified.detail());
+  if (!verified) return verified;
 
   // 2. Unpack inside a fresh folder; the same open file that was verified is read.
-  std::string error;
-  const auto extract_dir = make_temp_folder(std::string(UPDATE_EXTRACT_PREFIX), error);
-  if (!extract_dir) return fail(error);
+  const Outcome<fs::path> extract_dir = make_temp_folder(std::string(UPDATE_EXTRACT_PREFIX));
+  if (!extract_dir) return extract_dir.failure();
   auto drop_extraction = [&] {
     std::error_code ignored;
     fs::remove_all(*extract_dir, ignored);
   };
-  const Status unzipped =
+  Status unzipped =
       extract_zip_confined(package.get(), *extract_dir, connection_.max_unpacked_bytes);
   if (!unzipped) {
     drop_extraction();
-    return fail(unzipped.detail());
+    return unzipped;
   }
 
   // 3. One single folder at the top holds the program's entries; otherwise the
@@ -246,11 +236,12 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
   std::error_code ec;
   if (!fs::is_directory(app, ec)) {
     drop_extraction();
-    return fail("la carpeta del programa " + app.string() + " no existe");
+    return Failure{FailureKind::not_found,
+                   "la carpeta del programa " + app.string() + " no existe"};
   }
-  const Status installed = install_entries(source, app, fs::path(app.string() + "_backup"));
+  Status installed = install_entries(source, app, fs::path(app.string() + "_backup"));
   drop_extraction();
-  if (!installed) return fail(installed.detail());
+  if (!installed) return installed;
 
   // 5. The package has served its purpose, and so has the folder it was downloaded into.
   fs::remove(zip_path, ec);
@@ -258,7 +249,7 @@ bool AutoUpdater::apply_update(const fs::path& zip_path) {
   if (download_folder.filename().string().starts_with(UPDATE_DOWNLOAD_PREFIX)) {
     fs::remove_all(download_folder, ec);
   }
-  return true;
+  return {};
 }
 
 void AutoUpdater::use_reply(Json reply) {
@@ -270,6 +261,14 @@ std::string AutoUpdater::get_changelog() const {
   const auto it = update_info_->find("changelog");
   if (it == update_info_->end()) return "Sin notas de versión.";
   return member_text(*update_info_, "changelog");
+}
+
+std::string download_failure_line(const Failure& failure) {
+  return "Error descargando actualización: " + failure.detail;
+}
+
+std::string apply_failure_line(const Failure& failure) {
+  return "Error aplicando actualización: " + failure.detail;
 }
 
 Json AutoUpdater::get_update_summary() const {

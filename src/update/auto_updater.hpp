@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/config.hpp"
+#include "core/failure.hpp"
 #include "core/json.hpp"
 
 namespace fondalia {
@@ -57,10 +58,11 @@ class AutoUpdater {
   Json check_for_updates();
 
   // Fetches the package (the given address, else the kept reply's "download_url") into
-  // "update.zip" inside a new temporary folder and returns its path; nothing on failure
-  // (the folder is then removed). The download gives up at the connection's deadline or
+  // "update.zip" inside a new temporary folder and returns its path. On failure the folder
+  // is removed; with no address to fetch from the failure is `not_found`, otherwise it is
+  // the transfer's or the disk's. The download gives up at the connection's deadline or
   // stall limit.
-  std::optional<std::filesystem::path> download_update(
+  Outcome<std::filesystem::path> download_update(
       std::optional<std::string> download_url = std::nullopt,
       const DownloadProgress& progress = {});
 
@@ -68,16 +70,12 @@ class AutoUpdater {
   // unpacks it (refusing more than the connection's unpacked-size cap) and installs its
   // entries over the program folder. The entries being replaced are copied to app_dir +
   // "_backup" first and put back if anything fails, so a failed update leaves the program
-  // as it was. On success the package and its temporary folder are removed. True on
-  // success.
-  bool apply_update(const std::filesystem::path& zip_path);
+  // as it was. On success the package and its temporary folder are removed.
+  Status apply_update(const std::filesystem::path& zip_path);
 
   // Keeps a reply received earlier (by the start-up check) as if this client had asked;
   // it is as untrusted as any reply: the package is still checked against the signature.
   void use_reply(Json reply);
-
-  // Why the last download or install failed, in one Spanish phrase; empty after a success.
-  const std::string& last_error() const { return last_error_; }
 
   // The kept reply's release notes; "Sin notas de versión." when it has none; empty
   // before any reply.
@@ -96,7 +94,12 @@ class AutoUpdater {
   std::string version_;
   UpdateConnection connection_;
   std::optional<Json> update_info_;
-  std::string last_error_;
 };
+
+// The terminal lines that tell of a failed download or install:
+// "Error descargando actualización: {detalle}" and "Error aplicando actualización: {detalle}".
+// The client prints nothing itself; whoever runs the update decides where they go.
+std::string download_failure_line(const Failure& failure);
+std::string apply_failure_line(const Failure& failure);
 
 }  // namespace fondalia

@@ -26,35 +26,38 @@ void drop_download(const fs::path& package) {
   }
 }
 
-// The client's reason, never an empty one (an empty error would read as success).
-UpdateInstallResult failure(const AutoUpdater& updater) {
-  if (!updater.last_error().empty()) return {updater.last_error()};
-  return {"la actualización no se pudo completar"};
+// The client's failure, told on the console and never without a detail (an empty one
+// would read as success).
+Failure told(Failure failure, std::string (*line)(const Failure&), const ConsoleSink& console) {
+  if (failure.detail.empty()) failure.detail = "la actualización no se pudo completar";
+  if (console) console(line(failure));
+  return failure;
 }
 
 }  // namespace
 
-UpdateInstallResult install_update(AutoUpdater& updater, const Json& reply,
-                                   std::string_view service_host, const UpdateStepReport& report) {
+Status install_update(AutoUpdater& updater, const Json& reply, std::string_view service_host,
+                      const UpdateStepReport& report, const ConsoleSink& console) {
   const auto it = reply.is_object() ? reply.find("download_url") : reply.end();
   const std::string url =
       it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
   if (!is_update_service_address(url, service_host)) {
-    return {"la dirección de descarga no es la del servicio de actualizaciones"};
+    return Failure{FailureKind::insecure,
+                   "la dirección de descarga no es la del servicio de actualizaciones"};
   }
   updater.use_reply(reply);
   const auto package = updater.download_update(url, [&](std::int64_t received, std::int64_t total) {
     return !report || report(UpdateStage::downloading, percent_of(received, total));
   });
-  if (!package) return failure(updater);
+  if (!package) return told(package.failure(), download_failure_line, console);
   if (report && !report(UpdateStage::installing, 100)) {
     drop_download(*package);
-    return {"actualización cancelada antes de instalarla"};
+    return Failure{FailureKind::cancelled, "actualización cancelada antes de instalarla"};
   }
-  const bool installed = updater.apply_update(*package);
+  const Status installed = updater.apply_update(*package);
   if (!installed) {
     drop_download(*package);
-    return failure(updater);
+    return told(installed.failure(), apply_failure_line, console);
   }
   return {};
 }

@@ -18,17 +18,16 @@ enum class UpdateStage { downloading, installing };
 // installed; once installing, the update runs to its end.
 using UpdateStepReport = std::function<bool(UpdateStage stage, int percent)>;
 
-struct UpdateInstallResult {
-  std::string error;  // empty on success; otherwise why, in one Spanish phrase
-  bool ok() const { return error.empty(); }
-};
+// Receives one line for the terminal the program was started from.
+using ConsoleSink = std::function<void(const std::string& line)>;
 
 // Installs the release `reply` offers over `updater`'s folder. The package is fetched only
-// from an https address on `service_host` and installed only when its signature verifies;
-// a failed install leaves the folder as it was. The downloaded package does not stay
-// behind, whatever the outcome.
-UpdateInstallResult install_update(AutoUpdater& updater, const Json& reply,
-                                   std::string_view service_host,
-                                   const UpdateStepReport& report = {});
+// from an https address on `service_host` (else the failure is `insecure`) and installed
+// only when its signature verifies; a failed install leaves the folder as it was. The
+// downloaded package does not stay behind, whatever the outcome. A failed download or
+// install also sends its line (download_failure_line, apply_failure_line) to `console`,
+// on the calling thread. A failure always has a detail.
+Status install_update(AutoUpdater& updater, const Json& reply, std::string_view service_host,
+                      const UpdateStepReport& report = {}, const ConsoleSink& console = {});
 
 }  // namespace fondalia

@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "event_loop.hpp"
 #include "gui/update_banner.hpp"
@@ -56,9 +59,19 @@ class BannerInstallTest : public test::ServiceFixture {
     env.service_host = service_host();
     env.app_dir = app;
     env.connection = connection();
+    env.console = [this](const std::string& line) {
+      const std::lock_guard lock(console_mutex);  // the install's worker thread calls it
+      console_lines.push_back(line);
+    };
     return env;
   }
+  std::vector<std::string> console() {
+    const std::lock_guard lock(console_mutex);
+    return console_lines;
+  }
   QList<QUrl> opened;
+  std::mutex console_mutex;
+  std::vector<std::string> console_lines;
 };
 
 TEST_F(BannerInstallTest, AnOwnCopyDownloadsChecksAndInstallsWhileTheWindowGoesOn) {
@@ -91,6 +104,7 @@ TEST_F(BannerInstallTest, AnOwnCopyDownloadsChecksAndInstallsWhileTheWindowGoesO
   EXPECT_EQ(test::read_file(app / "notas_usuario.txt"), "no tocar");
   EXPECT_TRUE(temp_folders().empty()) << "the download and its folder are gone";
   EXPECT_TRUE(opened.isEmpty()) << "no browser";
+  EXPECT_EQ(console(), std::vector<std::string>{});
   EXPECT_GT(ticks, 50) << "the window kept working through a two-second download";
   const bool partway =
       std::any_of(percentages.begin(), percentages.end(), [](int p) { return p > 0 && p < 100; });
@@ -106,14 +120,14 @@ TEST_F(BannerInstallTest, APackageThatFailsItsSignatureInstallsNothing) {
   const test::Snapshot before = test::snapshot(app);
   UpdateBanner banner(reply, nullptr, {}, environment());
   banner.show();
-  testing::internal::CaptureStderr();
   banner.button()->click();
-  const bool done = spin_until([&] { return finished(banner); });
-  testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(spin_until([&] { return finished(banner); }));
   EXPECT_EQ(banner.label()->text(),
             QStringLiteral("❌ No se pudo actualizar: la firma del paquete no es válida: el "
                            "paquete no procede de Fondalia o está dañado"));
+  EXPECT_EQ(console(), std::vector<std::string>{"Error aplicando actualización: La firma del "
+                                                "paquete no es válida: el paquete no procede de "
+                                                "Fondalia o está dañado"});
   EXPECT_EQ(test::snapshot(app), before) << test::describe(test::snapshot(app));
   EXPECT_FALSE(fs::exists(work.path() / "Fondalia_backup")) << "nothing was even backed up";
   EXPECT_TRUE(temp_folders().empty());
@@ -145,13 +159,11 @@ TEST_F(BannerInstallTest, ABannerThatGoesStopsItsDownload) {
   const test::Snapshot before = test::snapshot(app);
   auto banner =
       std::make_unique<UpdateBanner>(reply, nullptr, BannerButtonFactory{}, environment());
-  testing::internal::CaptureStderr();
   banner->button()->click();
   ASSERT_TRUE(spin_until([&] { return banner->progress_bar()->value() > 0; }));
   banner.reset();  // the owner changes screen
   const bool cleaned = spin_until([&] { return temp_folders().empty(); }, 10'000);
   spin_until([] { return false; }, 300);
-  testing::internal::GetCapturedStderr();
   EXPECT_TRUE(cleaned) << "the download stopped and its folder went";
   EXPECT_EQ(test::snapshot(app), before);
 }
@@ -203,7 +215,7 @@ TEST(UpdateBannerSteps, ReadAsAPercentageThenInstallingThenOneLine) {
       {"Él", QStringLiteral("❌ No se pudo actualizar: él")},
   };
   for (const Case& c : cases) {
-    banner.show_result({c.error});
+    banner.show_result(c.error.empty() ? Status() : Failure{FailureKind::failed, c.error});
     EXPECT_EQ(banner.label()->text().toStdString(), c.line.toStdString()) << c.error;
   }
 }

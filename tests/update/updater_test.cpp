@@ -234,7 +234,9 @@ TEST_F(UpdaterTest, DownloadsThePackageIntoANewTemporaryFolder) {
       u.download_update(service->base_url() + "/redirect/https/packages/fondalia-1.2.0.zip");
   ASSERT_TRUE(again);
   EXPECT_NE(*again, *path);
-  EXPECT_EQ(u.download_update(std::string()), std::nullopt);
+  const auto nowhere = u.download_update(std::string());
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.kind(), FailureKind::not_found);
 }
 
 TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
@@ -249,23 +251,26 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
   struct Case {
     const char* what;
     std::string address;
+    FailureKind kind;
     std::int64_t cap;
     long low_speed_bytes = 0;      // 0: the default limits
     long download_timeout_ms = 0;  // 0: the default deadline
   };
   const std::vector<Case> cases = {
-      {"missing package", service->base_url() + "/packages/no-existe.zip", 0},
-      {"server error", service->base_url() + "/status/503/packages/fondalia-1.2.0.zip", 0},
-      {"plain HTTP", "http://127.0.0.1:" + std::to_string(service->port()) + "/packages/x.zip", 0},
+      {"missing package", service->base_url() + "/packages/no-existe.zip", FailureKind::server, 0},
+      {"server error", service->base_url() + "/status/503/packages/fondalia-1.2.0.zip",
+       FailureKind::server, 0},
+      {"plain HTTP", "http://127.0.0.1:" + std::to_string(service->port()) + "/packages/x.zip",
+       FailureKind::insecure, 0},
       {"redirect to plain HTTP", service->base_url() + "/redirect/http/packages/fondalia-1.2.0.zip",
-       0},
-      {"larger than the cap", url, 100'000},
+       FailureKind::insecure, 0},
+      {"larger than the cap", url, FailureKind::too_large, 100'000},
       // 2 kB/s where at least 64 kB/s is expected for a whole second.
-      {"stalled transfer", service->base_url() + "/drip/2000/packages/fondalia-1.2.0.zip", 0,
-       64'000},
+      {"stalled transfer", service->base_url() + "/drip/2000/packages/fondalia-1.2.0.zip",
+       FailureKind::timeout, 0, 64'000},
       // Steady enough for the stall limit, far too slow for a one-second deadline.
       {"past the overall deadline", service->base_url() + "/drip/20000/packages/fondalia-1.2.0.zip",
-       0, 0, 1'000},
+       FailureKind::timeout, 0, 0, 1'000},
   };
   for (const Case& c : cases) {
     UpdateConnection conn = connection();
@@ -277,9 +282,12 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
     if (c.download_timeout_ms > 0) conn.download_timeout_ms = c.download_timeout_ms;
     AutoUpdater u(app, "1.1.0", conn);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(u.download_update(c.address)) << c.what;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("Error descargando actualización: ", 0), 0u) << c.what << ": " << err;
+    const auto package = u.download_update(c.address);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+        << c.what << ": the client prints nothing";
+    ASSERT_FALSE(package) << c.what;
+    EXPECT_EQ(package.kind(), c.kind) << c.what << ": " << package.detail();
+    EXPECT_FALSE(package.detail().empty()) << c.what;
     EXPECT_TRUE(temp_folders().empty()) << c.what << ": nothing is left behind";
   }
 }
@@ -350,10 +358,12 @@ TEST_F(UpdaterTest, ASignedPackageThatUnpacksBeyondTheCapIsRefused) {
   const auto package = u.download_update();
   ASSERT_TRUE(package);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(u.apply_update(*package));
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err,
-            "Error aplicando actualización: el paquete ocupa demasiado una vez descomprimido\n");
+  const Status applied = u.apply_update(*package);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the client prints nothing";
+  ASSERT_FALSE(applied);
+  EXPECT_EQ(applied.kind(), FailureKind::too_large);
+  EXPECT_EQ(apply_failure_line(applied.failure()),
+            "Error aplicando actualización: el paquete ocupa demasiado una vez descomprimido");
   EXPECT_EQ(test::snapshot(app), before);
   for (const std::string& folder : temp_folders()) {
     EXPECT_EQ(folder.rfind("fondalia_extract_", 0), std::string::npos) << folder;
@@ -381,9 +391,13 @@ TEST_F(UpdaterTest, ProgressIsReportedAndCanStopTheDownload) {
   fs::remove_all(package->parent_path());
 
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(u.download_update(std::nullopt, [](std::int64_t, std::int64_t) { return false; }));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error descargando actualización: Descarga cancelada\n");
+  const auto stopped =
+      u.download_update(std::nullopt, [](std::int64_t, std::int64_t) { return false; });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the client prints nothing";
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.kind(), FailureKind::cancelled);
+  EXPECT_EQ(download_failure_line(stopped.failure()),
+            "Error descargando actualización: Descarga cancelada");
   EXPECT_TRUE(temp_folders().empty());
 }
 
@@ -427,18 +441,17 @@ TEST_F(UpdaterTest, RefusesAPackageThatDoesNotMatchItsSignature) {
     AutoUpdater u = updater();
     u.check_for_updates();
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(u.apply_update(package)) << c.what;
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("Error aplicando actualización: ", 0), 0u) << err;
+    const Status applied = u.apply_update(package);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    EXPECT_FALSE(applied) << c.what;
+    EXPECT_FALSE(applied.detail().empty()) << c.what;
     EXPECT_EQ(test::snapshot(app), before) << c.what;
     EXPECT_TRUE(temp_folders().empty()) << c.what << ": nothing was unpacked";
     EXPECT_FALSE(fs::exists(work.path() / "Fondalia_backup")) << c.what;
   }
   // Without any reply there is nothing to verify against.
   AutoUpdater fresh = updater();
-  testing::internal::CaptureStderr();
   EXPECT_FALSE(fresh.apply_update(service->root() / "packages" / "fondalia-1.2.0.zip"));
-  testing::internal::GetCapturedStderr();
 }
 
 TEST_F(UpdaterTest, RefusesSignedPackagesWithEntriesEscapingTheFolder) {
@@ -457,9 +470,7 @@ TEST_F(UpdaterTest, RefusesSignedPackagesWithEntriesEscapingTheFolder) {
     u.check_for_updates();
     const auto package = u.download_update();
     ASSERT_TRUE(package) << what;
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(u.apply_update(*package)) << what;
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(test::snapshot(app), before) << what;
     EXPECT_FALSE(fs::exists(work.path() / "fuera.txt")) << what;
     EXPECT_FALSE(fs::exists(tmp / "fuera.txt")) << what;
@@ -481,10 +492,9 @@ TEST_F(UpdaterTest, AFailureMidwayRestoresTheProgram) {
   u.check_for_updates();
   const auto package = u.download_update();
   ASSERT_TRUE(package);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(u.apply_update(*package));
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("zz_datos"), std::string::npos) << err;
+  const Status applied = u.apply_update(*package);
+  ASSERT_FALSE(applied);
+  EXPECT_NE(applied.detail().find("zz_datos"), std::string::npos) << applied.detail();
   const test::Snapshot after = test::snapshot(app);
   EXPECT_EQ(after, before) << test::describe(after);
   EXPECT_TRUE(fs::exists(*package)) << "a failed update keeps its package";
@@ -549,12 +559,16 @@ TEST_F(UpdaterTest, InstallUpdateReportsTheDownloadThenTheInstall) {
   const Json reply = checker.check_for_updates();
   std::vector<std::pair<UpdateStage, int>> steps;
   AutoUpdater u = updater();  // a fresh client, given the start-up check's reply
-  const UpdateInstallResult result =
-      install_update(u, reply, service_host(), [&](UpdateStage stage, int percent) {
+  std::vector<std::string> lines;
+  const Status result = install_update(
+      u, reply, service_host(),
+      [&](UpdateStage stage, int percent) {
         steps.emplace_back(stage, percent);
         return true;
-      });
-  ASSERT_TRUE(result.ok()) << result.error;
+      },
+      [&](const std::string& line) { lines.push_back(line); });
+  ASSERT_TRUE(result.ok()) << result.detail();
+  EXPECT_TRUE(lines.empty()) << "a success has nothing to tell the terminal";
   EXPECT_EQ(test::read_file(app / "fondalia"), program);
   EXPECT_EQ(test::read_file(app / "notas_usuario.txt"), "no tocar");
   EXPECT_TRUE(temp_folders().empty()) << "the download and its folder are gone";
@@ -586,7 +600,10 @@ TEST_F(UpdaterTest, InstallUpdateFailuresLeaveTheProgramAsItWasAndNoDownload) {
     std::function<void(Json& reply)> edit;   // on the reply the check received
     std::function<bool(UpdateStage)> go_on;  // what the one watching answers
     std::string error;                       // exact, or a prefix ending in "…"
+    const char* console;                     // what the terminal line starts with; empty: no line
   };
+  const char* const download = "Error descargando actualización: ";
+  const char* const apply = "Error aplicando actualización: ";
   const std::string port = std::to_string(service->port());
   const auto always = [](UpdateStage) { return true; };
   const std::vector<Case> cases = {
@@ -595,28 +612,28 @@ TEST_F(UpdaterTest, InstallUpdateFailuresLeaveTheProgramAsItWasAndNoDownload) {
          r["signature"] = other["signature"];
          r.erase("sha256");
        },
-       always,
-       "La firma del paquete no es válida: el paquete no procede de Fondalia o está dañado"},
+       always, "La firma del paquete no es válida: el paquete no procede de Fondalia o está dañado",
+       apply},
       {"no signature", good, [](Json& r) { r.erase("signature"); }, always,
-       "El servidor no ha publicado la firma del paquete"},
+       "El servidor no ha publicado la firma del paquete", apply},
       {"signed, but its install fails midway", midway, [](Json&) {}, always,
-       "no se pudo reemplazar \"zz_datos\"…"},
+       "no se pudo reemplazar \"zz_datos\"…", apply},
       {"package missing on the service", good,
        [&](Json& r) { r["download_url"] = service->base_url() + "/packages/no-existe.zip"; },
-       always, "El servidor respondió con el estado HTTP 404"},
+       always, "El servidor respondió con el estado HTTP 404", download},
       {"address on another host", good,
        [&](Json& r) { r["download_url"] = "https://localhost:" + port + "/packages/x.zip"; },
-       always, "la dirección de descarga no es la del servicio de actualizaciones"},
+       always, "la dirección de descarga no es la del servicio de actualizaciones", ""},
       {"plain http", good,
        [&](Json& r) { r["download_url"] = "http://127.0.0.1:" + port + "/packages/x.zip"; }, always,
-       "la dirección de descarga no es la del servicio de actualizaciones"},
+       "la dirección de descarga no es la del servicio de actualizaciones", ""},
       {"no address", good, [](Json& r) { r.erase("download_url"); }, always,
-       "la dirección de descarga no es la del servicio de actualizaciones"},
+       "la dirección de descarga no es la del servicio de actualizaciones", ""},
       {"stopped during the download", good, [](Json&) {}, [](UpdateStage) { return false; },
-       "Descarga cancelada"},
+       "Descarga cancelada", download},
       {"stopped before the install", good, [](Json&) {},
        [](UpdateStage stage) { return stage == UpdateStage::downloading; },
-       "actualización cancelada antes de instalarla"},
+       "actualización cancelada antes de instalarla", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -624,17 +641,22 @@ TEST_F(UpdaterTest, InstallUpdateFailuresLeaveTheProgramAsItWasAndNoDownload) {
     Json reply = updater().check_for_updates();
     c.edit(reply);
     AutoUpdater u = updater();
+    std::vector<std::string> lines;
     testing::internal::CaptureStderr();
-    const UpdateInstallResult result = install_update(
-        u, reply, service_host(), [&](UpdateStage stage, int) { return c.go_on(stage); });
-    testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(result.ok());
+    const Status result = install_update(
+        u, reply, service_host(), [&](UpdateStage stage, int) { return c.go_on(stage); },
+        [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "only the sink hears of it";
+    ASSERT_FALSE(result.ok());
     if (c.error.ends_with("…")) {
       const std::string prefix = c.error.substr(0, c.error.size() - std::string("…").size());
-      EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
+      EXPECT_EQ(result.detail().rfind(prefix, 0), 0u) << result.detail();
     } else {
-      EXPECT_EQ(result.error, c.error);
+      EXPECT_EQ(result.detail(), c.error);
     }
+    std::vector<std::string> expected_lines;
+    if (*c.console != '\0') expected_lines.push_back(c.console + result.detail());
+    EXPECT_EQ(lines, expected_lines);
     EXPECT_EQ(test::snapshot(app), before) << test::describe(test::snapshot(app));
     EXPECT_TRUE(temp_folders().empty()) << "the download does not stay behind";
   }
