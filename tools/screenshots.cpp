@@ -169,7 +169,7 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
                                    R"({"update_available": true, "version": "1.2.0",
               "changelog": "Historial de meses y copias de seguridad",
               "download_url": "https://actualizaciones.fondalia.es/paquetes/fondalia-1.2.0.zip"})")
-                                   .value;
+                                   .value();
   const auto button = [](QWidget* parent, const QString& text, std::function<void()> command) {
     return new StyledButton(parent, text, std::move(command), "gold", 100);
   };
