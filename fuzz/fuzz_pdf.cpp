@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const PdfContent content = read_pdf_here(path);
-  if (content.ok()) {
-    (void)dump_json(to_json(PDFExtractor::extract_from_content(content.text, content.tables)));
+  const Outcome<PdfContent> content = read_pdf_here(path);
+  if (content) {
+    (void)dump_json(to_json(PDFExtractor::extract_from_content(content->text, content->tables)));
   }
   return 0;
 }

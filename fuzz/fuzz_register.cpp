@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.clock = fondalia::Clock::fixed(std::chrono::sys_days{std::chrono::year{2026} / 3 / 15})
                       .with_today(std::chrono::year{2026} / 3 / 15);
   Outcome<std::unique_ptr<DailyRegister>> opened = DailyRegister::open(std::move(options));
-  if (!opened.value()) return 0;
-  const DailyRegister& r = *opened.value();
+  if (!opened) return 0;
+  const DailyRegister& r = **opened;
   for (long long days : {0LL, 30LL, 60LL}) {
     (void)r.get_entries(days);
     (void)r.get_summary(days);

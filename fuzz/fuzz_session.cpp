@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome<Json> parsed = parse_json(fuzz::as_text(data, size));
   if (!parsed.ok()) return 0;
   DatosRestaurante d = fuzz::demo();
-  if (!apply_session(d, parsed.value()).empty()) return 0;
+  if (!apply_session(d, parsed.value())) return 0;
   const AnalisisFinanciero a(d);
   (void)dump_json(to_json(a.generar_informe_completo()));
   (void)session_file_text(d, "2026-01-01T00:00:00");

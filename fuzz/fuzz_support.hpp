@@ -21,9 +21,9 @@ inline std::string_view as_text(const uint8_t* data, size_t size) {
 inline const DatosRestaurante& demo() {
   static const DatosRestaurante d = [] {
     DatosRestaurante r;
-    if (auto doc = read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json")
-                       .document)
-      apply_session(r, *doc);
+    if (const Outcome<Json> doc =
+            read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json"))
+      (void)apply_session(r, *doc);
     return r;
   }();
   return d;
