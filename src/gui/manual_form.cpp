@@ -7,8 +7,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <variant>
 
 #include "core/format.hpp"
+#include "core/session_fields.hpp"
 #include "core/text.hpp"
 #include "core/typed_number.hpp"
 #include "gui/input_parsing.hpp"
@@ -21,9 +25,10 @@ namespace fondalia::gui {
 
 namespace {
 
+// Where a month field sits in its card; its label and record member come from the session
+// field list (core/session_fields).
 struct FieldDef {
-  const char* key;
-  const char* label;
+  const char* form_key;
   int row;
   int column;
 };
@@ -38,70 +43,40 @@ const std::vector<CardDef>& form_cards() {
   static const std::vector<CardDef> cards = {
       {"🏪 Datos Generales",
        4,
-       {{"nombre", "Nombre del restaurante", 0, 0},
-        {"tipo", "Tipo (tradicional, bufé, fast food...)", 0, 1},
-        {"asientos", "Nº asientos", 0, 2},
-        {"personal", "Nº personal total", 0, 3},
-        {"dias_mes", "Días apertura/mes", 1, 0},
-        {"servicios_dia", "Servicios/día (ej: 2)", 1, 1},
-        {"clientes_mes", "Clientes totales/mes", 1, 2}}},
+       {{"nombre", 0, 0},
+        {"tipo", 0, 1},
+        {"asientos", 0, 2},
+        {"personal", 0, 3},
+        {"dias_mes", 1, 0},
+        {"servicios_dia", 1, 1},
+        {"clientes_mes", 1, 2}}},
       {"🏠 Costes Fijos Mensuales (€)",
        4,
-       {{"alquiler", "Alquiler", 0, 0},
-        {"salarios_fijos", "Salarios fijos", 0, 1},
-        {"seg_social", "Seguridad Social", 0, 2},
-        {"seguros", "Seguros", 0, 3},
-        {"suministros_fijos", "Suministros fijos", 1, 0},
-        {"amortizaciones", "Amortizaciones", 1, 1},
-        {"otros_fijos", "Otros fijos", 1, 2}}},
+       {{"alquiler", 0, 0},
+        {"salarios_fijos", 0, 1},
+        {"seg_social", 0, 2},
+        {"seguros", 0, 3},
+        {"suministros_fijos", 1, 0},
+        {"amortizaciones", 1, 1},
+        {"otros_fijos", 1, 2}}},
       {"📦 Costes Variables Mensuales (€)",
        4,
-       {{"coste_mp_total", "Coste materia prima total", 0, 0},
-        {"salarios_variables", "Salarios variables/extras", 0, 1},
-        {"suministros_var", "Suministros variables", 0, 2},
-        {"otros_variables", "Otros variables", 0, 3}}},
+       {{"coste_mp_total", 0, 0},
+        {"salarios_variables", 0, 1},
+        {"suministros_var", 0, 2},
+        {"otros_variables", 0, 3}}},
       {"📋 Datos de Stock (€)",
        3,
-       {{"stock_inicial", "Stock inicial mes", 0, 0},
-        {"stock_final", "Stock final mes", 0, 1},
-        {"compras_periodo", "Compras del periodo", 0, 2}}},
+       {{"stock_inicial", 0, 0}, {"stock_final", 0, 1}, {"compras_periodo", 0, 2}}},
   };
   return cards;
 }
 
-// The record's integer and real fields by form key.
-struct IntField {
-  const char* key;
-  long long DatosRestaurante::*member;
-};
-struct RealField {
-  const char* key;
-  double DatosRestaurante::*member;
-};
-
-constexpr IntField kIntFields[] = {
-    {"asientos", &DatosRestaurante::asientos},
-    {"personal", &DatosRestaurante::personal_total},
-    {"dias_mes", &DatosRestaurante::dias_apertura_mes},
-    {"servicios_dia", &DatosRestaurante::servicios_por_dia},
-    {"clientes_mes", &DatosRestaurante::clientes_mes},
-};
-constexpr RealField kRealFields[] = {
-    {"alquiler", &DatosRestaurante::alquiler},
-    {"salarios_fijos", &DatosRestaurante::salarios_fijos},
-    {"seg_social", &DatosRestaurante::seguridad_social},
-    {"seguros", &DatosRestaurante::seguros},
-    {"suministros_fijos", &DatosRestaurante::suministros_fijos},
-    {"amortizaciones", &DatosRestaurante::amortizaciones},
-    {"otros_fijos", &DatosRestaurante::otros_fijos},
-    {"coste_mp_total", &DatosRestaurante::coste_mp_total},
-    {"salarios_variables", &DatosRestaurante::salarios_variables},
-    {"suministros_var", &DatosRestaurante::suministros_variables},
-    {"otros_variables", &DatosRestaurante::otros_variables},
-    {"stock_inicial", &DatosRestaurante::stock_inicial},
-    {"stock_final", &DatosRestaurante::stock_final},
-    {"compras_periodo", &DatosRestaurante::compras_periodo},
-};
+const SessionField& field_of(const FieldDef& f) {
+  const SessionField* field = session_field_by_form_key(f.form_key);
+  if (!field) throw std::logic_error(std::string("campo sin definir: ") + f.form_key);
+  return *field;
+}
 
 // The one-line reason shown under a field whose text cannot be read; hidden until then.
 QLabel* make_reason_label(const QString& name) {
@@ -177,17 +152,18 @@ ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString 
     for (int c = 0; c < def.columns; ++c)
       grid->setColumnStretch(c, 1);
     for (const FieldDef& f : def.fields) {
+      const QString key = QString::fromUtf8(f.form_key);
       auto* cell = new QVBoxLayout();
       cell->setSpacing(3);
-      cell->addWidget(make_label(qs(f.label), AppStyles::FONT_SMALL, "text_muted"));
+      cell->addWidget(make_label(qs(field_of(f).label), AppStyles::FONT_SMALL, "text_muted"));
       auto* entry = new StyledEntry(nullptr, QStringLiteral("0"), 200);
       entry->setMinimumWidth(120);
       entry->setMaximumWidth(QWIDGETSIZE_MAX);
-      entry->setObjectName(QStringLiteral("entry_") + qs(f.key));
+      entry->setObjectName(QStringLiteral("entry_") + key);
       cell->addWidget(entry);
-      cell->addWidget(make_reason_label(QStringLiteral("error_") + qs(f.key)));
+      cell->addWidget(make_reason_label(QStringLiteral("error_") + key));
       grid->addLayout(cell, f.row, f.column);
-      entries_[qs(f.key)] = entry;
+      entries_[key] = entry;
     }
     card->body()->addLayout(grid);
     card->body()->addSpacing(4);
@@ -319,11 +295,11 @@ bool ManualForm::check_numbers() {
   std::vector<QLineEdit*> wrong;
   for (const CardDef& def : form_cards()) {
     for (const FieldDef& f : def.fields) {
-      const QString key = qs(f.key);
-      if (key == QLatin1String("nombre") || key == QLatin1String("tipo")) continue;
+      if (field_of(f).is_text()) continue;
+      const QString key = QString::fromUtf8(f.form_key);
       const auto it = entries_.find(key);
       if (it == entries_.end()) continue;
-      check_field(it->second, findChild<QLabel*>(QStringLiteral("error_") + key), wrong);
+      (void)check_field(it->second, findChild<QLabel*>(QStringLiteral("error_") + key), wrong);
     }
   }
   for (const PlatoRow& row : rows_) {
@@ -352,20 +328,22 @@ void ManualForm::save() {
   // A typo is pointed out, never read as 0: nothing is saved until every number reads.
   if (!check_numbers()) return;
   DatosRestaurante& datos = datos_;
-  auto text_of = [this](const char* key) {
-    const auto it = entries_.find(qs(key));
-    return it == entries_.end() ? std::string() : it->second->text().toStdString();
-  };
-  const std::string nombre = text_of("nombre");
-  const std::string tipo = text_of("tipo");
-  datos.nombre_restaurante = nombre.empty() ? "Mi Restaurante" : nombre;
-  datos.tipo_restaurante = tipo.empty() ? "tradicional" : tipo;
-  for (const IntField& f : kIntFields)
-    datos.*(f.member) = get_int(qs(f.key));
-  if (datos.dias_apertura_mes == 0) datos.dias_apertura_mes = 26;
-  if (datos.servicios_por_dia == 0) datos.servicios_por_dia = 2;
-  for (const RealField& f : kRealFields)
-    datos.*(f.member) = get_float(qs(f.key));
+  // An empty text, or a count left at 0, takes the field's default ("Mi Restaurante", 26 days).
+  for (const SessionField& f : session_fields()) {
+    const QString key = qs(f.form_key);
+    const std::string fallback(f.form_default);
+    if (const auto* text = std::get_if<std::string DatosRestaurante::*>(&f.member)) {
+      const auto it = entries_.find(key);
+      const std::string typed =
+          it == entries_.end() ? std::string() : it->second->text().toStdString();
+      datos.*(*text) = typed.empty() ? fallback : typed;
+    } else if (const auto* count = std::get_if<long long DatosRestaurante::*>(&f.member)) {
+      const long long n = get_int(key);
+      datos.*(*count) = n == 0 && !fallback.empty() ? std::stoll(fallback) : n;
+    } else {
+      datos.*std::get<double DatosRestaurante::*>(f.member) = get_float(key);
+    }
+  }
 
   datos.platos.clear();
   for (const PlatoRow& row : rows_) {
@@ -396,15 +374,17 @@ void ManualForm::prefill() {
     const auto it = entries_.find(qs(key));
     if (it != entries_.end()) it->second->setText(text);
   };
-  if (!datos.nombre_restaurante.empty()) set("nombre", qs(datos.nombre_restaurante));
-  if (!datos.tipo_restaurante.empty()) set("tipo", qs(datos.tipo_restaurante));
-  for (const IntField& f : kIntFields) {
-    const long long v = datos.*(f.member);
-    if (v != 0) set(f.key, qs(fmt_int(v)));
-  }
-  for (const RealField& f : kRealFields) {
-    const double v = datos.*(f.member);
-    if (v != 0.0) set(f.key, qs(std::isfinite(v) ? fmt_real_shortest(v) : fmt_fixed(v, 1)));
+  // Empty texts and zeros leave the entry as it is.
+  for (const SessionField& f : session_fields()) {
+    const std::string key(f.form_key);
+    if (const auto* text = std::get_if<std::string DatosRestaurante::*>(&f.member)) {
+      if (!(datos.*(*text)).empty()) set(key.c_str(), qs(datos.*(*text)));
+    } else if (const auto* count = std::get_if<long long DatosRestaurante::*>(&f.member)) {
+      if (datos.*(*count) != 0) set(key.c_str(), qs(fmt_int(datos.*(*count))));
+    } else {
+      const double v = datos.*std::get<double DatosRestaurante::*>(f.member);
+      if (v != 0.0) set(key.c_str(), qs(std::isfinite(v) ? fmt_real_shortest(v) : fmt_fixed(v, 1)));
+    }
   }
 
   if (datos.platos.empty()) return;

@@ -14,6 +14,7 @@
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "core/typed_number.hpp"
+#include "gui/extra_data_fields.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
@@ -35,54 +36,8 @@ namespace {
 
 // A field of the complementary card and the member of the record it writes (exactly one of
 // the three member pointers is set).
-struct ExtraField {
-  const char* key;
-  const char* label;
-  const char* fallback;  // the value when the entry is left empty
-  std::string DatosRestaurante::*text = nullptr;
-  long long DatosRestaurante::*whole = nullptr;
-  double DatosRestaurante::*real = nullptr;
-};
-
-const ExtraField EXTRA_FIELDS[] = {
-    {"nombre", "Nombre del restaurante", "Mi Restaurante", &DatosRestaurante::nombre_restaurante},
-    {"tipo", "Tipo (tradicional, fast food...)", "tradicional",
-     &DatosRestaurante::tipo_restaurante},
-    {"asientos", "Nº asientos", "0", nullptr, &DatosRestaurante::asientos},
-    {"dias_mes", "Días apertura/mes", "26", nullptr, &DatosRestaurante::dias_apertura_mes},
-    {"servicios_dia", "Servicios/día", "2", nullptr, &DatosRestaurante::servicios_por_dia},
-    {"clientes_mes", "Clientes/mes", "0", nullptr, &DatosRestaurante::clientes_mes},
-    {"alquiler", "Alquiler mensual (€)", "0", nullptr, nullptr, &DatosRestaurante::alquiler},
-    {"salarios", "Salarios totales (€)", "0", nullptr, nullptr, &DatosRestaurante::salarios_fijos},
-    {"seg_social", "Seg. Social (€)", "0", nullptr, nullptr, &DatosRestaurante::seguridad_social},
-    {"seguros", "Seguros (€)", "0", nullptr, nullptr, &DatosRestaurante::seguros},
-    {"suministros", "Suministros fijos (€)", "0", nullptr, nullptr,
-     &DatosRestaurante::suministros_fijos},
-    {"amortizaciones", "Amortizaciones (€)", "0", nullptr, nullptr,
-     &DatosRestaurante::amortizaciones},
-};
-
 QString file_name(const QString& path) {
   return QFileInfo(path).fileName();
-}
-
-// What the month holds for a field of the form, so that importing never resets what the
-// owner typed or loaded; an empty name is left empty (the placeholder shows).
-QString current_value(const DatosRestaurante& d, const ExtraField& f) {
-  if (f.text) return QString::fromStdString(d.*(f.text));
-  if (f.whole) return QString::number(d.*(f.whole));
-  return QString::number(d.*(f.real), 'g', 15);
-}
-
-// Why a complementary field cannot be written (empty when it can): the shared reading of
-// typed numbers, and a whole number for the counts.
-QString field_problem(const ExtraField& f, const QString& typed) {
-  if (f.text) return {};
-  const TypedNumber n = read_typed_number(typed.toStdString());
-  if (!n) return QString::fromStdString(n.detail());
-  if (f.whole && n->has_value() && !truncate_to_integer(**n))
-    return QStringLiteral("Número demasiado grande");
-  return {};
 }
 
 // "1 factura", "2 facturas".
@@ -160,7 +115,7 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
   for (int c = 0; c < 4; ++c)
     grid->setColumnStretch(c, 1);
   int i = 0;
-  for (const ExtraField& f : EXTRA_FIELDS) {
+  for (const ExtraField& f : extra_fields()) {
     auto* cell = new QVBoxLayout();
     cell->setSpacing(3);
     cell->addWidget(make_label(QString::fromUtf8(f.label), AppStyles::FONT_SMALL, "text_muted"));
@@ -168,7 +123,7 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
     entry->setObjectName(QStringLiteral("pdf_") + QString::fromUtf8(f.key));
     entry->setMinimumWidth(120);
     entry->setMaximumWidth(QWIDGETSIZE_MAX);
-    entry->setText(current_value(datos, f));
+    entry->setText(extra_field_text(datos, f));
     cell->addWidget(entry);
     grid->addLayout(cell, i / 4, i % 4);
     extra_entries_[QString::fromUtf8(f.key)] = entry;
@@ -242,9 +197,9 @@ void PdfImportPanel::rebuild_file_list() {
 bool PdfImportPanel::check_extra_data() {
   QStringList problems;
   StyledEntry* first = nullptr;
-  for (const ExtraField& f : EXTRA_FIELDS) {
+  for (const ExtraField& f : extra_fields()) {
     StyledEntry* entry = extra_entries_.at(QString::fromUtf8(f.key));
-    const QString why = field_problem(f, entry->text());
+    const QString why = extra_field_problem(f, entry->text());
     mark_invalid(entry, !why.isEmpty());
     entry->setToolTip(why);
     if (why.isEmpty()) continue;
@@ -262,18 +217,8 @@ bool PdfImportPanel::check_extra_data() {
 
 void PdfImportPanel::write_extra_data() {
   // Every field was checked before the reading started.
-  for (const ExtraField& f : EXTRA_FIELDS) {
-    QString text = extra_entries_.at(QString::fromUtf8(f.key))->text();
-    if (text.trimmed().isEmpty()) text = QString::fromUtf8(f.fallback);
-    if (f.text) {
-      datos_.*(f.text) = text.toStdString();
-      continue;
-    }
-    const double value = typed_number_or(text.toStdString(), 0.0);
-    if (f.whole)
-      datos_.*(f.whole) = truncate_to_integer(value).value_or(0);
-    else
-      datos_.*(f.real) = value;
+  for (const ExtraField& f : extra_fields()) {
+    write_extra_field(datos_, f, extra_entries_.at(QString::fromUtf8(f.key))->text());
   }
 }
 

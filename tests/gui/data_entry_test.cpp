@@ -1,7 +1,10 @@
 // The manual form: reading typed numbers, the save rules and the prefill.
 #include <QComboBox>
 #include <cmath>
+#include <string>
+#include <variant>
 
+#include "core/session_fields.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/widgets.hpp"
 #include "gui_fixture.hpp"
@@ -193,6 +196,31 @@ TEST_F(DataEntryTest, DeletingTheMiddleRowKeepsTheOthersInOrder) {
   ASSERT_EQ(app->datos.platos.size(), 2u);
   EXPECT_EQ(app->datos.platos[0].nombre, "Primero");
   EXPECT_EQ(app->datos.platos[1].nombre, "Tercero");
+}
+
+TEST_F(DataEntryTest, EverySessionFieldHasItsEntryAndReachesItsOwnMember) {
+  // A different value in each field, so that one written into another's member shows.
+  int n = 0;
+  for (const SessionField& f : session_fields()) {
+    ++n;
+    type(QString::fromUtf8(f.form_key.data(), static_cast<int>(f.form_key.size())),
+         f.is_text() ? QStringLiteral("texto %1").arg(n) : QString::number(n));
+  }
+  type_row(0, QStringLiteral("Paella"), QStringLiteral("12"), QStringLiteral("4"),
+           QStringLiteral("30"));
+  click(QStringLiteral("save_manual"));
+  const DatosRestaurante& d = app->datos;
+  n = 0;
+  for (const SessionField& f : session_fields()) {
+    ++n;
+    SCOPED_TRACE(std::string(f.name));
+    if (const auto* text = std::get_if<std::string DatosRestaurante::*>(&f.member))
+      EXPECT_EQ(d.*(*text), "texto " + std::to_string(n));
+    else if (const auto* count = std::get_if<long long DatosRestaurante::*>(&f.member))
+      EXPECT_EQ(d.*(*count), n);
+    else
+      EXPECT_EQ(d.*std::get<double DatosRestaurante::*>(f.member), n);
+  }
 }
 
 TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
