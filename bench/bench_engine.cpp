@@ -3,6 +3,7 @@
 // Run: ./build/bench/bench_engine --benchmark_repetitions=9 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core/data_persistence.hpp"
@@ -14,8 +15,11 @@ using namespace fondalia;
 
 DatosRestaurante demo() {
   DatosRestaurante d;
-  if (auto doc = read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json"))
-    apply_session(d, *doc);
+  const Outcome<Json> doc =
+      read_session(std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json");
+  const Status applied = doc ? apply_session(d, *doc) : Status(doc.failure());
+  if (!applied)
+    throw std::runtime_error("no se pudo leer la sesión de ejemplo: " + applied.detail());
   return d;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "core/daily_register.hpp"
 #include "core/file_io.hpp"
@@ -84,7 +85,9 @@ struct Fixture {
       all.push_back(std::move(e));
     }
     fs::create_directories(dir);
-    fondalia::write_file_atomic((dir / "registro.json").string(), fondalia::dump_json(all));
+    const fondalia::Status written =
+        fondalia::write_file_atomic((dir / "registro.json").string(), fondalia::dump_json(all));
+    if (!written) throw std::runtime_error(written.detail());
     reg = std::move(fondalia::DailyRegister::open(o).value());
   }
   ~Fixture() { fs::remove_all(dir); }

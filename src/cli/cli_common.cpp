@@ -27,9 +27,7 @@ void print_text(const std::string& text) {
 }
 
 Status load_session_file(const std::string& path, DatosRestaurante& datos) {
-  const auto failed = [](const Failure& f) {
-    return Failure{f.kind, "Error cargando sesión: " + f.detail};
-  };
+  const auto failed = [](Failure f) { return led_by("Error cargando sesión: ", std::move(f)); };
   const Outcome<Json> document = read_session(path);
   if (!document) return failed(document.failure());
   if (document->is_object() && document->empty()) {

@@ -146,13 +146,8 @@ Outcome<std::unique_ptr<DailyRegister>> DailyRegister::open(DailyRegisterOptions
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
   if (options.data_dir.empty())
     return Failure{FailureKind::not_found, "no se encuentra la carpeta personal del usuario"};
-  std::error_code ec;
-  fs::create_directories(options.data_dir, ec);
-  if (ec || !fs::is_directory(options.data_dir, ec)) {
-    const int err = ec ? ec.value() : ENOTDIR;
-    return Failure{failure_kind_of_errno(err), "no se puede crear la carpeta del registro (" +
-                                                   describe_errno(err) + "): " + options.data_dir};
-  }
+  if (Status made = create_folder(options.data_dir, "la carpeta del registro"); !made)
+    return made.failure();
   return std::unique_ptr<DailyRegister>(new DailyRegister(std::move(options)));
 }
 
@@ -317,13 +312,13 @@ Status DailyRegister::escribir_archivo(const std::string& destino) {
     text += "\n]";
   }
   const Status w = write_file_atomic(destino, text);
-  if (!w) return Failure{w.kind(), "no se pudo guardar el registro: " + w.detail()};
+  if (!w) return led_by("no se pudo guardar el registro: ", w.failure());
   return {};
 }
 
 Status DailyRegister::_save() {
   const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
-  if (!lock) return Failure{lock.kind(), "no se pudo guardar el registro: " + lock.detail()};
+  if (!lock) return led_by("no se pudo guardar el registro: ", lock.failure());
   // Another program (or another window) may have stored days since this one last read the
   // file: they are read again and this register's own changes are laid over them.
   if (bloqueo_escritura_ || huella_actual() != huella_) {

@@ -45,7 +45,7 @@ Outcome<Json> read_session(const std::string& filepath) {
   const Outcome<std::string> f = read_whole_file(filepath);
   if (!f) return f.failure();
   Outcome<Json> parsed = parse_json(*f);
-  if (!parsed) return Failure{parsed.kind(), "el archivo no es un JSON válido: " + parsed.detail()};
+  if (!parsed) return led_by("el archivo no es un JSON válido: ", parsed.failure());
   return parsed;
 }
 

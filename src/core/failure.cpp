@@ -4,6 +4,11 @@
 
 namespace fondalia {
 
+Failure led_by(std::string_view lead, Failure failure) {
+  failure.detail.insert(0, lead);
+  return failure;
+}
+
 FailureKind failure_kind_of_errno(int err) {
   switch (err) {
     case ENOENT:

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -90,6 +91,9 @@ class [[nodiscard]] Outcome<void> {
 };
 
 using Status = Outcome<void>;
+
+// The same failure, its detail led by `lead`: led_by("no se pudo guardar el mes: ", f).
+Failure led_by(std::string_view lead, Failure failure);
 
 // The kind of failure an errno value stands for.
 FailureKind failure_kind_of_errno(int err);

@@ -152,6 +152,15 @@ Outcome<std::string> read_whole_file(const std::string& path, std::size_t max_by
   return content;
 }
 
+Status create_folder(const std::string& dir, std::string_view what) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return {};
+  const int err = ec ? ec.value() : ENOTDIR;
+  return Failure{failure_kind_of_errno(err), "no se puede crear " + std::string(what) + " (" +
+                                                 describe_errno(err) + "): " + dir};
+}
+
 std::string resolve_symlinks(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path current = path;

@@ -28,6 +28,10 @@ Status write_file_atomic(const std::string& path, std::string_view bytes);
 // taken). Gives the new path.
 Outcome<std::string> set_aside_damaged(const std::string& path,
                                        std::chrono::system_clock::time_point now);
+// Creates the folder `dir` with its parents when missing. A failure reads
+// "no se puede crear {what} ({reason}): {dir}", e.g. `what` = "la carpeta del registro".
+Status create_folder(const std::string& dir, std::string_view what);
+
 // The file a chain of symbolic links ends at (the path itself when it is none), so that a
 // save replaces the target and leaves the link in place. Relative links are read from the
 // link's own folder.

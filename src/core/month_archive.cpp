@@ -116,15 +116,9 @@ MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurant
     r.guardado = Failure{FailureKind::not_found, "no se encuentra la carpeta personal del usuario"};
     return r;
   }
+  r.guardado = create_folder(dir_, "la carpeta del historial");
+  if (!r.guardado) return r;
   std::error_code ec;
-  fs::create_directories(dir_, ec);
-  if (ec || !fs::is_directory(dir_, ec)) {
-    const int err = ec ? ec.value() : ENOTDIR;
-    r.guardado =
-        Failure{failure_kind_of_errno(err), "no se puede crear la carpeta del historial (" +
-                                                describe_errno(err) + "): " + dir_};
-    return r;
-  }
   r.archivo = file_for(mes);
   if (fs::exists(r.archivo, ec)) {
     DatosRestaurante earlier;
@@ -145,7 +139,7 @@ MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurant
   }
   const Status w = write_file_atomic(r.archivo, session_file_text(datos, iso_local(ahora())));
   if (!w) {
-    r.guardado = Failure{w.kind(), "no se pudo guardar el mes: " + w.detail()};
+    r.guardado = led_by("no se pudo guardar el mes: ", w.failure());
     r.sustituido = false;
   }
   return r;

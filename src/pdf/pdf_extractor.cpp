@@ -45,7 +45,7 @@ ExtractionOutcome PDFExtractor::extract(const std::string& filepath,
     const Failure& f = content.failure();
     // A stopped reading says so in its own words; any other failure gives its reason.
     if (f.kind == FailureKind::too_large || f.kind == FailureKind::cancelled) return f;
-    return Failure{f.kind, "Error leyendo PDF: " + f.detail};
+    return led_by("Error leyendo PDF: ", f);
   }
   return extract_from_content(content->text, content->tables);
 }

@@ -1030,7 +1030,10 @@ TEST(RegisterForm, NumberFieldsReadAsEveryNumberFieldOfTheWindow) {
       const double expected = whole ? c.covers : c.amount;
       const Outcome<double> n = read_day_number(c.text, whole);
       EXPECT_EQ(n.ok(), expected != no) << '"' << c.text << "\" whole=" << whole;
-      if (n) EXPECT_DOUBLE_EQ(*n, expected) << '"' << c.text << '"';
+      // A refused text has no value at all, never a part of what was typed.
+      if (n) {
+        EXPECT_DOUBLE_EQ(*n, expected) << '"' << c.text << '"';
+      }
     }
   }
   EXPECT_EQ(read_day_number("12,5", true).detail(), "No es un número entero de clientes");

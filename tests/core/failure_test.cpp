@@ -19,6 +19,11 @@ TEST(Outcome, HoldsTheValueOrTheFailure) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.kind(), FailureKind::not_found);
   EXPECT_EQ(missing.detail(), "no existe el archivo");
+
+  // A lead-in says what was being done and keeps the kind the caller acts on.
+  const Failure led = led_by("no se pudo guardar el mes: ", missing.failure());
+  EXPECT_EQ(led.kind, FailureKind::not_found);
+  EXPECT_EQ(led.detail, "no se pudo guardar el mes: no existe el archivo");
 }
 
 TEST(Outcome, MovesAValueThatCannotBeCopied) {
