@@ -161,7 +161,7 @@ QWidget* make_register_trends(const DailyRegister& reg) {
         QStringLiteral("🔮 Predicción próximos 7 días: %1€ ingresos (%2 clientes estimados)")
             .arg(grouped0(t->prediccion_7_dias.ingresos_total))
             .arg(t->prediccion_7_dias.clientes_total),
-        AppStyles::FONT_BODY, QStringLiteral("#3498db"));
+        AppStyles::FONT_BODY, hex(palette::chart_blue));
     outlook->setObjectName(QStringLiteral("register_outlook"));
     card->body()->addWidget(outlook);
     card->body()->addSpacing(6);

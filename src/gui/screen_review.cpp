@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <span>
+#include <string_view>
+#include <vector>
+
 #include "core/config.hpp"
+#include "core/cost_lines.hpp"
 #include "core/format.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
@@ -65,33 +70,35 @@ ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   grid->setVerticalSpacing(4);
-  struct CostLine {
-    const char* label;
+  struct Shown {
+    std::string_view label;
     double value;
     PaletteColor color;
   };
-  const CostLine left[] = {
-      {"Alquiler:", d.alquiler, "text_light"},
-      {"Salarios fijos:", d.salarios_fijos, "text_light"},
-      {"Seg. Social:", d.seguridad_social, "text_light"},
-      {"Seguros:", d.seguros, "text_light"},
-      {"Total fijos:", d.costes_fijos_total(), "gold"},
+  // Fixed costs on the left, variable on the right, each column closed by its total.
+  auto column = [&d](std::span<const CostLine> lines) {
+    std::vector<Shown> shown;
+    for (const CostLine& line : lines) {
+      if (!line.review_label.empty())
+        shown.push_back({line.review_label, line.value(d), "text_light"});
+    }
+    return shown;
   };
-  const CostLine right[] = {
-      {"Materia prima:", d.coste_mp_total, "text_light"},
-      {"Salarios variables:", d.salarios_variables, "text_light"},
-      {"Suministros var.:", d.suministros_variables, "text_light"},
-      {"Total variables:", d.costes_variables_total(), "gold"},
-      {"TOTAL COSTES:", d.costes_totales(), "accent"},
+  std::vector<Shown> left = column(fixed_cost_lines());
+  left.push_back({"Total fijos:", d.costes_fijos_total(), "gold"});
+  std::vector<Shown> right = column(variable_cost_lines());
+  right.push_back({"Total variables:", d.costes_variables_total(), "gold"});
+  right.push_back({"TOTAL COSTES:", d.costes_totales(), "accent"});
+  auto place = [grid](const std::vector<Shown>& lines, int col) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      grid->addWidget(
+          make_label(qs(std::string(lines[i].label)) + QLatin1Char(' ') + euros(lines[i].value),
+                     AppStyles::FONT_BODY, lines[i].color),
+          static_cast<int>(i), col);
+    }
   };
-  for (int i = 0; i < 5; ++i) {
-    grid->addWidget(make_label(qs(left[i].label) + QLatin1Char(' ') + euros(left[i].value),
-                               AppStyles::FONT_BODY, left[i].color),
-                    i, 0);
-    grid->addWidget(make_label(qs(right[i].label) + QLatin1Char(' ') + euros(right[i].value),
-                               AppStyles::FONT_BODY, right[i].color),
-                    i, 1);
-  }
+  place(left, 0);
+  place(right, 1);
   costs->body()->addLayout(grid);
   costs->body()->addSpacing(4);
   v->addWidget(costs);

@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/config.hpp"
+#include "core/cost_lines.hpp"
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "reports/report_charts.hpp"
@@ -75,17 +77,17 @@ constexpr int kIndexEntry = QTextFormat::UserProperty + 102;
 struct ParaStyle {
   int size;
   double before, after;
-  const char* color;
+  PaletteColor color;
   bool bold;
   Qt::Alignment align;
   double leading;
 };
 
-const ParaStyle kTitleCustom{24, 0, 20, "#1a1a2e", true, Qt::AlignHCenter, 12};
-const ParaStyle kSubtitleCustom{14, 0, 12, "#6b7b8d", false, Qt::AlignHCenter, 12};
-const ParaStyle kSectionTitleStyle{16, 20, 10, "#e94560", true, Qt::AlignLeft, 12};
-const ParaStyle kBodyCustom{11, 0, 8, "#333333", false, Qt::AlignLeft, 14};
-const ParaStyle kFooter{8, 0, 0, "#999999", false, Qt::AlignHCenter, 12};
+const ParaStyle kTitleCustom{24, 0, 20, "print_title", true, Qt::AlignHCenter, 12};
+const ParaStyle kSubtitleCustom{14, 0, 12, "text_muted", false, Qt::AlignHCenter, 12};
+const ParaStyle kSectionTitleStyle{16, 20, 10, "accent", true, Qt::AlignLeft, 12};
+const ParaStyle kBodyCustom{11, 0, 8, "print_text", false, Qt::AlignLeft, 14};
+const ParaStyle kFooter{8, 0, 0, "print_faint", false, Qt::AlignHCenter, 12};
 
 struct Run {
   std::string text;
@@ -126,7 +128,7 @@ const TableLook kEvolutionTable{{2.2, 3, 3, 3, 2, 1.9, 1.9},
                                 true};
 
 struct RowLook {
-  const char* background = nullptr;  // none: the table's own (white or zebra)
+  std::optional<PaletteColor> background;  // none: the table's own (white or zebra)
   bool bold_first = false;
   bool bold_all = false;
 };
@@ -176,7 +178,7 @@ class ReportDocument {
     for (const Run& r : runs) {
       QTextCharFormat cf;
       cf.setFont(font(st.size, st.bold || r.bold));
-      cf.setForeground(QColor(st.color));
+      cf.setForeground(ink(st.color));
       cursor_.insertText(q(clean(r.text)), cf);
     }
   }
@@ -295,7 +297,7 @@ class ReportDocument {
     const int n_cols = static_cast<int>(look.widths_cm.size());
     QTextTableFormat tf;
     tf.setBorder(0.5);
-    tf.setBorderBrush(QColor("#cccccc"));
+    tf.setBorderBrush(ink("print_rule"));
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
@@ -328,7 +330,7 @@ class ReportDocument {
       cf.setRightPadding(6);
       cf.setBackground(bg);
       cf.setBorder(0.5);
-      cf.setBorderBrush(QColor("#cccccc"));
+      cf.setBorderBrush(ink("print_rule"));
       cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
       if (look.middle) cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
       cell.setFormat(cf);
@@ -343,17 +345,17 @@ class ReportDocument {
     };
     if (header != nullptr) {
       for (int c = 0; c < n_cols; ++c)
-        fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, QColor("#1a1a2e"));
+        fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, ink("print_title"));
     }
     for (std::size_t r = first; r < end; ++r) {
       const Row& row = rows[r];
-      QColor bg = (look.zebra && r % 2 == 1) ? QColor("#f5f5f5") : QColor(Qt::white);
-      if (row.look.background) bg = QColor(row.look.background);
+      QColor bg = (look.zebra && r % 2 == 1) ? ink("print_zebra") : QColor(Qt::white);
+      if (row.look.background) bg = ink(*row.look.background);
       for (int c = 0; c < n_cols; ++c) {
         const bool bold = row.look.bold_all || (c == 0 && row.look.bold_first);
         const std::string& text =
             static_cast<std::size_t>(c) < row.cells.size() ? row.cells[c] : std::string();
-        fill(static_cast<int>(r - first) + header_rows, c, text, bold, QColor("#333333"), bg);
+        fill(static_cast<int>(r - first) + header_rows, c, text, bold, ink("print_text"), bg);
       }
     }
     cursor_.movePosition(QTextCursor::End);
@@ -398,7 +400,7 @@ class ReportDocument {
   QTextTable* table_before_ = nullptr;  // the table just inserted, while nothing follows it
 };
 
-const char* kZebraNone = nullptr;
+const std::optional<PaletteColor> kZebraNone;
 
 std::string mark(bool ok, const char* bad) {
   return ok ? "✓" : bad;
@@ -467,37 +469,32 @@ void executive_summary(ReportDocument& doc, const DatosRestaurante& d, const Est
 
 void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c) {
   doc.section("2. Estructura de Costes");
-  const RowLook group{"#e8e8e8", true, false};
+  const RowLook group{PaletteColor("print_group"), true, false};
   const RowLook total{kZebraNone, true, false};
-  const RowLook grand{"#d4a574", false, true};
-  doc.table(
-      kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"},
-      {
-          {{"COSTES FIJOS", "", ""}, group},
-          {{"Alquiler", amount_plain(d.alquiler), ""}},
-          {{"Salarios fijos", amount_plain(d.salarios_fijos), ""}},
-          {{"Seguridad Social", amount_plain(d.seguridad_social), ""}},
-          {{"Seguros", amount_plain(d.seguros), ""}},
-          {{"Suministros fijos", amount_plain(d.suministros_fijos), ""}},
-          {{"Amortizaciones", amount_plain(d.amortizaciones), ""}},
-          {{"Otros fijos", amount_plain(d.otros_fijos), ""}},
-          {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total},
-          {{"COSTES VARIABLES", "", ""}, group},
-          {{"Materia prima", amount_plain(d.coste_mp_total), pct(c.pct_materia_prima)}},
-          {{"Salarios variables", amount_plain(d.salarios_variables), ""}},
-          {{"Suministros variables", amount_plain(d.suministros_variables), ""}},
-          {{"Otros variables", amount_plain(d.otros_variables), ""}},
-          {{"Total variables", amount_plain(d.costes_variables_total()),
-            pct(c.pct_costes_variables)},
-           total},
-          {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand},
-      });
+  const RowLook grand{palette::gold, false, true};
+  std::vector<Row> rows = {{{"COSTES FIJOS", "", ""}, group}};
+  for (const CostLine& line : fixed_cost_lines())
+    rows.push_back({{std::string(line.report_label), amount_plain(line.value(d)), ""}});
+  rows.push_back(
+      {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total});
+  rows.push_back({{"COSTES VARIABLES", "", ""}, group});
+  for (const CostLine& line : variable_cost_lines()) {
+    // Raw material is the one variable line measured against revenue on its own.
+    const std::string share = line.field->name == "coste_mp_total" ? pct(c.pct_materia_prima) : "";
+    rows.push_back({{std::string(line.report_label), amount_plain(line.value(d)), share}});
+  }
+  rows.push_back(
+      {{"Total variables", amount_plain(d.costes_variables_total()), pct(c.pct_costes_variables)},
+       total});
+  rows.push_back(
+      {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand});
+  doc.table(kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"}, rows);
   // The same four groups as the analysis screen's cost pie.
   const PieChart pie{"Distribución de Costes",
-                     {{"Materia Prima", d.coste_mp_total, QColor("#e94560")},
-                      {"Personal", d.coste_personal(), QColor("#d4a574")},
-                      {"Otros fijos", d.otros_costes_fijos(), QColor("#3498db")},
-                      {"Otros variables", d.otros_costes_variables(), QColor("#2ecc71")}}};
+                     {{"Materia Prima", d.coste_mp_total, ink(COST_GROUP_COLORS[0])},
+                      {"Personal", d.coste_personal(), ink(COST_GROUP_COLORS[1])},
+                      {"Otros fijos", d.otros_costes_fijos(), ink(COST_GROUP_COLORS[2])},
+                      {"Otros variables", d.otros_costes_variables(), ink(COST_GROUP_COLORS[3])}}};
   double total_costs = 0;
   for (const auto& slice : pie.slices)
     total_costs += std::max(0.0, slice.value);
@@ -560,12 +557,12 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
       map.y_ref = me->margen_medio;
       map.x_ref_label = q("IP umbral: " + fmt_fixed(me->ip_umbral, 1) + "%");
       map.y_ref_label = q("Margen medio: " + dec2(me->margen_medio) + "€");
-      map.x_ref_color = QColor("#e94560");
-      map.y_ref_color = QColor("#d4a574");
-      map.quadrants = {{"ESTRELLA", 0.75, 0.85, QColor("#2ecc71")},
-                       {"VACA", 0.75, 0.15, QColor("#f39c12")},
-                       {"PUZZLE", 0.25, 0.85, QColor("#3498db")},
-                       {"PERRO", 0.25, 0.15, QColor("#e74c3c")}};
+      map.x_ref_color = ink(palette::accent);
+      map.y_ref_color = ink(palette::gold);
+      map.quadrants = {{"ESTRELLA", 0.75, 0.85, ink(QUADRANT_COLORS[0])},
+                       {"VACA", 0.75, 0.15, ink(QUADRANT_COLORS[1])},
+                       {"PUZZLE", 0.25, 0.85, ink(QUADRANT_COLORS[2])},
+                       {"PERRO", 0.25, 0.15, ink(QUADRANT_COLORS[3])}};
       doc.chart(std::move(map), cm(10));
     }
   }
@@ -634,9 +631,9 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
     BarChart bars;
     bars.title = "Proyección a 3 años";
     bars.y_title = "Miles €";
-    bars.series = {{"Ingresos", QColor("#3498db")},
-                   {"Costes", QColor("#e94560")},
-                   {"Beneficio", QColor("#2ecc71")}};
+    bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])},
+                   {"Costes", ink(PROJECTION_COLORS[1])},
+                   {"Beneficio", ink(PROJECTION_COLORS[2])}};
     for (const ProyeccionAnual& y : l.proyeccion_3_años)
       bars.groups.push_back({q("Año " + std::to_string(y.año)),
                              {y.ingresos / 1000, y.costes / 1000, y.beneficio / 1000}});
@@ -674,7 +671,7 @@ void evolution(ReportDocument& doc, const std::vector<MesHistorico>& meses) {
   BarChart bars;
   bars.title = "Ingresos y beneficio por mes";
   bars.y_title = "Miles €";
-  bars.series = {{"Ingresos", QColor("#3498db")}, {"Beneficio", QColor("#2ecc71")}};
+  bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])}, {"Beneficio", ink(PROJECTION_COLORS[2])}};
   for (std::size_t i = meses.size() > 12 ? meses.size() - 12 : 0; i < meses.size(); ++i) {
     const MesHistorico& m = meses[i];
     bars.groups.push_back({q(m.mes.substr(5, 2) + "/" + m.mes.substr(2, 2)),
@@ -743,7 +740,7 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = clip;
-    ctx.palette.setColor(QPalette::Text, QColor("#333333"));
+    ctx.palette.setColor(QPalette::Text, ink("print_text"));
     td.documentLayout()->draw(&painter, ctx);
     painter.restore();
   }
