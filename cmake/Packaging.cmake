@@ -1,6 +1,7 @@
 # Installation layout and the Debian package (cpack -G DEB).
 #
 #   /usr/bin/fondalia, /usr/bin/fondalia-cli
+#   /usr/libexec/fondalia/fondalia-cli-completo  (the commands that read documents or write reports)
 #   /usr/share/fondalia/assets, /usr/share/fondalia/examples   (the programs' base folder)
 #   /usr/share/applications/fondalia.desktop and its icon
 set(FONDALIA_DATA_DIR share/fondalia)
@@ -10,6 +11,7 @@ if(TARGET fondalia)
 endif()
 if(TARGET fondalia-cli)
   install(TARGETS fondalia-cli RUNTIME DESTINATION bin)
+  install(TARGETS fondalia-cli-completo RUNTIME DESTINATION libexec/fondalia)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${FONDALIA_DATA_DIR}/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo_session.json
