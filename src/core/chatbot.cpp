@@ -252,6 +252,20 @@ std::string RestaurantChatbot::whatif_comprendido(const Comprension& c,
       escenario = "Escenario estándar: precios +5% y clientes +10%";
       break;
     case Palanca::precios:
+      if (c.euros_por_plato && datos_ && datos_->unidades_totales() > 0 &&
+          datos_->ingresos_totales() > 0) {
+        // So many euros on every dish: the same rise on the average price sold.
+        const double medio =
+            datos_->ingresos_totales() / static_cast<double>(datos_->unidades_totales());
+        const double euros =
+            c.direccion == Direccion::baja ? -*c.euros_por_plato : *c.euros_por_plato;
+        cambios.precio_cambio_pct = euros / medio * 100;
+        escenario = "Escenario: " + std::string(euros > 0 ? "+" : "") + fmt_fixed(euros, 2) +
+                    "€ en cada plato (" + std::string(euros > 0 ? "+" : "") +
+                    fmt_fixed(cambios.precio_cambio_pct, 1) + "% sobre un precio medio de " +
+                    fmt_fixed(medio, 2) + "€; las ventas reaccionan al precio)";
+        break;
+      }
       cambios.precio_cambio_pct = con_sentido;
       escenario = "Escenario: precios de toda la carta " + con_signo(con_sentido) +
                   " (las ventas reaccionan al precio)";

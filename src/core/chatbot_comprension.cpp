@@ -251,51 +251,61 @@ std::vector<Palabra> leer_numeros(std::vector<Palabra> w) {
 // «cara» is not «carta»).
 const std::unordered_set<std::string_view>& comunes() {
   static const std::unordered_set<std::string_view> s = {
-      "a",       "al",        "algo",    "alguna",  "alguno",  "ante",     "asi",      "aun",
-      "bien",    "buena",     "bueno",   "cada",    "casa",    "cara",     "caro",     "cosa",
-      "como",    "con",       "contra",  "cual",    "cuales",  "cuando",   "cuanto",   "cuanta",
-      "cuantos", "cuantas",   "de",      "del",     "desde",   "donde",    "dos",      "el",
-      "ella",    "ellos",     "en",      "entre",   "era",     "es",       "esa",      "ese",
-      "eso",     "esta",      "este",    "esto",    "estoy",   "estas",    "fue",      "ha",
-      "hay",     "he",        "hemos",   "hoy",     "ir",      "la",       "las",      "le",
-      "les",     "lo",        "los",     "mas",     "me",      "menos",    "mi",       "mis",
-      "mucho",   "mucha",     "muy",     "nada",    "ni",      "no",       "nos",      "o",
-      "otra",    "otro",      "para",    "pero",    "poco",    "poca",     "por",      "porque",
-      "puede",   "puedo",     "que",     "quien",   "se",      "sea",      "ser",      "si",
-      "sin",     "sobre",     "solo",    "son",     "su",      "sus",      "tal",      "tambien",
-      "te",      "tengo",     "tiene",   "todo",    "toda",    "todos",    "tu",       "tus",
-      "un",      "una",       "uno",     "unos",    "y",       "ya",       "yo",       "dia",
-      "dias",    "mes",       "meses",   "ano",     "anos",    "semana",   "hace",     "hacer",
-      "hago",    "vez",       "veces",   "aqui",    "ahora",   "luego",    "despues",  "antes",
-      "mismo",   "misma",     "verdad",  "oye",     "mira",    "vale",     "gracias",  "favor",
-      "dime",    "dame",      "decir",   "saber",   "quiero",  "queria",   "quisiera", "necesito",
-      "tienes",  "puedes",    "sabes",   "crees",   "vamos",   "voy",      "va",       "van",
-      "vas",     "esto",      "cosas",   "pasa",    "pasaria", "sale",     "salen",    "sera",
-      "seria",   "tener",     "tendre",  "tenemos", "tanto",   "tanta",    "bar",      "local",
-      "negocio", "mujer",     "marido",  "socio",   "cunado",  "hijo",     "ver",      "veo",
-      "pone",    "poner",     "pongo",   "deberia", "debo",    "debe",     "cuesta",   "cuestan",
-      "vale",    "valen",     "pena",    "hecho",   "toca",    "tocar",    "llevo",    "lleva",
-      "aquest",  "aquesta",   "els",     "les",     "amb",     "per",      "com",      "que",
-      "quant",   "quants",    "molt",    "bon",     "bona",    "dia",      "nit",      "tarde",
-      "noche",   "manana",    "cena",    "comida",  "sala",    "barra",    "terraza",  "cocina",
-      "gente",   "tiempo",    "dinero",  "pasta",   "pagar",   "pago",     "pague",    "cobrar",
-      "cobro",   "precio",    "precios", "carta",   "menu",    "plato",    "platos",   "ventas",
-      "venta",   "vender",    "vendo",   "vendi",   "vende",   "venden",   "compra",   "compras",
-      "tarta",   "vaca",      "vacas",   "perro",   "perros",  "coste",    "costes",   "costo",
-      "costos",  "gasto",     "gastos",  "margen",  "tapa",    "tapas",    "racion",   "raciones",
-      "media",   "medio",     "alto",    "alta",    "bajo",    "baja",     "sube",     "baje",
-      "suba",    "subo",      "cae",     "caen",    "pierdo",  "gano",     "gana",     "ganas",
-      "cuenta",  "cuentas",   "numero",  "numeros", "rojo",    "rojos",    "limpio",   "neto",
-      "bruto",   "total",     "mal",     "peor",    "mejor",   "mayor",    "menor",    "nuevo",
-      "nueva",   "poner",     "quitar",  "quito",   "dejo",    "dejar",    "deja",     "dejan",
-      "sirve",   "significa", "quiere",  "llegar",  "llego",   "falta",    "faltan",   "cubrir",
-      "altas",   "altos",     "bajas",   "bajos",   "caras",   "caros",    "buenas",   "buenos",
-      "malas",   "malos",     "mala",    "malo",    "tengo",   "tenia",    "tuve",     "hice",
-      "hizo",    "salio",     "llega",   "pocos",   "pocas",   "muchos",   "muchas",   "otros",
-      "otras",   "estan",     "estamos", "estado",  "sido",    "hemos",    "habia",    "habra",
-      "cierre",  "cerre",     "abro",    "abrir",   "cerrar",  "semanas",  "sabado",   "domingo",
-      "lunes",   "martes",    "jueves",  "viernes", "verano",  "invierno", "ayer",     "siempre",
-      "nunca",   "claro",     "vale",    "pues",    "bueno",   "entonces", "oiga",     "hola",
+      "a",         "al",         "algo",      "alguna",    "alguno",   "ante",     "asi",
+      "aun",       "bien",       "buena",     "bueno",     "cada",     "casa",     "cara",
+      "caro",      "cosa",       "como",      "con",       "contra",   "cual",     "cuales",
+      "cuando",    "cuanto",     "cuanta",    "cuantos",   "cuantas",  "de",       "del",
+      "desde",     "donde",      "dos",       "el",        "ella",     "ellos",    "en",
+      "entre",     "era",        "es",        "esa",       "ese",      "eso",      "esta",
+      "este",      "esto",       "estoy",     "estas",     "fue",      "ha",       "hay",
+      "he",        "hemos",      "hoy",       "ir",        "la",       "las",      "le",
+      "les",       "lo",         "los",       "mas",       "me",       "menos",    "mi",
+      "mis",       "mucho",      "mucha",     "muy",       "nada",     "ni",       "no",
+      "nos",       "o",          "otra",      "otro",      "para",     "pero",     "poco",
+      "poca",      "por",        "porque",    "puede",     "puedo",    "que",      "quien",
+      "se",        "sea",        "ser",       "si",        "sin",      "sobre",    "solo",
+      "son",       "su",         "sus",       "tal",       "tambien",  "te",       "tengo",
+      "tiene",     "todo",       "toda",      "todos",     "tu",       "tus",      "un",
+      "una",       "uno",        "unos",      "y",         "ya",       "yo",       "dia",
+      "dias",      "mes",        "meses",     "ano",       "anos",     "semana",   "hace",
+      "hacer",     "hago",       "vez",       "veces",     "aqui",     "ahora",    "luego",
+      "despues",   "antes",      "mismo",     "misma",     "verdad",   "oye",      "mira",
+      "vale",      "gracias",    "favor",     "dime",      "dame",     "decir",    "saber",
+      "quiero",    "queria",     "quisiera",  "necesito",  "tienes",   "puedes",   "sabes",
+      "crees",     "vamos",      "voy",       "va",        "van",      "vas",      "esto",
+      "cosas",     "pasa",       "pasaria",   "sale",      "salen",    "sera",     "seria",
+      "tener",     "tendre",     "tenemos",   "tanto",     "tanta",    "bar",      "local",
+      "negocio",   "mujer",      "marido",    "socio",     "cunado",   "hijo",     "ver",
+      "veo",       "pone",       "poner",     "pongo",     "deberia",  "debo",     "debe",
+      "cuesta",    "cuestan",    "vale",      "valen",     "pena",     "hecho",    "toca",
+      "tocar",     "llevo",      "lleva",     "aquest",    "aquesta",  "els",      "les",
+      "amb",       "per",        "com",       "que",       "quant",    "quants",   "molt",
+      "bon",       "bona",       "dia",       "nit",       "tarde",    "noche",    "manana",
+      "cena",      "comida",     "sala",      "barra",     "terraza",  "cocina",   "gente",
+      "tiempo",    "dinero",     "pasta",     "pagar",     "pago",     "pague",    "cobrar",
+      "cobro",     "precio",     "precios",   "carta",     "menu",     "plato",    "platos",
+      "ventas",    "venta",      "vender",    "vendo",     "vendi",    "vende",    "venden",
+      "compra",    "compras",    "tarta",     "vaca",      "vacas",    "perro",    "perros",
+      "coste",     "costes",     "costo",     "costos",    "gasto",    "gastos",   "margen",
+      "tapa",      "tapas",      "racion",    "raciones",  "media",    "medio",    "alto",
+      "alta",      "bajo",       "baja",      "sube",      "baje",     "suba",     "subo",
+      "cae",       "caen",       "pierdo",    "gano",      "gana",     "ganas",    "cuenta",
+      "cuentas",   "numero",     "numeros",   "rojo",      "rojos",    "limpio",   "neto",
+      "bruto",     "total",      "mal",       "peor",      "mejor",    "mayor",    "menor",
+      "nuevo",     "nueva",      "poner",     "quitar",    "quito",    "dejo",     "dejar",
+      "deja",      "dejan",      "sirve",     "significa", "quiere",   "llegar",   "llego",
+      "falta",     "faltan",     "cubrir",    "altas",     "altos",    "bajas",    "bajos",
+      "caras",     "caros",      "buenas",    "buenos",    "malas",    "malos",    "mala",
+      "malo",      "tengo",      "tenia",     "tuve",      "hice",     "hizo",     "salio",
+      "llega",     "pocos",      "pocas",     "muchos",    "muchas",   "otros",    "otras",
+      "estan",     "estamos",    "estado",    "sido",      "hemos",    "habia",    "habra",
+      "cierre",    "cerre",      "abro",      "abrir",     "cerrar",   "semanas",  "sabado",
+      "domingo",   "lunes",      "martes",    "jueves",    "viernes",  "verano",   "invierno",
+      "ayer",      "siempre",    "pagando",   "pagamos",   "pagas",    "paga",     "pagado",
+      "pagan",     "cobrando",   "vendiendo", "comprando", "llevando", "haciendo", "mirando",
+      "pensando",  "trabajando", "trabajo",   "cerrando",  "abriendo", "cuentame", "ayudame",
+      "explicame", "dimelo",     "digame",    "nunca",     "claro",    "vale",     "pues",
+      "bueno",     "entonces",   "oiga",      "hola",
   };
   return s;
 }
@@ -382,6 +392,17 @@ class Pregunta {
 // --- Families of cues, read on the folded and corrected words. -------------------------
 
 constexpr std::string_view kBeneficio[] = {
+    "rentabilidad",
+    "rentable",
+    "tener que cerrar",
+    "voy a cerrar",
+    "cerrar el bar",
+    "cerrar el negocio",
+    "cerrar el restaurante",
+    "cierro",
+    "aguanto",
+    "sobrevivir",
+    "sale rentable",
     "gan*",
     "benefici*",
     "utilidad*",
@@ -414,7 +435,11 @@ constexpr std::string_view kBeneficio[] = {
 constexpr std::string_view kMargenNeto[] = {"margen neto",    "margen real", "margen final",
                                             "margen del mes", "mi margen",   "margen de beneficio",
                                             "margen total",   "marge net"};
-constexpr std::string_view kRoi[] = {"roi",
+constexpr std::string_view kRoi[] = {"amortizo",
+                                     "amortizar",
+                                     "amortizare",
+                                     "amortizaria",
+                                     "roi",
                                      "retorno",
                                      "payback",
                                      "recuper*",
@@ -428,14 +453,26 @@ constexpr std::string_view kRoi[] = {"roi",
                                      "rentabilidad de la inversion",
                                      "rentabilidad saco"};
 constexpr std::string_view kAlertas[] = {
-    "alerta*", "aviso*",   "alarma*", "preocup*", "problema*",   "peligro*",  "riesgo*",
-    "en rojo", "urgente*", "grave*",  "algo mal", "va mal algo", "algo raro", "red flag*"};
+    "vigilar", "ojo con",  "deba mirar",  "debo mirar", "falla*",   "alerta*", "aviso*",
+    "alarma*", "preocup*", "problema*",   "peligro*",   "riesgo*",  "en rojo", "urgente*",
+    "grave*",  "algo mal", "va mal algo", "algo raro",  "red flag*"};
 constexpr std::string_view kDefinir[] = {
     "que es",          "que son",    "que significa*", "que quiere decir",  "que quieren decir",
     "para que sirve*", "que es eso", "definicion",     "define*",           "what is",
     "que vol dir",     "que es un",  "que es una",     "a que te refieres", "que entiendes por",
     "significado"};
-constexpr std::string_view kResumenDueno[] = {"como voy",
+constexpr std::string_view kResumenDueno[] = {"como va",
+                                              "como ha ido",
+                                              "que tal ha ido",
+                                              "como me va",
+                                              "que tal me va",
+                                              "que tal estamos",
+                                              "como fue el mes",
+                                              "vision general",
+                                              "como anda",
+                                              "como andamos",
+                                              "balance del mes",
+                                              "como voy",
                                               "como vamos",
                                               "como va el mes",
                                               "como va el negocio",
@@ -474,10 +511,14 @@ constexpr std::string_view kContratar[] = {
     "otra persona", "empleado mas",  "camarero mas",   "cocinero mas",    "persona mas",
     "uno mas",      "una mas",       "trabajador mas", "meter a alguien", "sumar a alguien"};
 constexpr std::string_view kDespedir[] = {
-    "despid*",          "despedir",          "echo a",         "echar a",
-    "empleado menos",   "camarero menos",    "cocinero menos", "persona menos",
-    "trabajador menos", "quito un empleado", "quito a un",     "quitar un empleado",
-    "prescindo de",     "prescindir de",     "uno menos"};
+    "quito un",          "quitar un",      "quito una",
+    "quitar una",        "quito a",        "echo un",
+    "sobra un",          "me sobra un",    "quitamos un",
+    "despid*",           "despedir",       "echo a",
+    "echar a",           "empleado menos", "camarero menos",
+    "cocinero menos",    "persona menos",  "trabajador menos",
+    "quito un empleado", "quito a un",     "quitar un empleado",
+    "prescindo de",      "prescindir de",  "uno menos"};
 constexpr std::string_view kPuntoMuerto[] = {"punto muerto",
                                              "punto de equilibrio",
                                              "equilibrio",
@@ -917,7 +958,11 @@ const std::vector<Sinonimo>& sinonimos() {
       {{"quit*", "elimin*", "sacar", "saco", "menos se vend*", "no se vend*", "vende poco",
         "venden poco", "sobra*", "sobran", "peor*"},
        "elimino"},
-      {{"potenciar", "mas me deja", "mas vend*", "mejor*", "estrella*"}, "mejor"},
+      {{"potenciar", "mas me deja", "mas vend*", "mejor*", "estrella*", "mas dinero", "deja mas",
+        "da mas"},
+       "mejor"},
+      {{"menos dinero", "deja menos", "da menos", "menos me deja"}, "elimino"},
+      {{"como bajo", "bajo el", "bajar el", "bajar los", "bajo los"}, "reducir"},
       {{"ahorr*", "recort*", "abarat*", "reduc*", "reduzc*", "rebaj*", "bajar"}, "reducir"},
       {{"consejo*", "que puedo hacer", "como puedo", "mejorar", "que hago", "que hacer"},
        "consejo"},
@@ -941,7 +986,7 @@ const std::vector<TemaDeDueno>& temas_de_dueno() {
       {Intencion::precios,
        {"precios de la carta", "precios de mi carta", "precio de la carta", "mis precios",
         "los precios", "precios estan", "subir precios", "subir los precios", "bajar precios",
-        "bajar los precios", "precios bien", "precio medio de la carta", "pvp"}},
+        "bajar los precios", "precios bien", "precio medio de la carta", "pvp", "iva"}},
       {Intencion::liquidez,
        {"liquidez", "cash flow", "flujo de caja", "fluxe*", "caixa", "caja", "tesoreria",
         "pagar a proveedores", "pagar las facturas", "llego a fin de mes", "fin de mes",
@@ -1000,10 +1045,11 @@ int distancia_edicion(std::string_view a, std::string_view b, int tope) {
 namespace {
 
 // How far a word may be from the word meant: nothing under four letters (too many short
-// words are one letter apart), one slip up to six letters, two from seven on.
+// words are one letter apart), one slip up to nine letters, two from ten on («pagando» is
+// two slips from «palmando» and means something else).
 int tolerancia(std::size_t largo) {
   if (largo < 4) return 0;
-  return largo <= 6 ? 1 : 2;
+  return largo <= 9 ? 1 : 2;
 }
 
 bool solo_letras(std::string_view w) {
@@ -1100,6 +1146,25 @@ double primer_numero_tras(const std::vector<Palabra>& w, std::size_t desde) {
   for (std::size_t i = desde; i < w.size(); ++i)
     if (w[i].numero) return *w[i].numero;
   return -1;
+}
+
+// The food the question names (one word or a dish of several), singular or plural; empty
+// when it names none.
+std::string comida_nombrada(const Pregunta& q) {
+  const std::vector<Palabra>& w = q.palabras();
+  for (std::string_view f : kComida) {
+    if (f.find(' ') != std::string_view::npos) {
+      if (q.tiene(f)) return std::string(f);
+      continue;
+    }
+    std::string_view base = f;
+    if (!base.empty() && base.back() == '*') base.remove_suffix(1);
+    for (const Palabra& p : w) {
+      if (p.numero) continue;
+      if (p.texto == base || singular(p.texto) == singular(base)) return p.texto;
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -1241,12 +1306,10 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     }
     // A dish that is not on the menu.
     if (mejor_plato < 0 && (euros || centimos)) {
-      for (std::string_view f : kComida) {
-        if (const std::size_t at = q.donde(f); at != std::string_view::npos) {
-          c.plato_pedido = q.palabras()[at].texto;
-          c.tema = Tema::plato_ausente;
-          return c;
-        }
+      if (std::string pedido = comida_nombrada(q); !pedido.empty()) {
+        c.plato_pedido = std::move(pedido);
+        c.tema = Tema::plato_ausente;
+        return c;
       }
     }
     // The staff, one person at a time.
@@ -1299,6 +1362,8 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     } else {
       c.palanca = Palanca::escenario;
     }
+    if (c.palanca == Palanca::precios && !porcentaje && (euros || centimos))
+      c.euros_por_plato = euros ? *euros : *centimos;
     if (c.palanca != Palanca::escenario && !c.porcentaje) c.porcentaje = 10;
     const bool mitad = q.tiene("mitad");
     switch (c.palanca) {
@@ -1343,7 +1408,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         {"escandallo", {"escandallo*", "ficha tecnica", "fichas tecnicas"}},
         {"ticket_medio", {"ticket*", "tique*"}},
         {"rotacion", {"rotacion", "dias de stock"}},
-        {"cash_flow", {"cash flow", "flujo de caja", "flujo", "caja", "fluxe"}},
+        {"cash_flow", {"cash flow", "flujo de caja", "flujo", "caja", "fluxe", "ebitda"}},
         {"liquidez", {"liquidez", "tesoreria"}},
         {"ocupacion", {"ocupacion"}},
         {"roi", {"roi", "retorno", "rentabilidad economica", "rentabilidad"}},
@@ -1378,13 +1443,10 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       return c;
     }
     if (mejor_plato < 0 || solo_debil) {
-      for (std::string_view f : kComida) {
-        const std::size_t at = q.donde(f);
-        if (at == std::string_view::npos) continue;
-        // «la carta», «los postres»: words about the menu as a whole are not a dish.
-        if (q.alguna({"postres", "cafes", "bebidas"})) break;
-        c.plato_pedido = q.palabras()[at].texto;
-        if (f.find(' ') != std::string_view::npos) c.plato_pedido = std::string(f);
+      // «los postres», «las bebidas»: words about a part of the menu are not a dish.
+      std::string pedido = q.alguna({"postres", "cafes", "bebidas"}) ? "" : comida_nombrada(q);
+      if (!pedido.empty()) {
+        c.plato_pedido = std::move(pedido);
         c.tema = Tema::plato_ausente;
         return c;
       }
