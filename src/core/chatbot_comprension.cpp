@@ -392,6 +392,12 @@ class Pregunta {
 // --- Families of cues, read on the folded and corrected words. -------------------------
 
 constexpr std::string_view kBeneficio[] = {
+    "da dinero",
+    "dando dinero",
+    "deja dinero",
+    "hace dinero",
+    "gana dinero",
+    "da para vivir",
     "rentabilidad",
     "rentable",
     "tener que cerrar",
@@ -461,7 +467,19 @@ constexpr std::string_view kDefinir[] = {
     "para que sirve*", "que es eso", "definicion",     "define*",           "what is",
     "que vol dir",     "que es un",  "que es una",     "a que te refieres", "que entiendes por",
     "significado"};
-constexpr std::string_view kResumenDueno[] = {"como va",
+constexpr std::string_view kResumenDueno[] = {"que tal el negocio",
+                                              "que tal las ventas",
+                                              "que tal el bar",
+                                              "que tal todo",
+                                              "que tal los numeros",
+                                              "que tal las cuentas",
+                                              "que tal la semana",
+                                              "que tal van",
+                                              "como van las ventas",
+                                              "como van",
+                                              "como vamos de numeros",
+                                              "de numeros",
+                                              "como va",
                                               "como ha ido",
                                               "que tal ha ido",
                                               "como me va",
@@ -556,7 +574,11 @@ constexpr std::string_view kPrevision[] = {
     "proximo*",     "futuro",     "voy a facturar", "voy a vender", "voy a ganar",
     "voy a seguir", "tendre",     "espero",         "esperar",      "trimestre que viene",
     "siguiente*",   "mes vinent", "proper*",        "que viene"};
-constexpr std::string_view kImpuestos[] = {"irpf",
+constexpr std::string_view kImpuestos[] = {"sociedad",
+                                           "forma juridica",
+                                           "darme de alta",
+                                           "alta de autonomo",
+                                           "irpf",
                                            "modelo 303",
                                            "modelo 111",
                                            "modelo 130",
@@ -629,14 +651,19 @@ constexpr std::string_view kDeporte[] = {
     "futbol",     "madrid",  "barca",     "atletico",   "betis",           "sevilla fc", "partido*",
     "liga",       "gol*",    "champions", "quien gano", "quien ha ganado", "loteria",    "politica",
     "elecciones", "chiste*", "horoscopo", "pelicula*",  "serie de tv",     "cancion*",   "musica"};
-constexpr std::string_view kOtrosFuera[] = {"gestor*",       "abogado*",
-                                            "asesor fiscal", "licencia de apertura",
-                                            "sanidad",       "inspeccion de sanidad",
-                                            "alergenos",     "registro sanitario",
-                                            "hipoteca*",     "prestamo*",
-                                            "banco*",        "seguro de",
-                                            "wifi",          "contrasena",
-                                            "instagram",     "tripadvisor",
+constexpr std::string_view kOtrosFuera[] = {"licencia de apertura",
+                                            "sanidad",
+                                            "inspeccion de sanidad",
+                                            "alergenos",
+                                            "registro sanitario",
+                                            "hipoteca*",
+                                            "prestamo*",
+                                            "banco*",
+                                            "seguro de",
+                                            "wifi",
+                                            "contrasena",
+                                            "instagram",
+                                            "tripadvisor",
                                             "google maps"};
 
 constexpr std::string_view kCondicional[] = {"que pasa si",
@@ -653,7 +680,6 @@ constexpr std::string_view kCondicional[] = {"que pasa si",
                                              "supongamos",
                                              "imagina",
                                              "en caso de",
-                                             "si",
                                              "como me afecta*",
                                              "como me afectaria",
                                              "como afecta*",
@@ -759,11 +785,27 @@ constexpr std::string_view kSalud[] = {
     "salud financiera",  "puntuacion de salud", "health score",
     "salud del negocio", "salud de mi negocio", "nota del negocio",
     "nota de salud",     "puntuacion",          "que nota"};
-constexpr std::string_view kIngresosDueno[] = {
-    "cuanto facturo",      "cuanto he facturado", "cuanto vendo",   "cuanto vendi",
-    "cuanto he vendido",   "cuanto ingreso",      "cuanto entra",   "facturacion del mes",
-    "cuanto hago de caja", "cuanto hice",         "ventas del mes", "cuanto factur*",
-    "quant facturo"};
+constexpr std::string_view kIngresosDueno[] = {"facturacion",
+                                               "factur*",
+                                               "ingreso*",
+                                               "cuanto vendo",
+                                               "mis ventas",
+                                               "las ventas",
+                                               "cuanto hemos vendido",
+                                               "cuanto hemos facturado",
+                                               "cuanto facturo",
+                                               "cuanto he facturado",
+                                               "cuanto vendo",
+                                               "cuanto vendi",
+                                               "cuanto he vendido",
+                                               "cuanto ingreso",
+                                               "cuanto entra",
+                                               "facturacion del mes",
+                                               "cuanto hago de caja",
+                                               "cuanto hice",
+                                               "ventas del mes",
+                                               "cuanto factur*",
+                                               "quant facturo"};
 
 // Words that name dishes and food, to tell «¿y la paella?» (not on this menu) from a
 // question about something else.
@@ -1142,12 +1184,6 @@ Coincidencia coincide(const std::vector<std::string>& nombre, const std::vector<
   return c;
 }
 
-double primer_numero_tras(const std::vector<Palabra>& w, std::size_t desde) {
-  for (std::size_t i = desde; i < w.size(); ++i)
-    if (w[i].numero) return *w[i].numero;
-  return -1;
-}
-
 // The food the question names (one word or a dish of several), singular or plural; empty
 // when it names none.
 std::string comida_nombrada(const Pregunta& q) {
@@ -1245,7 +1281,13 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
   const bool baja = q.alguna(kBaja);
 
   // --- Intent, from the most telling cue to the least ---------------------------------
+  // A plain «si» is a what-if only with a figure or a lever and a direction: «¿cuál es mi
+  // ROI si pierdo dinero?» asks for the ROI.
   const bool condicional = q.alguna(kCondicional);
+  const bool si_suelto = q.tiene("si");
+  const bool palanca_nombrada = q.alguna(kPalancaPrecios) || q.alguna(kPalancaMateria) ||
+                                q.alguna(kPalancaClientes) || q.alguna(kPersonal) ||
+                                q.alguna({"alquiler*", "renta", "luz", "suministro*", "seguros"});
   const bool personal = q.alguna(kPersonal);
   const bool contratar = q.alguna(kContratar) && (personal || q.tiene("contrat*"));
   const bool despedir = q.alguna(kDespedir) && (personal || q.tiene("despid*"));
@@ -1264,6 +1306,8 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       !(definir && !porcentaje && !euros && !numero_suelto) &&
       ((condicional && (sube || baja || porcentaje || euros || centimos || numero_suelto ||
                         q.alguna({"simula*", "escenario*", "what if"}) || contratar || despedir)) ||
+       (si_suelto && (porcentaje || euros || centimos || numero_suelto ||
+                      ((sube || baja) && palanca_nombrada))) ||
        contratar || (despedir && q.alguna({"ahorr*", "si"})) || cambio_con_cifra ||
        (mejor_plato >= 0 && (euros || centimos || numero_suelto) &&
         q.alguna({"pongo", "poner", "cobro", "cobrar", "cambio", "dejo", "sub*", "baj*", "vendo",
@@ -1284,6 +1328,13 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
   if (es_whatif) {
     c.porcentaje = porcentaje ? porcentaje : numero_suelto;
     bool negativo = porcentaje ? porcentaje_negativo : (numero_suelto && porcentaje_negativo);
+    // A dish named with no figure: the question is about the dish («¿lo tengo que subir?»).
+    if (mejor_plato >= 0 && !solo_debil && !porcentaje && !euros && !centimos && !numero_suelto &&
+        !contratar && !despedir) {
+      c.plato = mejor_plato;
+      c.tema = Tema::plato;
+      return c;
+    }
     // Dish price.
     if (mejor_plato >= 0 && (!solo_debil || euros || centimos || numero_suelto) &&
         !q.alguna(kPalancaClientes)) {
@@ -1316,8 +1367,18 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     if (contratar || despedir) {
       c.palanca = Palanca::empleado;
       c.empleados = despedir && !contratar ? -1 : 1;
-      const double n = primer_numero_tras(w, 0);
-      if (n >= 2 && n <= 20 && !porcentaje) c.empleados *= static_cast<int>(n);
+      // «contrato a dos camareros»: a count right before the staff word, after the verb
+      // (not «tengo 7 empleados»).
+      for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+        if (!w[i].numero || porcentaje) continue;
+        const Pregunta siguiente({w[i + 1]});
+        const std::string& antes = w[i - 1].texto;
+        const bool tras_verbo = antes == "a" || antes.starts_with("contrat") ||
+                                antes.starts_with("despid") || antes.starts_with("ech") ||
+                                antes.starts_with("quit") || antes == "otros" || antes == "otras";
+        if (tras_verbo && siguiente.alguna(kPersonal) && *w[i].numero >= 2 && *w[i].numero <= 20)
+          c.empleados *= static_cast<int>(*w[i].numero);
+      }
       c.tema = Tema::whatif;
       return c;
     }
@@ -1488,13 +1549,13 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       c.tema = Tema::descrito;
       return c;
     }
-    if (q.alguna(kIngresosDueno)) {
-      c.descrita = Intencion::resumen;
+    if (q.alguna(kPrevision)) {
+      c.descrita = Intencion::predicciones;
       c.tema = Tema::descrito;
       return c;
     }
-    if (q.alguna(kPrevision)) {
-      c.descrita = Intencion::predicciones;
+    if (q.alguna(kIngresosDueno)) {
+      c.descrita = Intencion::resumen;
       c.tema = Tema::descrito;
       return c;
     }
