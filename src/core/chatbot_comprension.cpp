@@ -1129,9 +1129,15 @@ void corregir(std::vector<Palabra>& w, const std::unordered_set<std::string>& de
         empate = true;
       }
     };
-    for (const std::string& cand : voc.lista)
-      probar(cand);
+    // The month's dishes first: in a question that names a dish, «basca» is its «vasca»
+    // before it is anything else.
     for (const std::string& cand : de_platos)
+      probar(cand);
+    if (elegido && !empate) {
+      p.texto = *elegido;
+      continue;
+    }
+    for (const std::string& cand : voc.lista)
       probar(cand);
     if (elegido && !empate) p.texto = *elegido;
   }

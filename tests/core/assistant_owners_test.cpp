@@ -322,9 +322,10 @@ MesCargado& mes(Mes m) {
   if (ranura) return *ranura;
   ranura = std::make_unique<MesCargado>();
   MesCargado& x = *ranura;
-  const std::string ruta = m == Mes::demo       ? std::string(FONDALIA_TEST_DATA "/../../examples/demo_session.json")
-                           : m == Mes::perdidas ? std::string(FONDALIA_TEST_DATA "/assistant/mes_perdidas.json")
-                                                : std::string(FONDALIA_TEST_DATA "/assistant/mes_personal_alto.json");
+  const std::string ruta =
+      m == Mes::demo       ? std::string(FONDALIA_TEST_DATA "/../../examples/demo_session.json")
+      : m == Mes::perdidas ? std::string(FONDALIA_TEST_DATA "/assistant/mes_perdidas.json")
+                           : std::string(FONDALIA_TEST_DATA "/assistant/mes_personal_alto.json");
   const Outcome<Json> sesion = read_session(ruta);
   EXPECT_TRUE(sesion.ok()) << ruta;
   if (sesion.ok()) EXPECT_TRUE(static_cast<bool>(apply_session(x.datos, sesion.value())));
@@ -334,7 +335,8 @@ MesCargado& mes(Mes m) {
 
   const EstructuraCostes e = x.analisis->analisis_costes();
   const double b = e.beneficio_neto;
-  x.cifras["{resultado}"] = (b >= 0 ? "ganas " : "pierdes ") + fmt_fixed(std::abs(b), 0, true) + "€";
+  x.cifras["{resultado}"] =
+      (b >= 0 ? "ganas " : "pierdes ") + fmt_fixed(std::abs(b), 0, true) + "€";
   x.cifras["{margen}"] = fmt_fixed(e.margen_neto_pct, 1) + "%";
   x.cifras["{mp}"] = fmt_fixed(e.pct_materia_prima, 1) + "%";
   x.cifras["{per}"] = fmt_fixed(e.pct_personal, 1) + "%";
@@ -385,7 +387,8 @@ TEST(AssistantOwnersWords, EveryQuestionGetsAUsefulAnswer) {
       const std::string esperado = con_cifras(d, m);
       if (!contiene_alguna(respuesta, esperado)) {
         ADD_FAILURE() << "[" << nombre_mes(c.mes) << "] «" << c.pregunta << "» debe contener «"
-                      << esperado << "»\n--- respuesta:\n" << respuesta;
+                      << esperado << "»\n--- respuesta:\n"
+                      << respuesta;
         ok = false;
       }
     }
@@ -393,7 +396,8 @@ TEST(AssistantOwnersWords, EveryQuestionGetsAUsefulAnswer) {
       const std::string vetado = con_cifras(d, m);
       if (respuesta.find(vetado) != std::string::npos) {
         ADD_FAILURE() << "[" << nombre_mes(c.mes) << "] «" << c.pregunta << "» no debe contener «"
-                      << vetado << "»\n--- respuesta:\n" << respuesta;
+                      << vetado << "»\n--- respuesta:\n"
+                      << respuesta;
         ok = false;
       }
     }
