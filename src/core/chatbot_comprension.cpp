@@ -1215,15 +1215,28 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
   Comprension c;
   const std::string plegado = fold_for_matching(mensaje);
 
-  // The dishes' own words are vocabulary too: «merluza a la basca» is the «vasca».
-  std::vector<std::vector<std::string>> nombres;
-  std::unordered_set<std::string> de_platos;
-  nombres.reserve(platos.size());
-  for (const std::string& n : platos) {
-    nombres.push_back(palabras_de_nombre(n));
-    for (const std::string& w : nombres.back())
-      if (w.size() >= 4 && !es_debil(w)) de_platos.insert(w);
+  // The dishes' own words are vocabulary too: «merluza a la basca» is the «vasca». They are
+  // read again only when the menu's names change (a question after another on the same
+  // menu reuses them), so a long menu costs one comparison of names per question.
+  struct PalabrasDeCarta {
+    std::vector<std::string> platos;
+    std::vector<std::vector<std::string>> nombres;
+    std::unordered_set<std::string> de_platos;
+  };
+  thread_local PalabrasDeCarta carta;
+  if (carta.platos != platos) {
+    carta.platos = platos;
+    carta.nombres.clear();
+    carta.de_platos.clear();
+    carta.nombres.reserve(platos.size());
+    for (const std::string& n : platos) {
+      carta.nombres.push_back(palabras_de_nombre(n));
+      for (const std::string& w : carta.nombres.back())
+        if (w.size() >= 4 && !es_debil(w)) carta.de_platos.insert(w);
+    }
   }
+  const std::vector<std::vector<std::string>>& nombres = carta.nombres;
+  const std::unordered_set<std::string>& de_platos = carta.de_platos;
 
   std::vector<Palabra> w = leer_numeros(trocear(plegado));
   corregir(w, de_platos);
