@@ -441,7 +441,10 @@ constexpr std::string_view kBeneficio[] = {
 constexpr std::string_view kMargenNeto[] = {"margen neto",    "margen real", "margen final",
                                             "margen del mes", "mi margen",   "margen de beneficio",
                                             "margen total",   "marge net"};
-constexpr std::string_view kRoi[] = {"amortizo",
+constexpr std::string_view kRoi[] = {"invert*",
+                                     "rinde lo",
+                                     "lo que puse",
+                                     "amortizo",
                                      "amortizar",
                                      "amortizare",
                                      "amortizaria",
@@ -467,7 +470,14 @@ constexpr std::string_view kDefinir[] = {
     "para que sirve*", "que es eso", "definicion",     "define*",           "what is",
     "que vol dir",     "que es un",  "que es una",     "a que te refieres", "que entiendes por",
     "significado"};
-constexpr std::string_view kResumenDueno[] = {"que tal el negocio",
+constexpr std::string_view kResumenDueno[] = {"como estoy",
+                                              "como lo ves",
+                                              "que opinas",
+                                              "como me ves",
+                                              "que te parece el mes",
+                                              "como estan las cuentas",
+                                              "como estan los numeros",
+                                              "que tal el negocio",
                                               "que tal las ventas",
                                               "que tal el bar",
                                               "que tal todo",
@@ -537,7 +547,11 @@ constexpr std::string_view kDespedir[] = {
     "cocinero menos",    "persona menos",  "trabajador menos",
     "quito un empleado", "quito a un",     "quitar un empleado",
     "prescindo de",      "prescindir de",  "uno menos"};
-constexpr std::string_view kPuntoMuerto[] = {"punto muerto",
+constexpr std::string_view kPuntoMuerto[] = {"cubriendo",
+                                             "cubro",
+                                             "cubre los",
+                                             "cubro gastos",
+                                             "punto muerto",
                                              "punto de equilibrio",
                                              "equilibrio",
                                              "break even",
@@ -1030,7 +1044,7 @@ const std::vector<TemaDeDueno>& temas_de_dueno() {
         "los precios", "precios estan", "subir precios", "subir los precios", "bajar precios",
         "bajar los precios", "precios bien", "precio medio de la carta", "pvp", "iva"}},
       {Intencion::liquidez,
-       {"liquidez", "cash flow", "flujo de caja", "fluxe*", "caixa", "caja", "tesoreria",
+       {"ebitda", "liquidez", "cash flow", "flujo de caja", "fluxe*", "caixa", "caja", "tesoreria",
         "pagar a proveedores", "pagar las facturas", "llego a fin de mes", "fin de mes",
         "me llega para pagar", "flux de caixa"}},
       {Intencion::benchmark,
@@ -1308,8 +1322,19 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                                 q.alguna(kPalancaClientes) || q.alguna(kPersonal) ||
                                 q.alguna({"alquiler*", "renta", "luz", "suministro*", "seguros"});
   const bool personal = q.alguna(kPersonal);
-  const bool contratar = q.alguna(kContratar) && (personal || q.tiene("contrat*"));
-  const bool despedir = q.alguna(kDespedir) && (personal || q.tiene("despid*"));
+  bool contratar = q.alguna(kContratar) && (personal || q.tiene("contrat*"));
+  bool despedir = q.alguna(kDespedir) && (personal || q.tiene("despid*"));
+  // «quito dos camareros», «meto tres extras»: a count of people after a staff verb.
+  for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+    if (!w[i].numero || !Pregunta({w[i + 1]}).alguna(kPersonal)) continue;
+    const std::string& v = w[i - 1].texto;
+    if (v.starts_with("contrat") || v.starts_with("fich") || v == "meto" || v == "meter" ||
+        v == "anado" || v == "sumo")
+      contratar = true;
+    if (v.starts_with("quit") || v.starts_with("ech") || v.starts_with("despid") ||
+        v.starts_with("prescind") || v.starts_with("sobr"))
+      despedir = true;
+  }
   const bool definir = q.alguna(kDefinir);
 
   auto fuera_de_ambito = [&] {
@@ -1393,6 +1418,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         const Pregunta siguiente({w[i + 1]});
         const std::string& antes = w[i - 1].texto;
         const bool tras_verbo = antes == "a" || antes.starts_with("contrat") ||
+                                antes.starts_with("fich") || antes == "meto" ||
                                 antes.starts_with("despid") || antes.starts_with("ech") ||
                                 antes.starts_with("quit") || antes == "otros" || antes == "otras";
         if (tras_verbo && siguiente.alguna(kPersonal) && *w[i].numero >= 2 && *w[i].numero <= 20)
@@ -1552,6 +1578,16 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       c.tema = Tema::descrito;
       return c;
     }
+    // Weighing the staff («¿tengo el personal sobredimensionado?», «el personal me come el
+    // margen») is a question about the staff cost, whatever else the owner tells.
+    if (personal && q.alguna({"sobredimension*", "demasiad*", "mucho",   "muchos",    "sobra*",
+                              "caro*",           "cara",      "alto*",   "alta*",     "elevad*",
+                              "normal",          "me come",   "se come", "se lleva",  "porcentaje",
+                              "parte de",        "supone",    "pesa",    "razonable", "bien"})) {
+      c.descrita = Intencion::costes;
+      c.tema = Tema::descrito;
+      return c;
+    }
     if (q.alguna(kMargenNeto) || (q.alguna(kBeneficio) && !q.alguna(kPrevision) &&
                                   !q.alguna({"como puedo", "que puedo hacer", "que hago",
                                              "para ganar mas", "ganar mas", "consejo*"}) &&
@@ -1575,6 +1611,13 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     }
     if (q.alguna(kIngresosDueno)) {
       c.descrita = Intencion::resumen;
+      c.tema = Tema::descrito;
+      return c;
+    }
+    // «¿cómo estoy frente a la competencia?» compares; it is not the month's summary.
+    if (q.alguna({"sector", "competencia", "otros bares", "otros restaurantes", "otras tabernas",
+                  "comparado con", "compar*", "frente a los", "benchmark"})) {
+      c.descrita = Intencion::benchmark;
       c.tema = Tema::descrito;
       return c;
     }
