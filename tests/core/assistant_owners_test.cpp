@@ -223,6 +223,24 @@ const std::vector<Caso>& casos() {
     {Mes::personal, "si contrato un camarero mas", {"SIMULACIÓN"}, {}},
     {Mes::personal, "y si la clientela cae un 30%", {"SIMULACIÓN", "-30"}, {}},
 
+    // Owners who mix topics: the one they ask about wins.
+    {Mes::demo, "¿Estoy pagando mucho en sueldos?", {"{per}"}, {"Este mes ganas"}},
+    {Mes::demo, "Mi gestor dice que pago mucho de personal pero yo creo que no, ¿qué dices tú?", {"{per}"}, {kNoPuedo}},
+    {Mes::demo, "Perdona que te moleste, ¿me puedes decir si el cachopo me está dando dinero o si lo tengo que subir de precio?", {"Cachopo asturiano", "22.00€"}, {"SIMULACIÓN WHAT-IF"}},
+    {Mes::demo, "Tengo 7 empleados y estoy pensando en contratar a otro para los fines de semana, ¿me lo puedo permitir?", {"1 empleado más"}, {}},
+    {Mes::demo, "¿Cuánto IVA le cobro a los clientes?", {"IVA"}, {"ANÁLISIS DE CLIENTES"}},
+    {Mes::demo, "¿qué tal estamos este mes?", {"RESUMEN"}, {"Hola"}},
+    {Mes::demo, "ke tal las ventas este mes", {"RESUMEN"}, {"Hola"}},
+    {Mes::demo, "¿qué pasa si subo todos los precios 1 euro?", {"+1.00€ en cada plato"}, {}},
+    {Mes::demo, "¿y las hamburguesas?", {"no está en tu carta"}, {}},
+    {Mes::demo, "¿Me conviene hacerme sociedad?", {kNoPuedo}, {"€"}},
+    {Mes::demo, "estoy cubriendo gastos?", {"{pm}"}, {}},
+    {Mes::demo, "en cuántos años amortizo el negocio", {"{payback}"}, {}},
+    {Mes::perdidas, "cual es mi ROI si pierdo dinero", {"{roi}"}, {"SIMULACIÓN"}},
+    {Mes::perdidas, "el bar da dinero?", {"{resultado}"}, {}},
+    {Mes::perdidas, "¿voy a tener que cerrar el bar?", {"{resultado}"}, {}},
+    {Mes::personal, "si quito dos camareros", {"2 empleados menos"}, {}},
+    {Mes::personal, "¿Qué pasa si quito un camarero?", {"1 empleado menos"}, {}},
     // Forecasts.
     {Mes::demo, "¿Cuánto voy a facturar el mes que viene?", {"PREDICCIÓN"}, {}},
     {Mes::demo, "prevision de ventas", {"PREDICCIÓN"}, {}},
@@ -410,6 +428,26 @@ TEST(AssistantOwnersWords, EveryQuestionGetsAUsefulAnswer) {
   }
   EXPECT_GE(casos().size(), 150u);
   RecordProperty("utiles", utiles);
+}
+
+// Before any analysis, and on a month without dishes, every question still gets a text:
+// the precondition of its topic, never a crash nor an empty answer.
+TEST(AssistantOwnersWords, WithoutDataOrDishesEveryQuestionGetsAText) {
+  const RestaurantChatbot vacio;
+  DatosRestaurante sin_platos;
+  const Outcome<Json> sesion = read_session(FONDALIA_TEST_DATA "/assistant/sin_platos.json");
+  ASSERT_TRUE(sesion.ok());
+  ASSERT_TRUE(static_cast<bool>(apply_session(sin_platos, sesion.value())));
+  const AnalisisFinanciero analisis(sin_platos);
+  const MotorDeMes motor(sin_platos);
+  const RestaurantChatbot sin_carta(&sin_platos, &analisis, &motor);
+  for (const Caso& c : casos()) {
+    EXPECT_FALSE(vacio.chat(c.pregunta).empty()) << c.pregunta;
+    const std::string r = sin_carta.chat(c.pregunta);
+    EXPECT_FALSE(r.empty()) << c.pregunta;
+    for (const char* roto : {"nan€", "nan%", " nan", "inf€"})
+      EXPECT_EQ(r.find(roto), std::string::npos) << c.pregunta << "\n" << r;
+  }
 }
 
 }  // namespace
