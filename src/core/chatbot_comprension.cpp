@@ -312,26 +312,28 @@ const std::unordered_set<std::string_view>& comunes() {
 
 // Words whose slips are corrected, beyond the cue phrases below.
 constexpr std::string_view kVocabularioExtra[] = {
-    "ganancia",   "ganancias",    "beneficio",    "beneficios",  "perdidas",   "perdiendo",
-    "utilidad",   "rentabilidad", "rentable",     "inversion",   "invertido",  "recuperar",
-    "recupero",   "amortizar",    "punto",        "muerto",      "equilibrio", "umbral",
-    "seguridad",  "contribucion", "popularidad",  "indice",      "estrella",   "estrellas",
-    "puzzle",     "puzzles",      "ticket",       "rotacion",    "stock",      "inventario",
-    "almacen",    "proveedor",    "proveedores",  "materia",     "prima",      "insumos",
-    "escandallo", "personal",     "plantilla",    "planilla",    "nominas",    "sueldos",
-    "salarios",   "empleado",     "empleados",    "camarero",    "camareros",  "cocinero",
-    "cocineros",  "alquiler",     "facturacion",  "facturar",    "facturo",    "ingresos",
-    "clientes",   "clientela",    "comensales",   "ocupacion",   "liquidez",   "tesoreria",
-    "prevision",  "prediccion",   "pronostico",   "proximo",     "siguiente",  "trimestre",
-    "sector",     "competencia",  "benchmark",    "consejo",     "consejos",   "recomendacion",
-    "alerta",     "alertas",      "aviso",        "avisos",      "problema",   "preocupante",
-    "simulacion", "escenario",    "descuento",    "rebajamos",   "encarece",   "encarecen",
-    "resumen",    "situacion",    "salud",        "puntuacion",  "explica",    "formula",
-    "calcula",    "suministros",  "electricidad", "seguros",     "impuestos",  "hacienda",
-    "receta",     "convenio",     "futbol",       "payback",     "retorno",    "break",
-    "even",       "cash",         "flow",         "caja",        "flujo",      "engineering",
-    "situacion",  "benefici",     "guanyo",       "despido",     "contratar",  "contrato",
-    "centimos",   "euros",        "porcentaje",   "temperatura", "lluvia",     "llover",
+    "negocio",    "restaurante",   "taberna",    "cuentas",      "numeros",      "ventas",
+    "vendido",    "facturado",     "ganancia",   "ganancias",    "beneficio",    "beneficios",
+    "perdidas",   "perdiendo",     "utilidad",   "rentabilidad", "rentable",     "inversion",
+    "invertido",  "recuperar",     "recupero",   "amortizar",    "punto",        "muerto",
+    "equilibrio", "umbral",        "seguridad",  "contribucion", "popularidad",  "indice",
+    "estrella",   "estrellas",     "puzzle",     "puzzles",      "ticket",       "rotacion",
+    "stock",      "inventario",    "almacen",    "proveedor",    "proveedores",  "materia",
+    "prima",      "insumos",       "escandallo", "personal",     "plantilla",    "planilla",
+    "nominas",    "sueldos",       "salarios",   "empleado",     "empleados",    "camarero",
+    "camareros",  "cocinero",      "cocineros",  "alquiler",     "facturacion",  "facturar",
+    "facturo",    "ingresos",      "clientes",   "clientela",    "comensales",   "ocupacion",
+    "liquidez",   "tesoreria",     "prevision",  "prediccion",   "pronostico",   "proximo",
+    "siguiente",  "trimestre",     "sector",     "competencia",  "benchmark",    "consejo",
+    "consejos",   "recomendacion", "alerta",     "alertas",      "aviso",        "avisos",
+    "problema",   "preocupante",   "simulacion", "escenario",    "descuento",    "rebajamos",
+    "encarece",   "encarecen",     "resumen",    "situacion",    "salud",        "puntuacion",
+    "explica",    "formula",       "calcula",    "suministros",  "electricidad", "seguros",
+    "impuestos",  "hacienda",      "receta",     "convenio",     "futbol",       "payback",
+    "retorno",    "break",         "even",       "cash",         "flow",         "caja",
+    "flujo",      "engineering",   "situacion",  "benefici",     "guanyo",       "despido",
+    "contratar",  "contrato",      "centimos",   "euros",        "porcentaje",   "temperatura",
+    "lluvia",     "llover",
 };
 
 // ---------------------------------------------------------------------------------------
@@ -470,7 +472,15 @@ constexpr std::string_view kDefinir[] = {
     "para que sirve*", "que es eso", "definicion",     "define*",           "what is",
     "que vol dir",     "que es un",  "que es una",     "a que te refieres", "que entiendes por",
     "significado"};
-constexpr std::string_view kResumenDueno[] = {"como estoy",
+constexpr std::string_view kResumenDueno[] = {"como ba",
+                                              "que tal ba",
+                                              "numeros del mes",
+                                              "los numeros",
+                                              "las cifras",
+                                              "mis cifras",
+                                              "mis numeros",
+                                              "como ba el negocio",
+                                              "como estoy",
                                               "como lo ves",
                                               "que opinas",
                                               "como me ves",
@@ -583,11 +593,36 @@ constexpr std::string_view kPuntoMuerto[] = {"cubriendo",
                                              "cobrir"};
 constexpr std::string_view kMargenSeguridad[] = {"margen de seguridad", "colchon",
                                                  "margen de maniobra"};
-constexpr std::string_view kPrevision[] = {
-    "prevision*",   "predic*",    "pronostic*",     "forecast",     "mes que viene",
-    "proximo*",     "futuro",     "voy a facturar", "voy a vender", "voy a ganar",
-    "voy a seguir", "tendre",     "espero",         "esperar",      "trimestre que viene",
-    "siguiente*",   "mes vinent", "proper*",        "que viene"};
+constexpr std::string_view kPrevision[] = {"como ira",
+                                           "como iran",
+                                           "ira",
+                                           "iran",
+                                           "facturare",
+                                           "vendere",
+                                           "ganare",
+                                           "ingresare",
+                                           "proyeccion*",
+                                           "tendremos",
+                                           "vendremos",
+                                           "prevision*",
+                                           "predic*",
+                                           "pronostic*",
+                                           "forecast",
+                                           "mes que viene",
+                                           "proximo*",
+                                           "futuro",
+                                           "voy a facturar",
+                                           "voy a vender",
+                                           "voy a ganar",
+                                           "voy a seguir",
+                                           "tendre",
+                                           "espero",
+                                           "esperar",
+                                           "trimestre que viene",
+                                           "siguiente*",
+                                           "mes vinent",
+                                           "proper*",
+                                           "que viene"};
 constexpr std::string_view kImpuestos[] = {"sociedad",
                                            "forma juridica",
                                            "darme de alta",
@@ -924,8 +959,7 @@ constexpr std::string_view kComida[] = {
 
 // Dish-name words that say nothing on their own: «menú» of «Menú del día», «de la casa».
 constexpr std::string_view kPalabrasDebilesDePlato[] = {
-    "menu",  "dia",  "casa",     "vi",   "plato", "copa", "racion",
-    "media", "tapa", "especial", "pers", "vino",  "cafe"};
+    "menu", "dia", "casa", "vi", "plato", "copa", "racion", "media", "tapa", "especial", "pers"};
 // Little words of a dish name that name nothing.
 constexpr std::string_view kVaciasDePlato[] = {"con", "del",  "los", "las", "amb", "una",
                                                "uno", "para", "sin", "por", "els", "les"};
@@ -1017,7 +1051,11 @@ const std::vector<Sinonimo>& sinonimos() {
       {{"potenciar", "mas me deja", "mas vend*", "mejor*", "estrella*", "mas dinero", "deja mas",
         "da mas"},
        "mejor"},
-      {{"menos dinero", "deja menos", "da menos", "menos me deja"}, "elimino"},
+      {{"menos dinero", "deja menos", "da menos", "menos me deja", "menos rentable*",
+        "menos utilidad", "menos margen", "menos beneficio", "se vende menos", "vende menos",
+        "venden menos", "se venden menos", "menos vend*"},
+       "elimino"},
+      {{"mas rentable*", "mas utilidad", "mas margen", "mas beneficio", "mas gan*"}, "mejor"},
       {{"como bajo", "bajo el", "bajar el", "bajar los", "bajo los"}, "reducir"},
       {{"ahorr*", "recort*", "abarat*", "reduc*", "reduzc*", "rebaj*", "bajar"}, "reducir"},
       {{"consejo*", "que puedo hacer", "como puedo", "mejorar", "que hago", "que hacer"},
@@ -1575,6 +1613,14 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                   "cuanto tendria que facturar", "cuantos platos necesito",
                   "cuantos platos tengo que", "cuanto me falta"})) {
       c.descrita = Intencion::punto_muerto;
+      c.tema = Tema::descrito;
+      return c;
+    }
+    // Which dishes do best or worst: the menu, however the owner says «profit».
+    if (q.alguna({"plato*", "platillo*", "plats", "carta"}) &&
+        q.alguna({"mas", "menos", "mejor*", "peor*", "cual*", "que platos", "que plato"}) &&
+        !q.alguna(kPrevision)) {
+      c.descrita = Intencion::menu;
       c.tema = Tema::descrito;
       return c;
     }

@@ -241,6 +241,12 @@ const std::vector<Caso>& casos() {
     {Mes::perdidas, "¿voy a tener que cerrar el bar?", {"{resultado}"}, {}},
     {Mes::personal, "si quito dos camareros", {"2 empleados menos"}, {}},
     {Mes::personal, "¿Qué pasa si quito un camarero?", {"1 empleado menos"}, {}},
+    {Mes::demo, "como ba el negosio", {"RESUMEN"}, {}},
+    {Mes::demo, "cual es el plato mas rentable", {"ESTRELLAS"}, {"Este mes ganas"}},
+    {Mes::demo, "que platillo me deja mas utilidad", {"ESTRELLAS"}, {"Este mes ganas"}},
+    {Mes::demo, "que plato se vende menos", {"PERROS"}, {}},
+    {Mes::demo, "como ira diciembre", {"PREDICCIÓN"}, {}},
+    {Mes::perdidas, "que hago con el cafe", {"Café solo", "1.40€"}, {"no está en tu carta"}},
     // Forecasts.
     {Mes::demo, "¿Cuánto voy a facturar el mes que viene?", {"PREDICCIÓN"}, {}},
     {Mes::demo, "prevision de ventas", {"PREDICCIÓN"}, {}},
