@@ -156,6 +156,11 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
     case Tema::salud:
       respuesta = _salud_chat();
       break;
+    case Tema::cortesia:
+      respuesta =
+          "😊 ¡A ti! Cuando quieras, pregúntame por tu beneficio, tu punto muerto, "
+          "cualquier plato de tu carta o «¿y si subo precios un 5%?».";
+      break;
     case Tema::desglose:
       respuesta = _desglose_chat();
       break;

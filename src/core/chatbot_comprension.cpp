@@ -1095,10 +1095,10 @@ const std::vector<TemaDeDueno>& temas_de_dueno() {
         "cubiertos", "aforo", "mesas"}},
       {Intencion::stock,
        {"stock", "stok", "estoc", "inventario", "almacen", "rotacion", "pedido*", "wilson",
-        "existencias", "camara", "parado en"}},
+        "existencias", "camara", "parado en", "pedir", "pido", "cada cuanto", "proveedor*"}},
       {Intencion::costes,
        {"materia prima", "materias primas", "food cost", "insumo*", "coste*", "costo*", "gasto*",
-        "gasto", "compra*", "proveedor*", "genero", "caro", "cara", "ahorr*", "mp"}},
+        "gasto", "compra*", "genero", "caro", "cara", "ahorr*", "mp"}},
       {Intencion::menu,
        {"carta", "plato*", "platillo*", "plats", "estrella*", "perro*", "vaca*", "puzzle*", "menu",
         "escandallo*"}},
@@ -1297,6 +1297,24 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     c.texto += p.texto;
   }
   const Pregunta q(w);
+  // Thanks and goodbyes: a friendly line, not the list of what was not understood.
+  {
+    static const std::unordered_set<std::string_view> cortesia = {
+        "gracias", "muchas",  "vale",   "ok",    "okey", "perfecto", "genial",    "adios",
+        "hasta",   "luego",   "chao",   "bien",  "de",   "nada",     "entendido", "estupendo",
+        "merci",   "gracies", "thanks", "thank", "you",  "bye",      "fenomenal", "buenisimo"};
+    bool solo_cortesia = !w.empty();
+    for (const Palabra& p : w)
+      solo_cortesia = solo_cortesia && !p.numero && cortesia.contains(p.texto);
+    if (solo_cortesia && !q.alguna({"bien", "de", "nada"})) {
+      c.tema = Tema::cortesia;
+      return c;
+    }
+    if (solo_cortesia && q.alguna({"gracias", "adios", "vale", "ok", "perfecto", "genial"})) {
+      c.tema = Tema::cortesia;
+      return c;
+    }
+  }
   // The keyword topics' own variant tests («mejor», «elimino», «reducir»…) read the
   // question with the owner's words put in the keywords' terms.
   c.para_manejador = c.texto;

@@ -36,6 +36,7 @@ enum class Tema {
   fuera_de_ambito,      // taxes, weather, recipes, labour law, football…
   desglose,             // where the money goes: each cost item
   salud,                // the financial health score
+  cortesia,             // thanks and goodbyes
 };
 
 enum class Direccion { ninguna, sube, baja };

@@ -195,6 +195,9 @@ std::string RestaurantChatbot::_plato_chat(std::size_t indice) const {
                    " de los platos vendidos) y te deja " +
                    euros0(margen * static_cast<double>(p.unidades_vendidas)) +
                    "€ de margen al mes.");
+  if (p.coste_mp > 0)
+    lineas.push_back("Precio con la materia prima al " + dec0(REF_MATERIA_PRIMA * 100) +
+                     "%: " + dec2(p.coste_mp / REF_MATERIA_PRIMA) + "€.");
   if (c) {
     // The analysis' own advice for this dish, else what its group calls for.
     std::string consejo;

@@ -247,6 +247,9 @@ const std::vector<Caso>& casos() {
     {Mes::demo, "que plato se vende menos", {"PERROS"}, {}},
     {Mes::demo, "como ira diciembre", {"PREDICCIÓN"}, {}},
     {Mes::perdidas, "que hago con el cafe", {"Café solo", "1.40€"}, {"no está en tu carta"}},
+    {Mes::demo, "muchas gracias", {"¡A ti!"}, {}},
+    {Mes::demo, "cada cuanto tengo que pedir al proveedor", {"STOCK"}, {}},
+    {Mes::demo, "cuál sería el precio ideal del cachopo", {"Cachopo asturiano", "Precio con la materia prima al 38%: 18.95€"}, {}},
     // Forecasts.
     {Mes::demo, "¿Cuánto voy a facturar el mes que viene?", {"PREDICCIÓN"}, {}},
     {Mes::demo, "prevision de ventas", {"PREDICCIÓN"}, {}},
