@@ -280,6 +280,20 @@ std::string RestaurantChatbot::whatif_comprendido(const Comprension& c,
       escenario = "Escenario: coste de materia prima " + con_signo(con_sentido);
       break;
     case Palanca::clientes:
+      if (c.clientes_absolutos && datos_ && datos_->clientes_mes > 0) {
+        // So many clients more or fewer: their share of the month's clients.
+        const double n =
+            c.direccion == Direccion::baja ? -*c.clientes_absolutos : *c.clientes_absolutos;
+        cambios.clientes_cambio_pct = n / static_cast<double>(datos_->clientes_mes) * 100;
+        if (cambios.clientes_cambio_pct > kMaxPorcentajeWhatIf ||
+            cambios.clientes_cambio_pct < -100)
+          return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+        escenario = "Escenario: " + std::string(n > 0 ? "+" : "") + fmt_fixed(n, 0) +
+                    " clientes al mes (" + std::string(n > 0 ? "+" : "") +
+                    fmt_fixed(cambios.clientes_cambio_pct, 1) + "% de tus " +
+                    fmt_int(datos_->clientes_mes) + ")";
+        break;
+      }
       cambios.clientes_cambio_pct = con_sentido;
       escenario = "Escenario: clientes " + con_signo(con_sentido);
       break;

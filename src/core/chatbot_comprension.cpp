@@ -1427,6 +1427,17 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
 
   if (es_whatif) {
     c.porcentaje = porcentaje ? porcentaje : numero_suelto;
+    // «200 clientes más»: a number of people, not a percentage.
+    if (!porcentaje) {
+      for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+        if (w[i].numero &&
+            Pregunta({w[i + 1]})
+                .alguna({"client*", "comensal*", "cubierto*", "personas", "clientela"})) {
+          c.clientes_absolutos = *w[i].numero;
+          break;
+        }
+      }
+    }
     bool negativo = porcentaje ? porcentaje_negativo : (numero_suelto && porcentaje_negativo);
     // A dish named with no figure: the question is about the dish («¿lo tengo que subir?»).
     if (mejor_plato >= 0 && !solo_debil && !porcentaje && !euros && !centimos && !numero_suelto &&
@@ -1498,7 +1509,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         }
       }
     }
-    if (c.porcentaje && *c.porcentaje > kMaxPorcentajeWhatIf &&
+    if (c.porcentaje && *c.porcentaje > kMaxPorcentajeWhatIf && !c.clientes_absolutos &&
         (personal || mp || clientes || precios || sube || baja)) {
       c.tema = Tema::whatif_fuera_rango;
       return c;

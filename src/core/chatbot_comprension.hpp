@@ -56,11 +56,12 @@ struct Comprension {
   std::string partida;       // the cost item a what-if cannot change
   Palanca palanca = Palanca::escenario;
   Direccion direccion = Direccion::ninguna;
-  std::optional<double> porcentaje;       // as typed, no sign: "2,5 %" → 2.5
-  std::optional<double> precio;           // euros: a dish's new price
-  std::optional<double> delta_precio;     // euros: "20 céntimos más"
-  std::optional<double> euros_por_plato;  // every price by so many euros: "1 euro más"
-  int empleados = 0;                      // signed: one more employee is +1
+  std::optional<double> porcentaje;          // as typed, no sign: "2,5 %" → 2.5
+  std::optional<double> precio;              // euros: a dish's new price
+  std::optional<double> delta_precio;        // euros: "20 céntimos más"
+  std::optional<double> euros_por_plato;     // every price by so many euros: "1 euro más"
+  std::optional<double> clientes_absolutos;  // «200 clientes más»: people, not percent
+  int empleados = 0;                         // signed: one more employee is +1
 };
 
 // Understands `mensaje` (as typed) for a month whose dishes are `platos` (their names).

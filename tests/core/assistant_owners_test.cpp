@@ -250,6 +250,8 @@ const std::vector<Caso>& casos() {
     {Mes::demo, "muchas gracias", {"¡A ti!"}, {}},
     {Mes::demo, "cada cuanto tengo que pedir al proveedor", {"STOCK"}, {}},
     {Mes::demo, "cuál sería el precio ideal del cachopo", {"Cachopo asturiano", "Precio con la materia prima al 38%: 18.95€"}, {}},
+    {Mes::perdidas, "y si consigo 200 clientes mas", {"+200 clientes al mes"}, {}},
+    {Mes::perdidas, "si pierdo 100 clientes al mes", {"-100 clientes al mes"}, {}},
     // Forecasts.
     {Mes::demo, "¿Cuánto voy a facturar el mes que viene?", {"PREDICCIÓN"}, {}},
     {Mes::demo, "prevision de ventas", {"PREDICCIÓN"}, {}},

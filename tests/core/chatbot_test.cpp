@@ -953,13 +953,13 @@ TEST(ChatbotEngine, WhatIfReadsTheSizeKindAndDirectionOfTheChange) {
     double precio, mp, clientes;
   } casos[] = {
       {"qué pasa si subo precios 10%", 10, 0, 0},
-      {"qué pasa si subo precios", 10, 0, 0},      // no number: 10
+      {"qué pasa si subo precios", 10, 0, 0},        // no number: 10
       {"qué pasa si subo precios 2.5%", 2.5, 0, 0},  // decimals as the owner typed them
       {"qué pasa si subo precios 7,5%", 7.5, 0, 0},
       {"si reduzco costes un 15%", 0, -15, 0},
       {"si bajo el gasto 8", 0, -8, 0},
       {"si aumento clientes 20", 0, 0, 20},
-      {"qué pasa si tengo 30 clientes más", 0, 0, 30},
+      {"qué pasa si tengo 30 clientes más", 0, 0, 30.0 / 1300 * 100},  // 30 of the 1300 clients
       {"simula un escenario", 5, 0, 10},  // no kind named: the standard scenario
       {"simula un escenario 30", 5, 0, 10},
       {"simula un escenario 5000", 5, 0, 10},        // whose number is never read
