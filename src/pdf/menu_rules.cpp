@@ -220,8 +220,17 @@ std::string clean_name(std::string_view name) {
                   QStringLiteral(R"((?:\s*(?:[,;/·]|\sy\s)\s*)") + allergen +
                   QStringLiteral(R"()*\s*[)\]]|\s+al[ée]rgenos?\s*:?\s*[\d,\s]+)\s*$)"),
               true);
+  // A list of two or more small words in brackets at the end is an allergen list too, even
+  // when a scan has misread a word or lost the opening bracket ("huevo, soja, lácteos)").
+  static const QString item =
+      QStringLiteral(R"(\p{Ll}[\p{Ll}\p{M}]*(?:\s\p{Ll}[\p{Ll}\p{M}]*){0,3})");
+  static const QRegularExpression word_list =
+      make_rx(QStringLiteral(R"((?:\s*\(\s*)") + item +
+              QStringLiteral(R"(|\s+\p{Ll}[\p{Ll}\p{M}]*)(?:\s*,\s*)") + item +
+              QStringLiteral(R"()+\s*\)\s*$)"));
   QString s = qs(name).simplified();
   s.remove(allergens);
+  s.remove(word_list);
   s.remove(ends);
   // A closing parenthesis stays only when it closes something.
   if (s.endsWith(QLatin1Char(')')) && !s.contains(QLatin1Char('('))) s.chop(1);

@@ -255,7 +255,8 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
       length += QString::fromStdString(row[c]).size();
     }
     numeric[c] = filled > 0 && numbers * 10 >= filled * 6;
-    names[c] = filled > 0 && length >= 4 * static_cast<qsizetype>(filled);
+    // Units of measure ("kg", "sobre", "manojo") are short words too; names run longer.
+    names[c] = filled > 0 && length >= 7 * static_cast<qsizetype>(filled);
   }
   double median_height = 0;
   {
@@ -328,6 +329,20 @@ bool is_label_line(const Line& l) {
 }
 
 }  // namespace
+
+std::string layout_text(const std::vector<PageWord>& words) {
+  std::string out;
+  for (const Line& l : group_lines(words)) {
+    std::string line;
+    for (const Seg& s : l.segs) {
+      if (!line.empty()) line += "   ";
+      line += s.text;
+    }
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
 
 std::vector<Table> build_tables(const std::vector<PageWord>& words) {
   const std::vector<Line> lines = group_lines(words);
