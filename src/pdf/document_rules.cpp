@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "core/format.hpp"
 #include "pdf/figure_pairs.hpp"
@@ -426,6 +427,38 @@ void check_till(ResumenTpv& r, const QString& lower) {
   r.dudoso = doubt_text(doubts);
 }
 
+// Sums of the VAT breakdown rows whose quota is their base at their rate: "base rate%
+// quota [total]" or "rate% base quota [total]". {0, 0} when no row checks.
+std::pair<double, double> vat_breakdown(const QString& lower) {
+  static const QString a = QStringLiteral("(") + amount_pattern() + QStringLiteral(")");
+  static const QString rate = QStringLiteral(R"((\d{1,2}(?:[.,]\d{1,2})?)\h*%)");
+  static const QRegularExpression base_first =
+      make_rx(a + QStringLiteral(R"(\h+)") + rate + QStringLiteral(R"(\h+)") + a +
+              QStringLiteral(R"((?:\h+)") + a + QStringLiteral(")?"));
+  static const QRegularExpression rate_first =
+      make_rx(rate + QStringLiteral(R"(\h+)") + a + QStringLiteral(R"(\h+)") + a +
+              QStringLiteral(R"((?:\h+)") + a + QStringLiteral(")?"));
+  double base = 0, iva = 0;
+  for (const QString& line : lower.split(QLatin1Char('\n'))) {
+    for (const auto& [rx, b, r, q, t] :
+         {std::tuple{&base_first, 1, 2, 3, 4}, std::tuple{&rate_first, 2, 1, 3, 4}}) {
+      const auto m = rx->match(line);
+      if (!m.hasMatch()) continue;
+      const double vb = parse_price(ss(m.captured(b)));
+      const double vr =
+          QString(m.captured(r)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+      const double vq = parse_price(ss(m.captured(q)));
+      const double vt = m.captured(t).isEmpty() ? 0.0 : parse_price(ss(m.captured(t)));
+      if (vb <= 0 || vr <= 0 || std::abs(vb * vr / 100.0 - vq) > 0.0105) continue;
+      if (vt > 0 && std::abs(vb + vq - vt) > 0.0105) continue;
+      base += vb;
+      iva += vq;
+      break;
+    }
+  }
+  return {std::round(base * 100.0) / 100.0, std::round(iva * 100.0) / 100.0};
+}
+
 // An invoice agrees with itself when its lines add up to the base and the base and the
 // VAT add up to the total. A base read without lines, or lines without a base, are not
 // checked against each other.
@@ -740,6 +773,18 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
         f.base_imponible = bases;
         f.iva = ivas;
       }
+    }
+  }
+  // A VAT breakdown printed as rows of figures ("323,40   10 %   32,34   355,74"): each row
+  // checks itself (the quota is the base at its rate), so rows that pass give the base and
+  // the VAT when the labels did not, or gave figures that do not make the total.
+  const bool figures_agree = f.base_imponible > 0 && f.iva > 0 &&
+                             (f.total == 0 || std::abs(f.base_imponible + f.iva - f.total) < 0.015);
+  if (!figures_agree) {
+    const auto [base, iva] = vat_breakdown(lower);
+    if (base > 0 && (f.total == 0 || std::abs(base + iva - f.total) < 0.015)) {
+      f.base_imponible = base;
+      f.iva = iva;
     }
   }
   check_invoice(f);

@@ -479,8 +479,9 @@ def qty_text(q, unit):
 
 def sheet_docs():
     docs = []
-    for i, (dish, cat, portions, minutes, ings) in enumerate(SHEETS):
-        prod = PRODUCERS[i % 4]
+    for i in range(len(SHEETS) + 6):
+        dish, cat, portions, minutes, ings = SHEETS[i % len(SHEETS)]
+        prod = PRODUCERS[(i + i // len(SHEETS)) % 4]
         rnd = random.Random(f"sheet{i}")
         font = rnd.choice(FONTS[prod])
         lines = [(n, q, u, p, r2(q * p)) for n, q, u, p in ings]
@@ -489,7 +490,7 @@ def sheet_docs():
         truth = {"tipo_documento": "escandallo", "escandallo": {
             "plato": dish, "raciones": portions, "coste_total": total, "coste_racion": total / portions,
             "ingredientes": [{"ingrediente": l[0], "coste": l[4]} for l in lines]}}
-        layout = i % 3
+        layout = (i + i // len(SHEETS)) % 3
         if layout == 0:
             # Label block over a ruled table with a unit column and a total row.
             labels = [("Plato", dish), ("Categoría", cat), ("Raciones", str(portions)),
@@ -563,7 +564,7 @@ SOLD = [("Menú del día", 13.50), ("Croquetas de jamón", 9.00), ("Calamares a 
 def till_docs():
     docs = []
     # Figure cards: a back-office report, no table of totals.
-    for i in range(12):
+    for i in range(16):
         prod = PRODUCERS[i % 4]
         rnd = random.Random(f"cards{i}")
         font = rnd.choice(FONTS[prod])
@@ -617,7 +618,7 @@ def till_docs():
         ("Total del día", "Documentos", "Efectivo", "Tarjetas", "Comida", "Cena"),
         ("Importe cobrado", "Nº operaciones", "Cash", "Visa/Mastercard", "Mediodía", "Noche"),
     ]
-    for i in range(12):
+    for i in range(16):
         prod = PRODUCERS[(i + 2) % 4]
         rnd = random.Random(f"cierre{i}")
         font = rnd.choice(FONTS[prod])
@@ -781,7 +782,7 @@ ALLERGEN_WORDS = {"1": "gluten", "3": "huevo", "4": "pescado", "6": "soja", "7":
 
 def menu_docs():
     docs = []
-    for i in range(16):
+    for i in range(20):
         prod = PRODUCERS[i % 4]
         rnd = random.Random(f"carta{i}")
         font = rnd.choice(FONTS[prod])
