@@ -44,7 +44,8 @@ void BM_ExtractTill50Pages(benchmark::State& state) {
 BENCHMARK(BM_ExtractTill50Pages)->Unit(benchmark::kMillisecond);
 
 // Reading time per page: a text PDF's pages and pages read by character recognition (a
-// scanned PDF page and a photo), each document read whole in its reading process.
+// scanned PDF page and a photo), each document read whole in its reading process; the
+// work happens in that process, so the time is the wall clock's.
 void per_page(benchmark::State& state, const std::string& path, double pages) {
   extract_file(state, path);
   state.counters["s_por_pagina"] = benchmark::Counter(
@@ -54,17 +55,17 @@ void per_page(benchmark::State& state, const std::string& path, double pages) {
 void BM_PageOfTextPdf(benchmark::State& state) {
   per_page(state, kData + "bench/carta_10_paginas.pdf", 10);
 }
-BENCHMARK(BM_PageOfTextPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOfTextPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PageOfScannedPdf(benchmark::State& state) {
   per_page(state, kData + "bench/carta_escaneada.pdf", 1);
 }
-BENCHMARK(BM_PageOfScannedPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PageOfScannedPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PhotoOfAMenu(benchmark::State& state) {
   per_page(state, kData + "corpus/menu_alergenos_04_rl_foto.jpg", 1);
 }
-BENCHMARK(BM_PhotoOfAMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhotoOfAMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 std::string menu_text(int lines) {
   std::string t;
