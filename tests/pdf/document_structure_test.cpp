@@ -3,10 +3,16 @@
 // and the doubt a reading carries when its figures do not add up.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <fstream>
+
 #include "pdf/document_rules.hpp"
 #include "pdf/figure_pairs.hpp"
 #include "pdf/line_tables.hpp"
 #include "pdf/menu_rules.hpp"
+#include "pdf/pdf_extractor.hpp"
 #include "pdf/table_builder.hpp"
 
 namespace fondalia::pdf_rules {
@@ -343,6 +349,32 @@ TEST(LayoutText, WordsBecomeLinesWithColumnsApart) {
   words(w, 120, {{"Paella", 50}, {"valenciana", 92}, {"14,50", 400}});
   words(w, 121, {{"€", 432}});  // a little lower, still on the same line
   EXPECT_EQ(layout_text(w), "Carta\nPaella valenciana   14,50 €\n");
+}
+
+}  // namespace
+}  // namespace fondalia
+
+namespace fondalia {
+namespace {
+
+TEST(Photos, BlankOrDamagedPicturesFailWithAReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A white picture has no text to read: the same answer as a scan without text.
+  const QString blank = dir.filePath(QStringLiteral("en_blanco.png"));
+  QImage white(400, 200, QImage::Format_Grayscale8);
+  white.fill(255);
+  ASSERT_TRUE(white.save(blank));
+  const ExtractionOutcome none = PDFExtractor().extract(blank.toStdString());
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.detail(), "PDF vacío o escaneado (sin texto)");
+  // A JPEG cut short after its first bytes is refused with its reason, never a crash.
+  const std::string cut = dir.filePath(QStringLiteral("cortada.jpg")).toStdString();
+  std::ofstream(cut, std::ios::binary)
+      << std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) << std::string(64, '\x5A');
+  const ExtractionOutcome bad = PDFExtractor().extract(cut);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.detail().rfind("Error leyendo PDF: ", 0), 0u) << bad.detail();
 }
 
 }  // namespace
