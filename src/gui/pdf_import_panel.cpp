@@ -141,9 +141,12 @@ PdfImportPanel::~PdfImportPanel() {
 
 void PdfImportPanel::add_pdf() {
   if (reading()) return;
-  const auto chosen = dialogs_.open_files(QStringLiteral("Seleccionar PDFs"),
-                                          {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
-                                           {QStringLiteral("Todos"), QStringLiteral("*.*")}});
+  // Photos of a menu or a ticket are read like scanned pages.
+  const auto chosen = dialogs_.open_files(
+      QStringLiteral("Seleccionar PDFs"),
+      {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
+       {QStringLiteral("Imágenes (fotos o escaneos)"), QStringLiteral("*.jpg *.jpeg *.png")},
+       {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!chosen) return;
   files_ << *chosen;
   rebuild_file_list();
@@ -289,7 +292,7 @@ void PdfImportPanel::finish_reading() {
 
   DatosExtraidos gathered;
   std::vector<ExtractionResult> read;
-  QStringList failed;
+  QStringList failed, doubtful;
   for (std::size_t i = 0; i < batch->outcomes.size(); ++i) {
     ExtractionOutcome& outcome = batch->outcomes[i];
     if (!outcome) {
@@ -299,6 +302,15 @@ void PdfImportPanel::finish_reading() {
       continue;
     }
     ExtractionResult& result = *outcome;
+    // A reading whose figures do not agree with each other is shown to the owner to
+    // check, never taken in silently.
+    const std::string& doubt = result.factura      ? result.factura->dudoso
+                               : result.tpv        ? result.tpv->dudoso
+                               : result.escandallo ? result.escandallo->dudoso
+                                                   : std::string();
+    if (!doubt.empty())
+      doubtful << QStringLiteral("• %1: %2")
+                      .arg(file_name(batch->files[static_cast<int>(i)]), qs(doubt));
     acumular(gathered, result);
     read.push_back(std::move(result));
   }
@@ -375,6 +387,9 @@ void PdfImportPanel::finish_reading() {
             names(changes.escandallos_sin_plato);
   if (!failed.isEmpty())
     text += QStringLiteral("\n\nNo se han podido leer:\n") + failed.join(QLatin1Char('\n'));
+  if (!doubtful.isEmpty())
+    text += QStringLiteral("\n\n⚠️ Comprueba estos documentos (sus cifras no cuadran):\n") +
+            doubtful.join(QLatin1Char('\n'));
   text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
   dialogs_.message(MessageKind::information, QStringLiteral("Extracción completada"), text);
   on_done_(changes.platos_importados);

@@ -62,6 +62,7 @@ Json to_json(const Factura& f) {
     items.push_back(std::move(i));
   }
   j["items"] = std::move(items);
+  if (!f.dudoso.empty()) j["dudoso"] = f.dudoso;
   return j;
 }
 
@@ -73,6 +74,7 @@ Json to_json(const ResumenTpv& t) {
   j["formas_pago"] = named_amounts(t.formas_pago);
   j["platos_vendidos"] = dishes(t.platos_vendidos);
   j["servicios"] = named_amounts(t.servicios);
+  if (!t.dudoso.empty()) j["dudoso"] = t.dudoso;
   return j;
 }
 
@@ -91,6 +93,7 @@ Json to_json(const Escandallo& e) {
   }
   j["ingredientes"] = std::move(ing);
   if (e.coste_total_impreso) j["coste_total_impreso"] = *e.coste_total_impreso;
+  if (!e.dudoso.empty()) j["dudoso"] = e.dudoso;
   return j;
 }
 

@@ -48,6 +48,9 @@ struct Factura {
   double iva = 0.0;
   double total = 0.0;
   std::vector<LineaFactura> items;
+  // Why the figures read do not agree with each other (lines against the base, base and
+  // VAT against the total), in Spanish for the owner; empty when they agree.
+  std::string dudoso;
 };
 
 // Named amounts in the order they were found (payment methods, services).
@@ -60,6 +63,9 @@ struct ResumenTpv {
   ImportesNombrados formas_pago;
   std::vector<PlatoExtraido> platos_vendidos;
   ImportesNombrados servicios;
+  // Why the figures read do not agree (payment methods or services against the total
+  // sales), in Spanish for the owner; empty when they agree.
+  std::string dudoso;
 };
 
 struct IngredienteEscandallo {
@@ -76,6 +82,9 @@ struct Escandallo {
   // The total the sheet prints, only when it differs from the sum of its ingredients by
   // more than a cent (`coste_total` is always the sum).
   std::optional<double> coste_total_impreso;
+  // Why the reading is doubtful (the ingredients do not add up to the printed total), in
+  // Spanish for the owner; empty when the sheet agrees with itself.
+  std::string dudoso;
 };
 
 struct ResumenPrecios {

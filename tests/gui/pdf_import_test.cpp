@@ -65,8 +65,10 @@ TEST_F(PdfImportTest, FilesAreListedInOrderAndCleared) {
   add({"menu_texto.pdf", "factura.pdf", "menu_texto.pdf"});
   ASSERT_FALSE(dialogs->asks.empty());
   EXPECT_EQ(dialogs->asks[0].title, QStringLiteral("Seleccionar PDFs"));
-  ASSERT_EQ(dialogs->asks[0].filters.size(), 2);
+  ASSERT_EQ(dialogs->asks[0].filters.size(), 3);
   EXPECT_EQ(dialogs->asks[0].filters[0].pattern, QStringLiteral("*.pdf"));
+  // Photos and scans are read too.
+  EXPECT_EQ(dialogs->asks[0].filters[1].pattern, QStringLiteral("*.jpg *.jpeg *.png"));
   EXPECT_EQ(file_lines(),
             (QStringList{QStringLiteral("📄 menu_texto.pdf"), QStringLiteral("📄 factura.pdf"),
                          QStringLiteral("📄 menu_texto.pdf")}));
