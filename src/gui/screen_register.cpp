@@ -281,9 +281,10 @@ void RegisterScreen::save() {
   mark_invalid(fecha_entry, !fecha);
   if (!fecha) ++wrong;
   const auto others = [&wrong] {
-    return wrong > 1 ? QStringLiteral(" (revisa también %1 marcados en rojo)")
-                           .arg(count_text(wrong - 1, "otro campo", "otros campos"))
-                     : QString();
+    return wrong > 1
+               ? QStringLiteral(" (revisa también %1 en rojo)")
+                     .arg(count_text(wrong - 1, "otro campo marcado", "otros campos marcados"))
+               : QString();
   };
   if (first_wrong) {
     show_status(QStringLiteral("⚠️ Valor inválido: %1%2").arg(problem, others()), "danger");

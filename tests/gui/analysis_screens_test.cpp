@@ -258,7 +258,7 @@ TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
   const char* keys[] = {"estrella", "vaca", "puzzle", "perro"};
   for (const char* k : keys)
     EXPECT_NE(named<QWidget>(QStringLiteral("tile_") + QString::fromUtf8(k)), nullptr) << k;
-  EXPECT_NE(label_with_text(QStringLiteral("1 platos")), nullptr);
+  EXPECT_NE(label_with_text(QStringLiteral("1 plato")), nullptr);
   const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("MenuRow"));
   ASSERT_EQ(rows.size(), 4);
   // Whole name in the table, category label and action in the category colour.

@@ -61,7 +61,7 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Datos guardados"));
   EXPECT_EQ(dialogs->messages[0].text,
-            QStringLiteral("Se han anotado 1 platos y todos los datos del restaurante (aún sin "
+            QStringLiteral("Se han anotado 1 plato y todos los datos del restaurante (aún sin "
                            "guardar en archivo).\n\nRevisa los datos antes de analizar."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
   EXPECT_EQ(app->analisis, nullptr);  // saving builds no analysis
