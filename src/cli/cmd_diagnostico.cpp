@@ -79,8 +79,8 @@ int cmd_diagnostico(const Args& args) {
   out << "\n📅 Corto plazo\n";
   out << "  Ingreso diario " << euros(cp.ingreso_diario) << ", coste diario "
       << euros(cp.coste_diario) << ", cash flow mensual " << euros(cp.cash_flow_mensual) << '\n';
-  out << "  Rotación de stock " << fmt_fixed(cp.stock.rotacion, 2) << " (" << cp.stock.eficiencia
-      << ")\n";
+  out << "  Rotación de stock " << fmt_fixed(cp.stock.rotacion, 2) << " veces/año ("
+      << cp.stock.eficiencia << ")\n";
   lista(out, cp.alertas);
 
   out << "\n🔭 Largo plazo\n";

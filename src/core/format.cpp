@@ -103,4 +103,14 @@ double round_to(double value, int decimals) {
   return out;
 }
 
+std::string fmt_cambio_pct(double base, double nuevo) {
+  const double cambio = nuevo - base;
+  const auto signed_text = [](double v, std::string text) {
+    return (v > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
+  };
+  if (!(base >= 1)) return "— (" + signed_text(cambio, fmt_fixed(cambio, 2, true)) + "€)";
+  const double pct = cambio / base * 100;
+  return signed_text(pct, fmt_fixed(pct, 1)) + "%";
+}
+
 }  // namespace fondalia

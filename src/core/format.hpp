@@ -21,4 +21,10 @@ double round_to(double value, int decimals);
 // Integer with optional "," grouping.
 std::string fmt_int(long long value, bool grouped = false);
 
+// How much `nuevo` changes on `base`, in percent with one decimal and its sign ("+15.8%",
+// "-3.0%", "0.0%"). A percentage of a base of zero or less, or under 1 in absolute value,
+// means nothing (0.20€ of profit growing to 30€ would read "+14900.0%"): the text is then "—"
+// with the change itself in euros beside it, "— (+29.80€)".
+std::string fmt_cambio_pct(double base, double nuevo);
+
 }  // namespace fondalia

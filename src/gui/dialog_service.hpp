@@ -29,6 +29,14 @@ class DialogService {
   // A question with the action's own button and "Cancelar"; true when the user takes the
   // action ("Eliminar", "Reemplazar"…). Escape or closing the box cancels.
   virtual bool confirm(const QString& title, const QString& text, const QString& accept_label) = 0;
+  // A question with two ways forward, each named by its own button ("Analizar igualmente" /
+  // "Completar datos"); true for the first. Escape or closing the box takes the second. By
+  // default a confirmation whose cancel is the second way.
+  virtual bool choose(const QString& title, const QString& text, const QString& accept_label,
+                      const QString& other_label) {
+    (void)other_label;
+    return confirm(title, text, accept_label);
+  }
   // "Guardar" / "Descartar" / "Cancelar" about changes not written to a file. Escape or
   // closing the box cancels.
   virtual SaveChoice ask_save_changes(const QString& title, const QString& text) = 0;
@@ -62,6 +70,8 @@ class QtDialogService : public DialogService {
 
   void message(MessageKind kind, const QString& title, const QString& text) override;
   bool confirm(const QString& title, const QString& text, const QString& accept_label) override;
+  bool choose(const QString& title, const QString& text, const QString& accept_label,
+              const QString& other_label) override;
   SaveChoice ask_save_changes(const QString& title, const QString& text) override;
   std::optional<QString> save_file(const QString& title, const QString& proposed_name,
                                    const QList<FileFilter>& filters,

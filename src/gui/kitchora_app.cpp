@@ -17,6 +17,7 @@
 #include "gui/widgets.hpp"
 
 #include "gui/update_banner.hpp"
+#include "gui/wheel_guard.hpp"
 
 #ifndef FONDALIA_SOURCE_ROOT
 #define FONDALIA_SOURCE_ROOT "."
@@ -69,6 +70,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
       clock_(std::move(options.clock)),
       console_(std::move(options.console)) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
+  guard_mouse_wheel(this);
   base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
 
   setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));

@@ -174,7 +174,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       tl->setSpacing(2);
       tl->addWidget(make_label(qs(cat.label), FontStyle{"Segoe UI", 14, true}, qs(cat.color)));
       tl->addWidget(
-          make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY, "text_light"));
+          make_label(count_text(r.count, "plato", "platos"), AppStyles::FONT_BODY, "text_light"));
       tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
                                AppStyles::FONT_SMALL, "text_muted"));
       tiles->addWidget(tile, 1);

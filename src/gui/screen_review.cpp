@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <span>
@@ -15,6 +16,8 @@
 #include "core/config.hpp"
 #include "core/cost_lines.hpp"
 #include "core/format.hpp"
+#include "core/month_gaps.hpp"
+#include "gui/dialog_service.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 
@@ -32,6 +35,96 @@ QLabel* cell(const QString& text, const FontStyle& font, const PaletteColor& col
   return l;
 }
 
+QString platos(std::size_t n) {
+  return n == 1 ? QStringLiteral("1 plato") : QStringLiteral("%1 platos").arg(n);
+}
+
+QString joined(const std::vector<std::string>& names) {
+  QStringList out;
+  for (const std::string& n : names)
+    out << qs(n);
+  return out.join(QStringLiteral(", "));
+}
+
+// "⚠️ Datos por completar": the dishes the analysis would read with a cost or units of 0.
+QWidget* make_gaps_card(const PlatosIncompletos& gaps) {
+  auto* card = new Card(nullptr, QStringLiteral("⚠️ Datos por completar"));
+  card->setObjectName(QStringLiteral("ReviewGaps"));
+  const auto line = [&](const QString& what, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    QLabel* l =
+        make_label(QStringLiteral("%1 (%2): %3").arg(what, platos(names.size()), joined(names)),
+                   AppStyles::FONT_BODY, "warning");
+    l->setObjectName(QStringLiteral("review_gap"));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft);
+    card->body()->addWidget(l);
+  };
+  line(QStringLiteral("Sin coste de materia prima"), gaps.sin_coste);
+  line(QStringLiteral("Sin unidades vendidas"), gaps.sin_unidades);
+  QLabel* hint = make_label(
+      QStringLiteral("El análisis los tomaría como cero: márgenes y ventas que no son reales. "
+                     "Complétalos en «← Editar datos» o importa su escandallo y el resumen del "
+                     "TPV."),
+      AppStyles::FONT_SMALL, "text_muted");
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignLeft);
+  card->body()->addWidget(hint);
+  card->body()->addSpacing(4);
+  return card;
+}
+
+// "🧾 Compras de facturas importadas": each invoice of the last import and what it added to
+// the month's purchases (its taxable base, or its total when it printed no base). None when
+// the import brought no invoice.
+QWidget* make_invoices_card(const Json& extracted, double compras_periodo) {
+  const auto it = extracted.find("facturas");
+  if (it == extracted.end() || !it->is_array() || it->empty()) return nullptr;
+  auto* card = new Card(nullptr, QStringLiteral("🧾 Compras de facturas importadas"));
+  card->setObjectName(QStringLiteral("ReviewInvoices"));
+  double sumado = 0;
+  for (const Json& doc : *it) {
+    const auto f = doc.find("factura");
+    if (f == doc.end() || !f->is_object()) continue;
+    const auto number = [&](const char* key) {
+      const auto v = f->find(key);
+      return v != f->end() && v->is_number() ? v->get<double>() : 0.0;
+    };
+    const auto text = [&](const char* key) {
+      const auto v = f->find(key);
+      return v != f->end() && v->is_string() ? qs(v->get<std::string>()) : QString();
+    };
+    const double base = number("base_imponible");
+    const double importe = base != 0.0 ? base : number("total");
+    QString who = text("proveedor").trimmed();
+    if (who.isEmpty()) who = QStringLiteral("Factura");
+    const QString fecha = text("fecha").trimmed();
+    if (!fecha.isEmpty()) who += QStringLiteral(" (%1)").arg(fecha);
+    QString line;
+    if (importe == 0.0) {
+      line = QStringLiteral("• %1: sin importe legible, no se ha sumado").arg(who);
+    } else {
+      line = QStringLiteral("• %1: %2€%3")
+                 .arg(who, qs(fmt_fixed(importe, 2, true)),
+                      base != 0.0 ? QStringLiteral(" (base imponible)") : QString());
+      sumado += importe;
+    }
+    QLabel* l = make_label(line, AppStyles::FONT_BODY, "text_light");
+    l->setObjectName(QStringLiteral("review_invoice"));
+    l->setAlignment(Qt::AlignLeft);
+    card->body()->addWidget(l);
+  }
+  QLabel* total =
+      make_label(QStringLiteral("Sumado a las compras: %1€ · Compras del periodo: %2€")
+                     .arg(qs(fmt_fixed(sumado, 2, true)), qs(fmt_fixed(compras_periodo, 2, true))),
+                 AppStyles::FONT_BODY, "gold");
+  total->setObjectName(QStringLiteral("review_invoices_total"));
+  total->setAlignment(Qt::AlignLeft);
+  card->body()->addWidget(total);
+  card->body()->addSpacing(4);
+  return card;
+}
+
 // The colour of a dish's raw-material share on the review screen.
 PaletteColor review_pct_color(double pct_coste_mp) {
   if (pct_coste_mp <= 40) return "success";
@@ -42,7 +135,8 @@ PaletteColor review_pct_color(double pct_coste_mp) {
 }  // namespace
 
 ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
-                           bool menu_prices_without_vat)
+                           bool menu_prices_without_vat, const Json* extracted,
+                           DialogService* dialogs)
     : Screen(Frame::scrolling) {
   QVBoxLayout* v = column();
 
@@ -103,7 +197,7 @@ ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
   costs->body()->addSpacing(4);
   v->addWidget(costs);
 
-  auto* menu = new Card(nullptr, QStringLiteral("🍽️ Carta (%1 platos)").arg(d.platos.size()));
+  auto* menu = new Card(nullptr, QStringLiteral("🍽️ Carta (%1)").arg(platos(d.platos.size())));
   if (d.platos.empty()) {
     menu->body()->addWidget(
         make_label(QStringLiteral("No hay platos cargados. Vuelve a la sección de datos."),
@@ -161,13 +255,42 @@ ReviewScreen::ReviewScreen(const DatosRestaurante& d, const Navigation& nav,
   menu->body()->addSpacing(4);
   v->addWidget(menu);
 
+  const PlatosIncompletos gaps = platos_incompletos(d);
+  if (!gaps.vacio()) v->addWidget(make_gaps_card(gaps));
+  if (extracted != nullptr) {
+    if (QWidget* invoices = make_invoices_card(*extracted, d.compras_periodo))
+      v->addWidget(invoices);
+  }
+
   auto* actions = new QHBoxLayout();
   auto* edit = new StyledButton(
       nullptr, QStringLiteral("← Editar datos"),
       [nav] { nav.data_input(QStringLiteral("manual")); }, "secondary", 160);
   edit->setObjectName(QStringLiteral("review_edit"));
-  auto* launch = new StyledButton(
-      nullptr, QStringLiteral("🚀 Lanzar Análisis →"), [nav] { nav.run_analysis(); }, "gold", 200);
+  // Dishes read as zeros would give margins and sales that are not real: the owner chooses.
+  const auto launch_analysis = [nav, dialogs, gaps] {
+    if (dialogs != nullptr && !gaps.vacio()) {
+      QStringList what;
+      if (!gaps.sin_coste.empty())
+        what << QStringLiteral("%1 sin coste de materia prima").arg(platos(gaps.sin_coste.size()));
+      if (!gaps.sin_unidades.empty())
+        what << QStringLiteral("%1 sin unidades vendidas").arg(platos(gaps.sin_unidades.size()));
+      const bool anyway = dialogs->choose(
+          QStringLiteral("Datos incompletos"),
+          QStringLiteral("La carta tiene %1. El análisis los tomará como cero y sus márgenes y "
+                         "ventas no serán reales.\n\n¿Analizar igualmente o completar antes los "
+                         "datos?")
+              .arg(what.join(QStringLiteral(" y "))),
+          QStringLiteral("Analizar igualmente"), QStringLiteral("Completar datos"));
+      if (!anyway) {
+        nav.data_input(QStringLiteral("manual"));
+        return;
+      }
+    }
+    nav.run_analysis();
+  };
+  auto* launch = new StyledButton(nullptr, QStringLiteral("🚀 Lanzar Análisis →"), launch_analysis,
+                                  "gold", 200);
   launch->setObjectName(QStringLiteral("review_launch"));
   actions->addWidget(edit);
   actions->addStretch(1);

@@ -46,7 +46,8 @@ void KitchoraApp::_show_data_input(const QString& mode) {
 void KitchoraApp::_show_review() {
   _clear_main();
   _highlight_nav(QStringLiteral("revision"));
-  mount(new ReviewScreen(datos, navigation(), menu_prices_without_vat_));
+  mount(
+      new ReviewScreen(datos, navigation(), menu_prices_without_vat_, &extracted_data, &dialogs()));
 }
 
 void KitchoraApp::_run_analysis() {
@@ -144,6 +145,7 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
   analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
   components.after_session_load(datos);
   menu_prices_without_vat_ = false;
+  extracted_data = Json::object();  // the documents read belong to the month replaced
   if (announce) {
     dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
                       QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "pdf/menu_sections.hpp"
 #include "pdf/price_parsing.hpp"
 #include "pdf/rule_support.hpp"
 
@@ -430,6 +431,7 @@ std::vector<PlatoExtraido> extract_menu(std::string_view text, const std::vector
     if (!seen.emplace(key, p.precio).second) continue;
     out.push_back(std::move(p));
   }
+  apply_section_categories(text, out);
   return out;
 }
 

@@ -586,7 +586,7 @@ void short_term(ReportDocument& doc, const CortoPlazo& s) {
           {{"Liquidez", s.liquidez_ok ? "✓ Suficiente" : "✗ Insuficiente"}},
           {{"Stock medio", amount(s.stock.stock_medio)}},
           {{"Consumo del periodo", amount(s.stock.consumo_periodo)}},
-          {{"Rotación de stock", fmt_fixed(s.stock.rotacion, 2) + " veces"}},
+          {{"Rotación de stock", fmt_fixed(s.stock.rotacion, 2) + " veces/año"}},
           {{"Días de stock", dias_finitos ? fmt_fixed(s.stock.dias_stock, 1) + " días" : "N/A"}},
           {{"Eficiencia del stock", s.stock.eficiencia}},
       });

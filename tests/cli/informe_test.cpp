@@ -37,6 +37,29 @@ TEST(Cli, InformeOnTheDemoSession) {
   EXPECT_EQ(r.out, dump_json(parsed.value()) + "\n");  // our own layout, round-tripped
 }
 
+// The demo is one month: its stock turns about sixteen times a year and lasts some three
+// weeks (not the nine months a monthly turn read as yearly would give), and the cheesecake
+// is told a price visibly above the one it has.
+TEST(Cli, InformeSpeaksOfTheYearAndOfRealRises) {
+  const auto r = run_cli({"informe", kDemo});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Outcome<Json> parsed = parse_json(r.out.substr(0, r.out.size() - 1));
+  ASSERT_TRUE(parsed.ok()) << parsed.detail();
+  const Json& stock = parsed.value()["corto_plazo"]["stock"];
+  const double consumo = stock["consumo_periodo"].get<double>();
+  const double medio = stock["stock_medio"].get<double>();
+  EXPECT_DOUBLE_EQ(stock["rotacion"].get<double>(), consumo * 12 / medio);
+  EXPECT_NEAR(stock["dias_stock"].get<double>(), 22.6, 0.05);
+  EXPECT_EQ(stock["eficiencia"], "Baja");
+  bool cheesecake = false;
+  for (const Json& line : parsed.value()["menu_engineering"]["recomendaciones"]) {
+    if (line.get<std::string>().find("'Tarta de queso'") == std::string::npos) continue;
+    cheesecake = true;
+    EXPECT_EQ(line, "🔄 VACA 'Tarta de queso': Margen bajo (5.00€). Considerar subir a ~6.60€.");
+  }
+  EXPECT_TRUE(cheesecake);
+}
+
 TEST(Cli, InfinityIsNull) {
   const auto r = run_cli({"informe", temp_file("empty-menu.json", R"({"version": "1.1.0"})")});
   ASSERT_EQ(r.code, 0) << r.err;

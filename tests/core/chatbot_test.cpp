@@ -516,9 +516,9 @@ TEST(ChatbotTopics, BreakEvenStockCustomersLiquidity) {
                                      "",
                                      "Stock medio: 1,000.00€",
                                      "Consumo: 30,000.00€",
-                                     "Rotación: 30.0 veces/año",
-                                     "Días de stock: 12 días",
-                                     "Eficiencia: Buena",
+                                     "Rotación: 360.0 veces/año",
+                                     "Días de stock: 1 días",
+                                     "Eficiencia: Muy alta",
                                      "",
                                      "💡 FIFO siempre. Ideal: rotación 20-50 para perecederos.",
                                  }));
@@ -778,7 +778,7 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
             lines({
                 "📐 CÓMO SE CALCULA LA ROTACIÓN DE STOCK:",
                 "",
-                "Fórmula: Rotación = Consumo del periodo / Stock medio",
+                "Fórmula: Rotación anual = Consumo del mes × 12 / Stock medio",
                 "",
                 "1. Stock medio = (Stock inicial + Stock final) / 2",
                 "   (1,000.00 + 1,000.00) / 2 = 1,000.00€",
@@ -786,12 +786,12 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
                 "2. Consumo = Stock inicial + Compras - Stock final",
                 "   1,000.00 + 30,000.00 - 1,000.00 = 30,000.00€",
                 "",
-                "3. Rotación = 30,000.00 / 1,000.00 = 30.00 veces",
-                "   Días de stock = 365 / 30.00 = 12.2 días",
+                "3. Rotación = 30,000.00 × 12 / 1,000.00 = 360.00 veces/año",
+                "   Días de stock = 365 / 360.00 = 1.0 días",
                 "",
-                "Eficiencia: Buena",
+                "Eficiencia: Muy alta",
                 "",
-                "💡 Referencia: rotación 20-50 para perecederos. FIFO siempre.",
+                "💡 Referencia: rotación 20-50 veces/año para perecederos. FIFO siempre.",
             }));
   EXPECT_EQ(m.bot.chat("cómo se calcula el cash flow"),
             lines({
@@ -818,7 +818,7 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
   m.datos.stock_inicial = m.datos.stock_final = m.datos.compras_periodo = 0;
   m.datos.alquiler = 20000;
   const std::string rot = m.bot.chat("explica el stock");
-  EXPECT_NE(rot.find("\n3. Rotación = 0.00 veces (sin stock medio no hay rotación)\n"
+  EXPECT_NE(rot.find("\n3. Rotación = 0.00 veces/año (sin stock medio no hay rotación)\n"
                      "   Días de stock: inf (el stock no se renueva)\n\nEficiencia: Baja\n"),
             std::string::npos);
   EXPECT_NE(m.bot.chat("explica el flujo de caja").find("= -6,800.00€\nEstado: 🚨 NEGATIVO\n"),

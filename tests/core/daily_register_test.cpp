@@ -1012,7 +1012,9 @@ TEST(RegisterForm, NumberFieldsReadAsEveryNumberFieldOfTheWindow) {
       {"12,50", no, 12.5},
       {"1.234,56", no, 1234.56},
       {"1,234.56", no, 1234.56},
-      {"1.234", no, 1.234},  // one mark alone is the decimal mark
+      {"1.234", 1234, 1234},  // a point before three digits groups thousands
+      {"1.420", 1420, 1420},
+      {"0.5", no, 0.5},
       {"1.234.567", 1234567, 1234567},
       {"1e3", 1000, 1000},
       {"abc", no, no},
