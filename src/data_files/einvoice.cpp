@@ -155,6 +155,14 @@ Outcome<FacturaElectronica> read_facturae(const pugi::xml_node& root) {
     std::vector<IvaPorTipo> list;
     for (const auto& [rate, t] : rates)
       list.push_back(t);
+    // Totals left out by the issuing program are the sums of the taxes by rate.
+    if (f.base_imponible == 0.0 && f.iva == 0.0) {
+      for (const IvaPorTipo& t : list) {
+        f.base_imponible += t.base;
+        f.iva += t.cuota;
+      }
+      if (f.total == 0.0) f.total = f.base_imponible + f.iva;
+    }
     f.iva_por_tipo = std::move(list);
   }
   // A corrective invoice writes its amounts with their own sign.

@@ -169,6 +169,29 @@ TEST(EInvoice, NamespacesAndPrefixesDoNotMatter) {
   }
 }
 
+TEST(EInvoice, FacturaeWithoutTotalsTakesThemFromItsTaxes) {
+  const char* xml =
+      "<fe:Facturae xmlns:fe='http://www.facturae.es/Facturae/2014/v3.2.1/Facturae'><Parties>"
+      "<SellerParty><TaxIdentification><TaxIdentificationNumber>B33111222</TaxIdentificationNumber>"
+      "</TaxIdentification><LegalEntity><CorporateName>Pan de Cea</CorporateName></LegalEntity>"
+      "</SellerParty></Parties><Invoices><Invoice><InvoiceHeader><InvoiceNumber>9</InvoiceNumber>"
+      "</InvoiceHeader><InvoiceIssueData><IssueDate>2026-03-31</IssueDate></InvoiceIssueData>"
+      "<TaxesOutputs><Tax><TaxRate>4.00</TaxRate><TaxableBase><TotalAmount>80.00</TotalAmount>"
+      "</TaxableBase><TaxAmount><TotalAmount>3.20</TotalAmount></TaxAmount></Tax></TaxesOutputs>"
+      "</Invoice></Invoices></fe:Facturae>";
+  const Outcome<FacturaElectronica> f = read_einvoice(xml);
+  ASSERT_TRUE(f.ok()) << f.detail();
+  EXPECT_EQ(f->factura.base_imponible, 80.0);
+  EXPECT_EQ(f->factura.iva, 3.2);
+  EXPECT_EQ(f->factura.total, 83.2);
+  EXPECT_EQ(f->factura.fecha, "31/03/2026");
+
+  // An invoice file with no invoice in it is not an invoice.
+  const Outcome<FacturaElectronica> empty =
+      read_einvoice("<Facturae><Parties/><Invoices/></Facturae>");
+  EXPECT_EQ(empty.detail(), "La factura electrónica no contiene ninguna factura");
+}
+
 TEST(HostileFiles, AreRefusedWithTheirReason) {
   const std::tuple<const char*, FailureKind, const char*> cases[] = {
       {"hostiles/billion_laughs.xml", FailureKind::unreadable,
