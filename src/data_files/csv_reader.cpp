@@ -59,7 +59,15 @@ char detect_separator(std::string_view text) {
 }
 
 Outcome<Sheet> parse_csv(std::string_view text) {
-  const char sep = detect_separator(text);
+  // Spreadsheets may name the separator on a first line of its own ("sep=;").
+  char sep = 0;
+  if (text.size() >= 5 && (text.substr(0, 4) == "sep=" || text.substr(0, 4) == "SEP=") &&
+      (text.size() == 5 || text[5] == '\n' || text[5] == '\r')) {
+    sep = text[4];
+    const auto eol = text.find('\n');
+    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+  }
+  if (sep == 0) sep = detect_separator(text);
   Sheet sheet;
   SheetRow row;
   std::string field;

@@ -169,7 +169,7 @@ void classify_header_cell(const std::string& text, int column, ColumnMapping& m)
     return take(m.amount, column);
   if (has_any(w, {"iva", "i v a", "impuesto", "impuestos"})) {
     // A VAT amount in euros is neither the rate nor the takings.
-    if (has_any(w, {"cuota", "importe", "€", "eur"})) return;
+    if (has_any(w, {"cuota", "importe", "total", "€", "eur"})) return;
     return take(m.vat, column);
   }
   if (has_any(w, {"pvp", "p v p", "precio", "precio medio", "unitario", "p unit", "pu"}))

@@ -53,6 +53,15 @@ TEST(Csv, QuotedFieldsKeepSeparatorsQuotesAndLineBreaks) {
   EXPECT_EQ(texts(*s), expected);
 }
 
+TEST(Csv, ASeparatorLineNamesTheSeparator) {
+  // Spreadsheet programs write it so that another locale opens the file right.
+  const Outcome<Sheet> s = parse_csv("sep=,\r\nArtículo,Importe\r\nCaña;doble,3\r\n");
+  ASSERT_TRUE(s.ok());
+  const std::vector<std::vector<std::string>> expected = {{"Artículo", "Importe"},
+                                                          {"Caña;doble", "3"}};
+  EXPECT_EQ(texts(*s), expected);
+}
+
 TEST(Csv, BlankLinesAreSkippedAndShortRowsKeepTheirCells) {
   const Outcome<Sheet> s = parse_csv("a;b;c\n\n;;\nx;y\n");
   ASSERT_TRUE(s.ok());

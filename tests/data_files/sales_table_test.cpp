@@ -58,6 +58,7 @@ TEST(SalesHeader, ColumnsAreKnownByTheirWords) {
       {"IVA", Kind::vat},
       {"Tipo IVA", Kind::vat},
       {"Cuota IVA", Kind::none},
+      {"Total IVA", Kind::none},
       {"PVP", Kind::price},
       {"Precio", Kind::price},
       {"Precio medio", Kind::price},
