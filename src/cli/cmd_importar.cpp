@@ -3,8 +3,8 @@
 
 #include "cli/commands.hpp"
 #include "core/data_persistence.hpp"
+#include "data_files/document_reader.hpp"
 #include "pdf/month_import.hpp"
-#include "pdf/pdf_extractor.hpp"
 
 namespace fondalia::cli {
 
@@ -39,13 +39,12 @@ int cmd_importar(const Args& args) {
       return fail_input(loaded.detail());
   }
 
-  const PDFExtractor extractor;
   std::vector<ExtractionResult> read;
   Json documentos = Json::array();
   for (const auto& path : docs) {
     Json d = Json::object();
     d["archivo"] = file_name(path);
-    ExtractionOutcome o = extractor.extract(path);
+    ExtractionOutcome o = data_files::read_document(path);
     if (!o) {
       std::cerr << "Error en " << file_name(path) << ": " << o.detail() << '\n';
       d["error"] = o.detail();
@@ -71,9 +70,11 @@ int cmd_importar(const Args& args) {
 }
 
 FONDALIA_CLI_COMMAND("importar", cmd_importar,
-                     "  importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json\n"
+                     "  importar DOC… [--sesion BASE.json] --salida NUEVA.json\n"
                      "                          Lleva los documentos al mes (platos de la carta,\n"
-                     "                          unidades del TPV, costes de escandallos, compras)\n"
+                     "                          unidades del TPV o de sus ventas en .csv/.xlsx,\n"
+                     "                          costes de escandallos, compras de facturas PDF\n"
+                     "                          o .xml)\n"
                      "                          y guarda la sesión resultante.",
                      41);
 

@@ -109,4 +109,11 @@ std::optional<QStringList> QtDialogService::open_files(const QString& title,
   return paths;
 }
 
+std::optional<ColumnChoice> QtDialogService::choose_columns(const QString& file_name,
+                                                            const QStringList& columns) {
+  ColumnChoiceDialog dialog(file_name, columns, parent_);
+  if (dialog.exec() != QDialog::Accepted || !dialog.complete()) return std::nullopt;
+  return dialog.choice();
+}
+
 }  // namespace fondalia::gui

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "gui/column_choice_dialog.hpp"
+
 class QWidget;
 
 namespace fondalia::gui {
@@ -56,6 +58,14 @@ class DialogService {
     if (!one) return std::nullopt;
     return QStringList{*one};
   }
+  // Which columns of a sales export are the item, the units and the amount, asked when its
+  // header is not recognised; nothing when the owner cancels (and by default).
+  virtual std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                                     const QStringList& columns) {
+    (void)file_name;
+    (void)columns;
+    return std::nullopt;
+  }
 };
 
 // Where file dialogs open: the user's documents folder, or the home folder when there is
@@ -79,6 +89,8 @@ class QtDialogService : public DialogService {
   std::optional<QString> open_file(const QString& title, const QList<FileFilter>& filters) override;
   std::optional<QStringList> open_files(const QString& title,
                                         const QList<FileFilter>& filters) override;
+  std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                             const QStringList& columns) override;
 
  private:
   QWidget* parent_;

@@ -14,13 +14,13 @@
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "core/typed_number.hpp"
+#include "data_files/document_reader.hpp"
 #include "gui/extra_data_fields.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 #include "pdf/month_import.hpp"
-#include "pdf/pdf_extractor.hpp"
 
 namespace fondalia::gui {
 
@@ -28,6 +28,7 @@ namespace fondalia::gui {
 // stops early when `cancel` is set; the window reads them once the worker has ended.
 struct ReadingBatch {
   QStringList files;
+  data_files::ColumnMappingStore column_choices;  // the worker's own copy
   std::atomic<bool> cancel{false};
   std::vector<ExtractionOutcome> outcomes;
 };
@@ -53,6 +54,8 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
       dialogs_(dialogs),
       extracted_data_(extracted_data),
       on_done_(std::move(on_done)) {
+  // A damaged choices file only means the owner is asked again.
+  (void)column_choices_.load();
   QVBoxLayout* v = make_data_content(this);
   QLabel* intro = make_label(
       QStringLiteral("Sube documentos PDF de tu restaurante. La IA extraerá los datos "
@@ -144,12 +147,46 @@ void PdfImportPanel::add_pdf() {
   // Photos of a menu or a ticket are read like scanned pages.
   const auto chosen = dialogs_.open_files(
       QStringLiteral("Seleccionar PDFs"),
-      {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
+      {{QStringLiteral("Documentos (PDF, ventas, facturas electrónicas, fotos)"),
+        QStringLiteral("*.pdf *.PDF *.csv *.CSV *.txt *.xlsx *.XLSX *.xml *.XML *.jpg *.jpeg *.png "
+                       "*.JPG *.PNG")},
+       {QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
        {QStringLiteral("Imágenes (fotos o escaneos)"), QStringLiteral("*.jpg *.jpeg *.png")},
+       {QStringLiteral("Ventas del TPV (CSV, XLSX)"), QStringLiteral("*.csv *.txt *.xlsx")},
+       {QStringLiteral("Facturas electrónicas (XML)"), QStringLiteral("*.xml *.xsig")},
        {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!chosen) return;
+  for (const QString& path : *chosen)
+    ask_columns_of(path);
   files_ << *chosen;
   rebuild_file_list();
+}
+
+void PdfImportPanel::use_column_choices(const std::string& path) {
+  column_choices_ = data_files::ColumnMappingStore(path);
+  (void)column_choices_.load();
+}
+
+void PdfImportPanel::ask_columns_of(const QString& path) {
+  const auto kind = data_files::file_kind(path.toStdString());
+  if (kind != data_files::FileKind::csv && kind != data_files::FileKind::xlsx) return;
+  const auto unknown = data_files::unknown_header(path.toStdString(), &column_choices_);
+  if (!unknown) return;
+  QStringList columns;
+  for (const std::string& c : unknown->columns)
+    columns << qs(c);
+  const std::optional<ColumnChoice> choice = dialogs_.choose_columns(file_name(path), columns);
+  // Without a choice the file stays on the list and its reading says why it failed.
+  if (!choice) return;
+  data_files::ColumnMapping m;
+  m.item = choice->item;
+  m.units = choice->units;
+  m.amount = choice->amount;
+  if (const Status kept = column_choices_.remember(unknown->signature, m); !kept)
+    dialogs_.message(MessageKind::warning, QStringLiteral("Columnas de ventas"),
+                     QStringLiteral("Se usarán las columnas elegidas, pero no se han podido "
+                                    "recordar para la próxima vez:\n%1")
+                         .arg(qs(kept.detail())));
 }
 
 void PdfImportPanel::clear_pdfs() {
@@ -260,17 +297,20 @@ void PdfImportPanel::extract() {
   if (!check_extra_data()) return;
   auto batch = std::make_shared<ReadingBatch>();
   batch->files = files_;
+  batch->column_choices = column_choices_;
   batch_ = batch;
   set_busy(true);
   show_progress(0);
   // The worker only reads files; everything the window shows or changes happens back on
   // the window's thread through queued calls (dropped if the panel is gone by then).
   worker_ = std::thread([this, batch] {
-    const PDFExtractor extractor;
+    data_files::ReadOptions options;
+    options.columnas = &batch->column_choices;
     for (int i = 0; i < batch->files.size() && !batch->cancel; ++i) {
       QMetaObject::invokeMethod(
           this, [this, i] { show_progress(i); }, Qt::QueuedConnection);
-      batch->outcomes.push_back(extractor.extract(batch->files[i].toStdString(), &batch->cancel));
+      batch->outcomes.push_back(
+          data_files::read_document(batch->files[i].toStdString(), options, &batch->cancel));
     }
     QMetaObject::invokeMethod(
         this, [this] { finish_reading(); }, Qt::QueuedConnection);

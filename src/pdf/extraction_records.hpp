@@ -35,15 +35,32 @@ struct PlatoExtraido {
   std::string categoria = "principal";
 };
 
+// One line of an invoice. Every invoice gives `item` and `importe`; the other fields are
+// set only when the document states them (electronic invoices do), and are written to
+// JSON only when set, after the two above.
 struct LineaFactura {
-  std::string item;
-  double importe = 0.0;
+  std::string item;      // the description as written
+  double importe = 0.0;  // the line's amount without VAT, discounts taken off; negative on a
+                         // credit note
+  std::optional<std::string> codigo{};      // the supplier's article code
+  std::optional<double> cantidad{};         // how many `unidad`; negative on a credit note
+  std::optional<std::string> unidad{};      // "kg", "g", "l", "ml" or "ud"; "" for another unit
+  std::optional<double> precio_unitario{};  // euros per `unidad`, without VAT, before discounts
+  std::optional<double> descuento{};        // euros taken off the line
+  std::optional<double> tipo_iva{};         // the line's VAT rate, in percent (10 for 10 %)
+};
+
+// The tax of one VAT rate on an invoice.
+struct IvaPorTipo {
+  double tipo = 0.0;   // percent
+  double base = 0.0;   // taxable base at that rate
+  double cuota = 0.0;  // VAT at that rate
 };
 
 struct Factura {
   std::string proveedor;  // the issuer's name, when the document tells it apart from the customer's
-  std::string nif;
-  std::string fecha;
+  std::string nif;        // the issuer's tax number
+  std::string fecha;      // as written; electronic invoices give DD/MM/AAAA
   double base_imponible = 0.0;
   double iva = 0.0;
   double total = 0.0;
@@ -51,6 +68,12 @@ struct Factura {
   // Why the figures read do not agree with each other (lines against the base, base and
   // VAT against the total), in Spanish for the owner; empty when they agree.
   std::string dudoso;
+  // Set only when the document states them (electronic invoices), and then written to
+  // JSON after `items`.
+  std::optional<std::string> numero;       // the invoice number, series included
+  std::optional<std::string> nif_cliente;  // the customer's tax number
+  std::optional<std::vector<IvaPorTipo>> iva_por_tipo;
+  std::optional<bool> rectificativa;  // a credit note: its amounts carry a minus sign
 };
 
 // Named amounts in the order they were found (payment methods, services).

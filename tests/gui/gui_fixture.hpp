@@ -54,6 +54,19 @@ class FakeDialogs : public DialogService {
   // queue cancels.
   std::deque<bool> confirmations;
   std::deque<SaveChoice> save_choices;
+  // The sales exports whose columns were asked for (file name, header texts), and the
+  // answers for the next ones, in order; an empty queue cancels.
+  std::vector<std::pair<QString, QStringList>> column_asks;
+  std::deque<ColumnChoice> column_answers;
+
+  std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                             const QStringList& columns) override {
+    column_asks.emplace_back(file_name, columns);
+    if (column_answers.empty()) return std::nullopt;
+    const ColumnChoice c = column_answers.front();
+    column_answers.pop_front();
+    return c;
+  }
 
   bool confirm(const QString& title, const QString& text, const QString& accept_label) override {
     questions.push_back({title, text, accept_label});
