@@ -38,6 +38,13 @@ struct PlatoExtraido {
 struct LineaFactura {
   std::string item;
   double importe = 0.0;
+  // What else the line tells when its table has the column; empty or 0 when it does not.
+  // Kept out of the JSON: the kitchen store reads them to turn a line into a unit price.
+  std::string codigo;            // the supplier's product code
+  std::string cantidad;          // as printed ("5", "1,500", "2 kg")
+  std::string medida;            // a unit column apart from the quantity ("kg", "caja")
+  double precio_unitario = 0.0;  // the printed price of one unit of `cantidad`
+  std::string linea;             // the row as printed, cells joined by two spaces
 };
 
 struct Factura {
@@ -65,6 +72,13 @@ struct ResumenTpv {
 struct IngredienteEscandallo {
   std::string ingrediente;
   double coste = 0.0;
+  // As for invoice lines: read when the sheet has the column, kept out of the JSON.
+  std::string codigo;
+  std::string cantidad;  // gross quantity as printed ("0,150 kg", "2 ud")
+  std::string medida;
+  double precio_unitario = 0.0;  // price per unit of the quantity ("€/kg")
+  std::string merma;             // waste as printed ("10 %"); empty when not told
+  std::string linea;
 };
 
 struct Escandallo {
