@@ -396,8 +396,7 @@ struct KitchenStore::Impl {
   }
 
   static long long dish(sqlite3* db, const std::string& nombre) {
-    std::string clave = clave_nombre(nombre);
-    if (clave.empty()) clave = sin_acentos(nombre);
+    const std::string clave = clave_plato(nombre);
     {
       Statement s(db, "SELECT id FROM platos WHERE clave = ?");
       s.bind(1, clave);
@@ -429,7 +428,7 @@ struct KitchenStore::Impl {
                                      std::optional<std::string> only_key) {
     std::map<std::string, double> pvp_by_key;
     for (const auto& [name, price] : precios)
-      pvp_by_key[clave_nombre(name)] = price;
+      pvp_by_key[clave_plato(name)] = price;
     std::vector<Receta> out;
     std::map<long long, std::size_t> index;
     {
@@ -727,11 +726,14 @@ Outcome<ResultadoImportacion> KitchenStore::importar_escandallo(const Escandallo
       }
       Impl::remember_name(db_, *id, "", l.codigo, l.texto);
       const auto ing = Impl::ingredient(db_, *id);
+      // The printed unit price when the line's cost agrees with it (the cost is rounded to
+      // the cent: 0,120 L × 8,90 prints 1,07); else what the line cost per unit.
       std::optional<double> unit_price;
-      if (l.importe > 0 && batch_qty > 0)
-        unit_price = l.importe / batch_qty;
-      else if (l.precio_unitario > 0)
+      if (l.precio_unitario > 0 &&
+          (l.importe <= 0 || std::fabs(l.precio_unitario * batch_qty - l.importe) <= 0.0051))
         unit_price = l.precio_unitario;
+      else if (l.importe > 0 && batch_qty > 0)
+        unit_price = l.importe / batch_qty;
       if (ing && unit_price && ing->second == unit) {
         Impl::add_price(db_, *id, fecha, "", "", *unit_price, l.linea.empty() ? l.texto : l.linea,
                         *doc);
@@ -870,8 +872,7 @@ Outcome<std::vector<Receta>> KitchenStore::recetas(const PreciosVenta& precios) 
 
 Outcome<std::optional<Receta>> KitchenStore::receta(std::string_view plato,
                                                     const PreciosVenta& precios) {
-  std::string clave = clave_nombre(plato);
-  if (clave.empty()) clave = sin_acentos(plato);
+  const std::string clave = clave_plato(plato);
   return guarded([&]() -> std::optional<Receta> {
     auto list = Impl::recipes(db_, precios, clave);
     if (list.empty()) return std::nullopt;

@@ -158,6 +158,10 @@ std::string sin_acentos(std::string_view texto) {
   return fold(qs(texto)).simplified().toStdString();
 }
 
+std::string clave_plato(std::string_view nombre) {
+  return fold(qs(nombre)).simplified().toStdString();
+}
+
 std::string clave_nombre(std::string_view nombre) {
   QString t = fold(qs(nombre));
   // Measures stuck to their number ("5kg", "1,5l", "6x1l") and codes go with the numbers.

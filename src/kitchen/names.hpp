@@ -22,6 +22,10 @@ double parecido(std::string_view clave_a, std::string_view clave_b);
 // The words of a key.
 std::vector<std::string> palabras(std::string_view clave);
 
+// The key of a dish's name: the owner's own wording, compared without accents, case or
+// extra blanks ("Menú 2" and "MENU 2" are one dish, "Menú 1" another).
+std::string clave_plato(std::string_view nombre);
+
 // The name without accents, in lower case ("Jamón Ibérico" → "jamon iberico"), for
 // comparing what a person typed.
 std::string sin_acentos(std::string_view texto);

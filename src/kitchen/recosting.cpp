@@ -9,8 +9,7 @@ namespace fondalia::kitchen {
 namespace {
 
 std::string dish_key(const std::string& nombre) {
-  std::string k = clave_nombre(nombre);
-  return k.empty() ? sin_acentos(nombre) : k;
+  return clave_plato(nombre);
 }
 
 }  // namespace

@@ -308,6 +308,18 @@ TEST_F(Store, TheRecipeEditorCostsWithCurrentPrices) {
   EXPECT_FALSE(store_->poner_linea_receta("Arroz negro", sepia, 0, Unidad::kg).ok());
 }
 
+TEST_F(Store, DishesAreKeptApartByTheirOwnWording) {
+  const auto rice = store_->crear_ingrediente("Arroz bomba", Unidad::kg, 0);
+  ASSERT_TRUE(store_->poner_linea_receta("Menú 1", *rice, 0.1, Unidad::kg).ok());
+  ASSERT_TRUE(store_->poner_linea_receta("Menú 2", *rice, 0.2, Unidad::kg).ok());
+  ASSERT_TRUE(store_->poner_linea_receta("MENU 2", *rice, 0.3, Unidad::kg).ok());  // the same dish
+  const auto all = store_->recetas();
+  ASSERT_EQ(all->size(), 2u);
+  EXPECT_DOUBLE_EQ((*store_->receta("menu 1"))->lineas[0].cantidad_bruta, 0.1);
+  EXPECT_DOUBLE_EQ((*store_->receta("Menú 2"))->lineas[0].cantidad_bruta, 0.3);
+  EXPECT_FALSE(store_->receta("Menú 3")->has_value());
+}
+
 TEST_F(Store, AlertsNameTheDishesAPriceHits) {
   arroz_negro(*store_);
   ASSERT_TRUE(store_->poner_precio_venta("Arroz negro", 15.50).ok());
