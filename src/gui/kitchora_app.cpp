@@ -70,6 +70,8 @@ KitchoraApp::KitchoraApp(AppOptions options)
       console_(std::move(options.console)) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
+  kitchen_db_path = options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path())
+                                                 : options.kitchen_db;
 
   setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));
   resize(1280, 800);
@@ -234,6 +236,7 @@ void KitchoraApp::build_layout() {
       {"evolucion", [this] { _show_evolution(); }},
       {"ia", [this] { _show_predictions(); }},
       {"registro", [this] { _show_register(); }},
+      {"cocina", [this] { _show_kitchen(); }},
       {"chatbot", [this] { _show_chatbot(); }},
       {"guardar", [this] { _show_save_load(); }},
       {"acerca", [this] { _show_about(); }},
