@@ -151,10 +151,12 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   pending_title_ = wrapped(make_label(QString(), AppStyles::FONT_SMALL, "text_muted"));
   pending_card->body()->addWidget(pending_title_);
   pending_ =
-      make_table({QStringLiteral("Fecha"), QStringLiteral("Proveedor"), QStringLiteral("Línea"),
-                  QStringLiteral("Importe"), QStringLiteral("Motivo"), QStringLiteral("Parece"),
-                  QStringLiteral("Acción")});
+      // The answers first: a long line must not push its buttons out of sight.
+      make_table({QStringLiteral("Acción"), QStringLiteral("Fecha"), QStringLiteral("Proveedor"),
+                  QStringLiteral("Línea"), QStringLiteral("Importe"), QStringLiteral("Motivo"),
+                  QStringLiteral("Parece")});
   pending_->setObjectName(QStringLiteral("KitchenPending"));
+  pending_->verticalHeader()->setDefaultSectionSize(48);  // room for the answer buttons
   pending_card->body()->addWidget(pending_);
   v->addWidget(pending_card);
 
@@ -199,6 +201,9 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
     names.insert(qs(p.nombre));
   for (const QString& n : names)
     dishes_->addItem(n);
+  // Open on a dish that has a recipe, when one has.
+  if (auto recipes = store_->recetas(); recipes.ok() && !recipes->empty())
+    dishes_->setCurrentText(qs(recipes->front().plato));
   connect(dishes_, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { show_recipe(t); });
   rec_card->body()->addWidget(dishes_, 0, Qt::AlignLeft);
@@ -206,6 +211,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
                         QStringLiteral("Neta"), QStringLiteral("Precio"), QStringLiteral("Coste"),
                         QString()});
   recipe_->setObjectName(QStringLiteral("KitchenRecipe"));
+  recipe_->verticalHeader()->setDefaultSectionSize(46);
   rec_card->body()->addWidget(recipe_);
   cost_ = wrapped(make_label(QString(), AppStyles::FONT_HEADING, "text_white"));
   cost_->setObjectName(QStringLiteral("KitchenCost"));
@@ -268,12 +274,12 @@ void KitchenScreen::fill_pending() {
   pending_->setRowCount(static_cast<int>(pending_lines_.size()));
   for (int r = 0; r < static_cast<int>(pending_lines_.size()); ++r) {
     const LineaPendiente& l = pending_lines_[r];
-    set_text(pending_, r, 0, qs(fecha_texto(l.fecha)));
-    set_text(pending_, r, 1, qs(l.proveedor));
-    set_text(pending_, r, 2, qs(l.linea.empty() ? l.texto : l.linea));
-    set_text(pending_, r, 3, money(l.importe), true);
-    set_text(pending_, r, 4, qs(l.motivo));
-    set_text(pending_, r, 5, qs(l.sugerido));
+    set_text(pending_, r, 1, qs(fecha_texto(l.fecha)));
+    set_text(pending_, r, 2, qs(l.proveedor));
+    set_text(pending_, r, 3, qs(l.linea.empty() ? l.texto : l.linea));
+    set_text(pending_, r, 4, money(l.importe), true);
+    set_text(pending_, r, 5, qs(l.motivo));
+    set_text(pending_, r, 6, qs(l.sugerido));
     auto* actions = new QWidget();
     auto* h = new QHBoxLayout(actions);
     h->setContentsMargins(2, 2, 2, 2);
@@ -291,7 +297,7 @@ void KitchenScreen::fill_pending() {
         nullptr, QStringLiteral("Omitir"),
         [this, r] { resolve_pending(r, QStringLiteral("omitir")); }, QStringLiteral("secondary"),
         80));
-    pending_->setCellWidget(r, 6, actions);
+    pending_->setCellWidget(r, 0, actions);
   }
   pending_->resizeColumnsToContents();
 }
