@@ -72,6 +72,8 @@ KitchoraApp::KitchoraApp(AppOptions options)
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   guard_mouse_wheel(this);
   base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
+  kitchen_db_path = options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path())
+                                                 : options.kitchen_db;
 
   setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));
   resize(1280, 800);
@@ -236,6 +238,7 @@ void KitchoraApp::build_layout() {
       {"evolucion", [this] { _show_evolution(); }},
       {"ia", [this] { _show_predictions(); }},
       {"registro", [this] { _show_register(); }},
+      {"cocina", [this] { _show_kitchen(); }},
       {"chatbot", [this] { _show_chatbot(); }},
       {"guardar", [this] { _show_save_load(); }},
       {"acerca", [this] { _show_about(); }},

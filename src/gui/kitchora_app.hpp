@@ -25,6 +25,7 @@
 #include "gui/dialog_service.hpp"
 #include "gui/month_history_row.hpp"
 #include "gui/screen.hpp"
+#include "kitchen/kitchen_store.hpp"
 
 class QCloseEvent;
 class QPushButton;
@@ -48,6 +49,7 @@ inline constexpr NavItem NAV_ITEMS[] = {
     {"evolucion", "📈  Evolución"},
     {"ia", "🤖  IA Predictiva"},
     {"registro", "📅  Registro Diario"},
+    {"cocina", "🧺  Cocina"},
     {"chatbot", "💬  Asistente"},
     {"guardar", "💾  Guardar/Cargar"},
     {"acerca", "ℹ️  Acerca de"},
@@ -67,6 +69,8 @@ struct AppOptions {
   QString register_dir = {};
   // Folder of the history of analysed months. Empty: "meses" beside the register's folder.
   QString month_dir = {};
+  // The kitchen database (ingredients, prices, recipes). Empty: ~/.fondalia/cocina.sqlite.
+  QString kitchen_db = {};
   // Lines for the terminal the program was started from (a damaged month file, a failed
   // update step). The program's main() writes them to standard error; empty: dropped.
   std::function<void(const std::string&)> console = {};
@@ -99,6 +103,11 @@ class KitchoraApp : public QMainWindow {
   // month files found in it so far, to be shown on the evolution screen.
   std::unique_ptr<MonthArchive> month_archive;
   QStringList month_archive_warnings;
+  // The kitchen database, opened on the first visit to the kitchen screen; the reason when
+  // it could not be opened.
+  std::unique_ptr<kitchen::KitchenStore> kitchen_store;
+  QString kitchen_error;
+  QString kitchen_db_path;
   // What the last document import extracted, by kind of document.
   Json extracted_data = Json::object();
 
@@ -116,6 +125,7 @@ class KitchoraApp : public QMainWindow {
   void _show_evolution();
   void _show_predictions();
   void _show_register();
+  void _show_kitchen();
   void _show_chatbot();
   void _show_save_load();
   void _show_about();
@@ -171,6 +181,10 @@ class KitchoraApp : public QMainWindow {
   void place(Screen* screen);
   Navigation navigation();
   void open_month_archive(const AppOptions& options);
+  // The kitchen store, opened when needed; with `create` false only a database that
+  // already exists is opened (the analysis screen never creates one).
+  kitchen::KitchenStore* open_kitchen(bool create);
+  void _add_kitchen_alerts(Screen* analysis_screen);
   MonthHistoryAccess month_history_access();
   // Applies a parsed session file; on failure shows the error and leaves datos as it was.
   bool load_session_from(const QString& path, bool announce);

@@ -70,9 +70,10 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  mount(new AnalysisScreen(datos, *analisis,
-                           ReportExport(datos, analisis.get(), dialogs(), clock_, base_dir),
-                           month_history_access()));
+  auto* shown = mount(new AnalysisScreen(datos, *analisis,
+                                         ReportExport(datos, analisis.get(), dialogs(), clock_, base_dir),
+                                         month_history_access()));
+  _add_kitchen_alerts(shown);
 }
 
 void KitchoraApp::_show_predictions() {

@@ -737,7 +737,11 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
           QStringLiteral(R"(\b(?:vencimiento|irpf|retenci[oó]n|cuota|forma\s+de\s+pago)\b)"), true);
       if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
       const double amount = line_amount(row, lc);
-      if (amount > 0) f.items.push_back({name, amount});
+      if (amount <= 0) continue;
+      LineaFactura line;
+      line.item = name;
+      line.importe = amount;
+      f.items.push_back(std::move(line));
     }
   }
   // Several VAT rates: the first base and VAT lines belong to one rate. When the sums of
@@ -883,7 +887,10 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
       const std::string name = line_name(row, lc);
       if (qs(name).size() <= 1 || !has_letters(name, 1)) continue;
       if (is_summary_line(name) || not_ingredient.match(qs(name)).hasMatch()) continue;
-      e.ingredientes.push_back({name, line_amount(row, lc)});
+      IngredienteEscandallo line;
+      line.ingrediente = name;
+      line.coste = line_amount(row, lc);
+      e.ingredientes.push_back(std::move(line));
     }
   }
   for (const auto& i : e.ingredientes)

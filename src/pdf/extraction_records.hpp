@@ -48,6 +48,13 @@ struct LineaFactura {
   std::optional<double> precio_unitario{};  // euros per `unidad`, without VAT, before discounts
   std::optional<double> descuento{};        // euros taken off the line
   std::optional<double> tipo_iva{};         // the line's VAT rate, in percent (10 for 10 %)
+  // What else a PDF line's table tells, when it has the column; empty or 0 when it does not.
+  // Kept out of the JSON: the kitchen store reads them to turn a line into a unit price.
+  std::string codigo_impreso;    // the supplier's product code, as printed
+  std::string cantidad_impresa;  // as printed ("5", "1,500", "2 kg")
+  std::string medida;            // a unit column apart from the quantity ("kg", "caja")
+  double precio_impreso = 0.0;   // the printed price of one unit of `cantidad_impresa`
+  std::string linea;             // the row as printed, cells joined by two spaces
 };
 
 // The tax of one VAT rate on an invoice.
@@ -94,6 +101,13 @@ struct ResumenTpv {
 struct IngredienteEscandallo {
   std::string ingrediente;
   double coste = 0.0;
+  // As for invoice lines: read when the sheet has the column, kept out of the JSON.
+  std::string codigo;
+  std::string cantidad;  // gross quantity as printed ("0,150 kg", "2 ud")
+  std::string medida;
+  double precio_unitario = 0.0;  // price per unit of the quantity ("€/kg")
+  std::string merma;             // waste as printed ("10 %"); empty when not told
+  std::string linea;
 };
 
 struct Escandallo {

@@ -90,6 +90,38 @@ std::string line_name(const TableRow& row, const TableColumns& cols) {
   return {};
 }
 
+std::string joined_row(const TableRow& row) {
+  std::string out;
+  for (const Cell& c : row) {
+    if (!c) continue;
+    const std::string t = ss(qs(*c).simplified());
+    if (t.empty()) continue;
+    if (!out.empty()) out += "  ";
+    out += t;
+  }
+  return out;
+}
+
+// The columns beyond name and amount that a buyer needs to price one unit.
+template <class Line>
+void fill_line_details(Line& line, const TableRow& row, const TableColumns& cols) {
+  line.codigo = cell_at(row, cols.find(ColumnRole::codigo));
+  line.cantidad = cell_at(row, cols.find(ColumnRole::cantidad));
+  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.precio_unitario = amount_in(row, cols.find(ColumnRole::precio_unitario));
+  line.linea = joined_row(row);
+}
+
+// An invoice line keeps what it printed apart from the typed fields an electronic invoice
+// states, so that a PDF's record is written as before.
+void fill_line_details(LineaFactura& line, const TableRow& row, const TableColumns& cols) {
+  line.codigo_impreso = cell_at(row, cols.find(ColumnRole::codigo));
+  line.cantidad_impresa = cell_at(row, cols.find(ColumnRole::cantidad));
+  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.precio_impreso = amount_in(row, cols.find(ColumnRole::precio_unitario));
+  line.linea = joined_row(row);
+}
+
 bool row_mentions_total(const TableRow& row) {
   static const QRegularExpression rx =
       make_rx(QStringLiteral(R"(\b(?:total(?:es)?|suma|subtotal)\b)"), true);
@@ -196,7 +228,11 @@ std::optional<std::vector<LineaFactura>> invoice_lines_table(const Table& table)
     if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
     const double amount = line_amount(row, *cols);
     if (amount > 0) {
-      out.push_back({name, amount});
+      LineaFactura line;
+      line.item = std::move(name);
+      line.importe = amount;
+      fill_line_details(line, row, *cols);
+      out.push_back(std::move(line));
       after_item = true;
     }
   }
@@ -228,7 +264,12 @@ std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table&
     const std::string name = line_name(row, *cols);
     if (qs(name).size() <= 1 || !has_letters(name, 1)) continue;
     if (is_summary_line(name) || not_ingredient.match(qs(name)).hasMatch()) continue;
-    out.push_back({name, line_amount(row, *cols)});
+    IngredienteEscandallo line;
+    line.ingrediente = name;
+    line.coste = line_amount(row, *cols);
+    fill_line_details(line, row, *cols);
+    line.merma = cell_at(row, cols->find(ColumnRole::merma));
+    out.push_back(std::move(line));
     rows.push_back(r);
   }
   // The sheet's own total chooses the cost column: a header that names the weights after

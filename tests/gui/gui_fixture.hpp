@@ -137,6 +137,7 @@ class GuiTest : public ::testing::Test {
     // Never the user's own register.
     options.register_dir = register_dir.path();
     options.month_dir = month_dir.path();
+    options.kitchen_db = kitchen_dir.path() + QStringLiteral("/cocina.sqlite");
     options.console = [this](const std::string& line) { console_lines.push_back(line); };
     app = std::make_unique<KitchoraApp>(options);
     settle();
@@ -215,6 +216,7 @@ class GuiTest : public ::testing::Test {
 
   QTemporaryDir register_dir;
   QTemporaryDir month_dir;  // never the user's own history of months
+  QTemporaryDir kitchen_dir;  // nor the user's own kitchen
   std::shared_ptr<FakeDialogs> dialogs;
   std::unique_ptr<KitchoraApp> app;
 };

@@ -19,9 +19,9 @@ TEST_F(GuiTest, TitleVersionAndNavigationItemsInOrder) {
   EXPECT_EQ(app->sidebar->maximumWidth(), 240);
   const QStringList expected = {"🏠  Inicio",          "📥  Datos",     "🔍  Revisión",
                                 "📊  Análisis",        "📈  Evolución", "🤖  IA Predictiva",
-                                "📅  Registro Diario", "💬  Asistente", "💾  Guardar/Cargar",
-                                "ℹ️  Acerca de"};
-  ASSERT_EQ(app->nav_buttons.size(), 10u);
+                                "📅  Registro Diario", "🧺  Cocina",    "💬  Asistente",
+                                "💾  Guardar/Cargar",  "ℹ️  Acerca de"};
+  ASSERT_EQ(app->nav_buttons.size(), 11u);
   int i = 0;
   for (const NavItem& item : NAV_ITEMS)
     EXPECT_EQ(app->nav_buttons.at(QString::fromUtf8(item.key))->text(), expected[i++]);
