@@ -143,6 +143,9 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
   // All or nothing: a document that does not fit leaves the current data as they were.
   if (const Status applied = apply_session(datos, *loaded); !applied) return fail(applied.detail());
   saved_month_.mark(datos);
+  // The assistant holds the analysis by pointer: it goes with the analysis it was built
+  // over, and the assistant screen builds a new one over the new analysis.
+  components.chatbot.reset();
   analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
   components.after_session_load(datos);
   menu_prices_without_vat_ = false;
