@@ -201,6 +201,9 @@ class ReportDocument {
       first_page.insert(b.text(),
                         static_cast<int>(layout->blockBoundingRect(b).top() / page_h) + 1);
     }
+    // One edit for all the lines: every change outside an edit lays the whole document out
+    // again, and a long menu makes that layout the slowest part of the report.
+    cursor_.beginEditBlock();
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
       if (!b.blockFormat().boolProperty(kIndexEntry) || !first_page.contains(b.text())) continue;
       QTextCursor c(b);
@@ -211,6 +214,7 @@ class ReportDocument {
       // The entry's own text format: the block's format is the heading's above the first entry.
       c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), c.charFormat());
     }
+    cursor_.endEditBlock();
   }
   void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
 
