@@ -191,8 +191,8 @@ class ReportDocument {
     paragraph(kBodyCustom, {{title, false}}, false, kIndexEntry);
   }
 
-  // Ends every index line with the page its section starts on, flush right.
-  void number_index_entries() {
+  // The page (counted from 1) each section starts on, by title.
+  QHash<QString, int> section_pages() const {
     const double page_h = doc_.pageSize().height();
     QAbstractTextDocumentLayout* layout = doc_.documentLayout();
     QHash<QString, int> first_page;
@@ -201,6 +201,14 @@ class ReportDocument {
       first_page.insert(b.text(),
                         static_cast<int>(layout->blockBoundingRect(b).top() / page_h) + 1);
     }
+    return first_page;
+  }
+
+  // Ends every index line with the page its section starts on (`first_page`), flush right.
+  void number_index_entries(const QHash<QString, int>& first_page) {
+    // One edit for all the lines: every change outside an edit lays the whole document out
+    // again.
+    cursor_.beginEditBlock();
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
       if (!b.blockFormat().boolProperty(kIndexEntry) || !first_page.contains(b.text())) continue;
       QTextCursor c(b);
@@ -211,6 +219,7 @@ class ReportDocument {
       // The entry's own text format: the block's format is the heading's above the first entry.
       c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), c.charFormat());
     }
+    cursor_.endEditBlock();
   }
   void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
 
@@ -701,36 +710,48 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
   writer.setCreator(q(std::string(APP_NAME)));
   const QRectF page = writer.pageLayout().paintRect(QPageLayout::Point);
 
-  ReportDocument doc;
-  doc.document().setPageSize(page.size());
-
+  // The title and the index pages are painted from a document of their own: writing the
+  // page numbers into the index changes the document it is in, and laying out again the
+  // few lines of the front pages costs nothing, where a long menu's body would. The body
+  // keeps an unnumbered copy of the front pages, so that every page of it lies exactly where
+  // it would in one document.
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
-  doc.begin_edit();  // lay the document out once, when it is complete
-  title_page(doc, d, fecha, logo);
   const bool with_evolution = d.historico_mensual.size() >= 2;
-  index_page(doc, with_evolution);
-  executive_summary(doc, d, c, s);
-  cost_structure(doc, d, c);
-  break_even(doc, analisis.punto_muerto());
-  menu_section(doc, analisis.menu_engineering());
-  short_term(doc, s);
-  medium_term(doc, analisis.analisis_medio_plazo());
-  long_term(doc, analisis.analisis_largo_plazo());
-  if (with_evolution) evolution(doc, d.historico_mensual);
-  closing(doc);
-  doc.end_edit();
+  ReportDocument body;
+  body.document().setPageSize(page.size());
+  body.begin_edit();  // lay the document out once, when it is complete
+  title_page(body, d, fecha, logo);
+  index_page(body, with_evolution);
+  executive_summary(body, d, c, s);
+  cost_structure(body, d, c);
+  break_even(body, analisis.punto_muerto());
+  menu_section(body, analisis.menu_engineering());
+  short_term(body, s);
+  medium_term(body, analisis.analisis_medio_plazo());
+  long_term(body, analisis.analisis_largo_plazo());
+  if (with_evolution) evolution(body, d.historico_mensual);
+  closing(body);
+  body.end_edit();
+  body.keep_headings_with_next();
 
-  doc.keep_headings_with_next();
-  doc.number_index_entries();
+  ReportDocument front;
+  front.document().setPageSize(page.size());
+  front.begin_edit();
+  title_page(front, d, fecha, logo);
+  index_page(front, with_evolution);
+  front.end_edit();
+  front.keep_headings_with_next();
+  front.number_index_entries(body.section_pages());
 
   QPainter painter;
   if (!painter.begin(&writer))
     return Failure{FailureKind::failed, "no se pudo iniciar el escritor de PDF"};
   const double scale = writer.resolution() / 72.0;
-  QTextDocument& td = doc.document();
-  const int pages = td.pageCount();
+  const int front_pages = front.document().pageCount();
+  const int pages = body.document().pageCount();
   for (int i = 0; i < pages; ++i) {
+    QTextDocument& td = (i < front_pages ? front : body).document();
     if (i > 0 && !writer.newPage())
       return Failure{FailureKind::failed, "no se pudo añadir una página al PDF"};
     painter.save();

@@ -107,9 +107,15 @@ TEST_F(PdfReport, IndexListsEightSectionsAndTheBodyHasThemAllInOrder) {
 
 // Each index line ends with the page its section starts on.
 TEST_F(PdfReport, IndexGivesThePageOfEverySection) {
-  for (const char* name : {"healthy", "no dishes"}) {
+  // A long menu pushes the later sections many pages on.
+  for (const char* name : {"healthy", "no dishes", "long menu"}) {
     DatosRestaurante d = healthy_month();
     if (std::string(name) == "no dishes") d.platos.clear();
+    if (std::string(name) == "long menu") {
+      for (int i = 0; i < 400; ++i)
+        d.platos.emplace_back("Tapa del día " + std::to_string(i), 4.0 + i % 9, 1.0 + i % 3,
+                              10 + (i * 13) % 90);
+    }
     export_text(d);
     std::istringstream index(pdftotext(path(), 2, 2, true));
     std::string line;
@@ -133,7 +139,7 @@ TEST_F(PdfReport, IndexGivesThePageOfEverySection) {
       ++entries;
     }
     EXPECT_EQ(entries, 8) << name;
-    EXPECT_GE(last_page, 4) << name;
+    EXPECT_GE(last_page, std::string(name) == "long menu" ? 15 : 4) << name;
   }
 }
 
