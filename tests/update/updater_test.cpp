@@ -223,7 +223,9 @@ TEST_F(UpdaterTest, AFailedCheckLeavesTheStoredReplyAsItWas) {
   // The service starts failing: the same client keeps what it knew.
   service->set_releases(Json::array());
   fs::remove(service->root() / "manifest.json");  // the service now answers 500
-  EXPECT_EQ(u.check_for_updates().value("error", ""), "Sin conexión al servidor");
+  EXPECT_EQ(u.check_for_updates().value("error", ""),
+            "El servidor de actualizaciones tiene un problema en este momento (HTTP 500); "
+            "inténtalo más tarde");
   ASSERT_TRUE(u.update_info());
   EXPECT_EQ(u.update_info()->value("version", ""), "1.3.0");
   EXPECT_EQ(u.get_changelog(), "Anterior");
