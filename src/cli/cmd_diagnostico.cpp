@@ -13,7 +13,7 @@ std::string euros(double v) {
   return fmt_fixed(v, 2, true) + "€";
 }
 std::string pct(double v) {
-  return fmt_fixed(v, 1) + "%";
+  return fmt_ratio(v, 1) + "%";
 }
 
 void lista(std::ostringstream& out, const std::vector<std::string>& lineas) {
@@ -59,7 +59,7 @@ int cmd_diagnostico(const Args& args) {
     out << "  " << e->error << '\n';
   } else {
     const PuntoMuerto& p = std::get<PuntoMuerto>(pm);
-    out << "  " << fmt_fixed(p.punto_muerto_unidades, 0, true) << " platos ("
+    out << "  " << fmt_ratio(p.punto_muerto_unidades, 0, true) << " platos ("
         << euros(p.punto_muerto_euros) << "); vendidos " << fmt_int(p.platos_actuales, true)
         << ", margen de seguridad " << pct(p.margen_seguridad_pct) << '\n';
   }
@@ -79,7 +79,7 @@ int cmd_diagnostico(const Args& args) {
   out << "\n📅 Corto plazo\n";
   out << "  Ingreso diario " << euros(cp.ingreso_diario) << ", coste diario "
       << euros(cp.coste_diario) << ", cash flow mensual " << euros(cp.cash_flow_mensual) << '\n';
-  out << "  Rotación de stock " << fmt_fixed(cp.stock.rotacion, 2) << " veces/año ("
+  out << "  Rotación de stock " << fmt_ratio(cp.stock.rotacion, 2) << " veces/año ("
       << cp.stock.eficiencia << ")\n";
   lista(out, cp.alertas);
 

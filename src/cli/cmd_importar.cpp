@@ -39,7 +39,9 @@ int cmd_importar(const Args& args) {
       return fail_input(loaded.detail());
   }
 
+  const DatosRestaurante antes = datos;
   std::vector<ExtractionResult> read;
+  std::vector<std::string> read_names;  // the file of each read document
   Json documentos = Json::array();
   for (const auto& path : docs) {
     Json d = Json::object();
@@ -52,12 +54,26 @@ int cmd_importar(const Args& args) {
       ExtractionResult& r = *o;
       d["tipo_documento"] = std::string(document_kind_name(r.tipo_documento));
       read.push_back(std::move(r));
+      read_names.push_back(file_name(path));
     }
     documentos.push_back(std::move(d));
   }
   if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
 
   const ResumenImportacion resumen = aplicar_documentos(datos, read);
+  if (const Outcome<std::string> checked = checked_session_text(datos, ""); !checked) {
+    // Name the document that brought the figure: the first one whose addition makes the
+    // session unwritable.
+    std::string origin;
+    for (std::size_t n = 1; n <= read.size() && origin.empty(); ++n) {
+      DatosRestaurante partial = antes;
+      (void)aplicar_documentos(partial, {read.begin(), read.begin() + static_cast<long>(n)});
+      if (!checked_session_text(partial, "")) origin = read_names[n - 1];
+    }
+    std::string message = "Error guardando sesión: no se escribe «" + file_name(salida) + "»";
+    if (!origin.empty()) message += " por una cifra del documento «" + origin + "»";
+    return fail_input(message + ": " + checked.detail());
+  }
   if (const Status w = save_session(datos, salida); !w)
     return fail_input("Error guardando sesión: " + w.detail());
 

@@ -11,7 +11,8 @@ int cmd_informe(const Args& args) {
   if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
     return fail_input(loaded.detail());
   const AnalisisFinanciero analisis(datos);
-  print_json(to_json(analisis.generar_informe_completo()));
+  const InformeCompleto informe = analisis.generar_informe_completo();
+  print_json_object(informe_members(informe));
   return kExitOk;
 }
 

@@ -73,11 +73,11 @@ EstructuraCostes AnalisisFinanciero::analisis_costes() const {
   const double ref_mp = REF_MATERIA_PRIMA * 100;
   const double ref_per = REF_PERSONAL * 100;
   if (r.pct_materia_prima > ref_mp * 1.15) {
-    r.alertas.push_back("⚠️ Materia prima (" + fmt_fixed(r.pct_materia_prima, 1) +
+    r.alertas.push_back("⚠️ Materia prima (" + fmt_ratio(r.pct_materia_prima, 1) +
                         "%) por encima del " + fmt_fixed(ref_mp, 0) + "%.");
   }
   if (r.pct_personal > ref_per * 1.15) {
-    r.alertas.push_back("⚠️ Personal (" + fmt_fixed(r.pct_personal, 1) +
+    r.alertas.push_back("⚠️ Personal (" + fmt_ratio(r.pct_personal, 1) +
                         "%) elevado (ref: " + fmt_fixed(ref_per, 0) + "%).");
   }
   if (r.pct_costes_totales > 85) {

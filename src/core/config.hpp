@@ -45,7 +45,10 @@ inline constexpr std::int64_t UPDATE_MAX_UNPACKED_BYTES = std::int64_t{2} * 1024
 
 // The report's logo: larger files or images are left out of the title page.
 inline constexpr std::uintmax_t LOGO_MAX_BYTES = std::uintmax_t{20} * 1024 * 1024;
-inline constexpr long long LOGO_MAX_PIXELS = 40'000'000;
+// A logo of up to 5000 × 5000 pixels (25 million) is decoded; a larger one is refused
+// with this limit in the message, before any pixel is read.
+inline constexpr long long LOGO_MAX_SIDE = 5000;
+inline constexpr long long LOGO_MAX_PIXELS = LOGO_MAX_SIDE * LOGO_MAX_SIDE;
 
 // Reading one PDF document. A document that goes past any of these bounds is refused as
 // too complex instead of holding the program for minutes or gigabytes: the wall-clock

@@ -44,6 +44,13 @@ std::string fmt_int(long long value, bool grouped) {
   return grouped ? group_digits(text) : text;
 }
 
+std::string fmt_ratio(double value, int decimals, bool grouped) {
+  constexpr double kCap = 1e6;
+  if (value > kCap) return "más de " + fmt_fixed(kCap, 0, true);
+  if (value < -kCap) return "menos de -" + fmt_fixed(kCap, 0, true);
+  return fmt_fixed(value, decimals, grouped);
+}
+
 std::string fmt_real_shortest(double value) {
   // Shortest round-trip digits, then laid out like a JSON writer that keeps reals visibly
   // real: positional notation for exponents from -4 to 15, scientific beyond.

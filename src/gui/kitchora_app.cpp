@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/config.hpp"
@@ -103,6 +104,12 @@ KitchoraApp::KitchoraApp(AppOptions options)
   }
   build_layout();
   _show_welcome();
+  if (!options.startup_notice.isEmpty()) {
+    // Shown once the window is up, so the owner sees it over the program it concerns.
+    QTimer::singleShot(0, this, [this, text = options.startup_notice] {
+      dialogs_->message(MessageKind::information, QStringLiteral("Actualización"), text);
+    });
+  }
   if (options.check_updates) {
     check_for_updates_later(this, [this](const Json& reply) {
       BannerEnvironment env;

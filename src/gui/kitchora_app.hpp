@@ -74,6 +74,8 @@ struct AppOptions {
   // Lines for the terminal the program was started from (a damaged month file, a failed
   // update step). The program's main() writes them to standard error; empty: dropped.
   std::function<void(const std::string&)> console = {};
+  // Told to the owner once the window is up (an update cut short and rolled back).
+  QString startup_notice = {};
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,

@@ -58,6 +58,8 @@ QWidget* export_row(const ReportExport& exporter, bool second) {
 AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFinanciero& a,
                                ReportExport exporter, MonthHistoryAccess history)
     : Screen(Frame::scrolling), exporter_(std::move(exporter)) {
+  // Reports are written in the background while this screen is up.
+  exporter_.set_owner(this);
   QVBoxLayout* v = column();
 
   auto* title =

@@ -78,6 +78,16 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const
     notice->setObjectName(QStringLiteral("register_notice"));
     v->addWidget(notice);
   }
+  if (reg.busy_at_open()) {
+    QLabel* busy = wrapped_label(
+        QStringLiteral("⏳ Otro programa está usando el registro diario en este momento; se "
+                       "muestran los días guardados y, al guardar, %1 esperará unos segundos "
+                       "a que lo suelte.")
+            .arg(qs(APP_NAME)),
+        AppStyles::FONT_SMALL, "warning");
+    busy->setObjectName(QStringLiteral("register_busy"));
+    v->addWidget(busy);
+  }
 
   // ── Form ──
   auto* form = new Card(nullptr, QStringLiteral("➕ Registrar día"));

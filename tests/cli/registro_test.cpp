@@ -176,6 +176,15 @@ TEST_F(Registro, RefusedDaysStoreNothing) {
       {{"anotar", "2026-05-13", "--comida", "3", "--personal", "-1e-9"},
        1,
        "⚠️ Valor inválido: el coste de personal no puede ser negativo"},
+      // Amounts no day reaches, which would turn the totals into nonsense.
+      {{"anotar", "2026-05-13", "--comida", "3", "--ingresos", "1e308"},
+       1,
+       "❌ Error: no se guarda el día: «ingresos» debe estar entre 0 y 1.000.000.000 (vale "
+       "1e+308)"},
+      {{"anotar", "2026-05-13", "--comida", "3", "--mp", "2.000.000.000"},
+       1,
+       "❌ Error: no se guarda el día: «costes_mp» debe estar entre 0 y 1.000.000.000 (vale "
+       "2000000000.0)"},
       // Numbers are read before the date is looked at.
       {{"anotar", "", "--comida", "abc"},
        2,

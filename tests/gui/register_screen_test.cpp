@@ -10,8 +10,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
+#include "core/file_lock.hpp"
 #include "gui/screen_register.hpp"
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
@@ -633,6 +635,21 @@ TEST_F(RegisterTest, AnUnreadableRegisterFileIsMentionedOnTheScreen) {
   EXPECT_EQ(notice->text(), QString::fromStdString(app->daily_register->load_issue()->aviso()));
   EXPECT_TRUE(notice->text().contains(
       QString::fromStdString(app->daily_register->load_issue()->apartado_en)));
+}
+
+TEST_F(RegisterTest, ARegisterHeldByAnotherProgramDoesNotDelayTheWindow) {
+  const QString lock = register_dir.path() + QStringLiteral("/registro.json.lock");
+  const Outcome<FileLock> held = FileLock::acquire(lock.toStdString(), {});
+  ASSERT_TRUE(held.ok());
+  const auto start = std::chrono::steady_clock::now();
+  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_NE(app->daily_register, nullptr);
+  show();
+  auto* busy = named<QLabel>(QStringLiteral("register_busy"));
+  ASSERT_NE(busy, nullptr);
+  EXPECT_TRUE(busy->text().contains(QStringLiteral("Otro programa está usando el registro")))
+      << busy->text().toStdString();
 }
 
 TEST_F(RegisterTest, TheWindowStartsWhateverSpecialFileTheRegisterIs) {

@@ -29,6 +29,31 @@ TEST_F(GuiTest, TitleVersionAndNavigationItemsInOrder) {
   EXPECT_EQ(app->current_nav(), QStringLiteral("inicio"));
 }
 
+// An update cut short and rolled back at start is told once, over the window, as news.
+TEST_F(GuiTest, AStartupNoticeIsShownOnceTheWindowIsUp) {
+  app.reset();
+  dialogs = std::make_shared<FakeDialogs>();
+  AppOptions options;
+  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+  options.dialogs = dialogs;
+  options.clock = clock;
+  options.check_updates = false;
+  options.register_dir = register_dir.path();
+  options.month_dir = month_dir.path();
+  options.startup_notice = QStringLiteral(
+      "La última actualización no llegó a terminar; se ha "
+      "vuelto a la versión anterior desde la copia de "
+      "seguridad.");
+  app = std::make_unique<KitchoraApp>(options);
+  EXPECT_TRUE(dialogs->messages.empty()) << "not before the window is up";
+  settle();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+  EXPECT_EQ(dialogs->messages[0].text, options.startup_notice);
+  settle();
+  EXPECT_EQ(dialogs->messages.size(), 1u);
+}
+
 TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
   struct Step {
     const char* key;

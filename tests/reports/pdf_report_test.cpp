@@ -352,6 +352,9 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   // A PNG whose header announces 20,000 × 20,000 pixels (1.6 GB once decoded).
   const std::string huge = dir_.filePath("enorme.png").toStdString();
   std::ofstream(huge, std::ios::binary) << png_header(20000, 20000);
+  // A photo-sized logo of 5800 × 5800 pixels, just past the limit.
+  const std::string photo = dir_.filePath("foto.png").toStdString();
+  std::ofstream(photo, std::ios::binary) << png_header(5800, 5800);
   const std::string dropped = "El logotipo no se ha incluido en el informe: ";
   struct Case {
     std::string logo;
@@ -361,7 +364,12 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   const Case cases[] = {{logo, 1, ""},
                         {dir_.filePath("no-existe.png").toStdString(), 0, ""},
                         {not_an_image, 0, dropped + "no es una imagen válida o está dañada."},
-                        {huge, 0, dropped + "la imagen es demasiado grande."},
+                        {huge, 0,
+                         dropped + "la imagen es demasiado grande (20000 × 20000 píxeles; el "
+                                   "máximo es 25 millones de píxeles, por ejemplo 5000 × 5000)."},
+                        {photo, 0,
+                         dropped + "la imagen es demasiado grande (5800 × 5800 píxeles; el "
+                                   "máximo es 25 millones de píxeles, por ejemplo 5000 × 5000)."},
                         {dir_.path().toStdString(), 0, dropped + "no es un archivo de imagen."},
                         {"", 0, ""}};
   for (const Case& c : cases) {
