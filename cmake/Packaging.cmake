@@ -37,5 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3.0-or-later")
 # Shared libraries are found by dpkg-shlibdeps; the rest is what the programs load at run time
 # (the Qt platform plugins and the fonts the window and the reports draw with).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-noto-color-emoji")
+# The Spanish character-recognition data reads scanned pages and photos of documents.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-dejavu-core, fonts-noto-color-emoji, tesseract-ocr-spa")
 include(CPack)
