@@ -329,26 +329,31 @@ class ReportDocument {
     const int header_rows = header != nullptr ? 1 : 0;
     QTextTable* t = cursor_.insertTable(static_cast<int>(end - first) + header_rows, n_cols, tf);
 
+    // The formats every cell shares are made once per piece: a long menu has thousands of cells.
+    QTextTableCellFormat cell_base;
+    cell_base.setTopPadding(look.padding);
+    cell_base.setBottomPadding(look.padding);
+    cell_base.setLeftPadding(6);
+    cell_base.setRightPadding(6);
+    cell_base.setBorder(0.5);
+    cell_base.setBorderBrush(ink("print_rule"));
+    cell_base.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    if (look.middle) cell_base.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    const std::array<QFont, 2> fonts = {font(look.font_size, false), font(look.font_size, true)};
+    std::vector<QTextBlockFormat> column_blocks(static_cast<std::size_t>(n_cols));
+    for (std::size_t c = 0; c < column_blocks.size(); ++c)
+      column_blocks[c].setAlignment(look.align[c]);
+
     auto fill = [&](int r, int c, const std::string& text, bool bold, const QColor& fg,
                     const QColor& bg) {
       QTextTableCell cell = t->cellAt(r, c);
-      QTextTableCellFormat cf;
-      cf.setTopPadding(look.padding);
-      cf.setBottomPadding(look.padding);
-      cf.setLeftPadding(6);
-      cf.setRightPadding(6);
+      QTextTableCellFormat cf = cell_base;
       cf.setBackground(bg);
-      cf.setBorder(0.5);
-      cf.setBorderBrush(ink("print_rule"));
-      cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-      if (look.middle) cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
       cell.setFormat(cf);
       QTextCursor cc = cell.firstCursorPosition();
-      QTextBlockFormat bf;
-      bf.setAlignment(look.align[static_cast<std::size_t>(c)]);
-      cc.setBlockFormat(bf);
+      cc.setBlockFormat(column_blocks[static_cast<std::size_t>(c)]);
       QTextCharFormat tcf;
-      tcf.setFont(font(look.font_size, bold));
+      tcf.setFont(fonts[bold ? 1 : 0]);
       tcf.setForeground(fg);
       cc.insertText(q(clean(text)), tcf);
     };
@@ -356,6 +361,7 @@ class ReportDocument {
       for (int c = 0; c < n_cols; ++c)
         fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, ink("print_title"));
     }
+    const QColor text_ink = ink("print_text");
     for (std::size_t r = first; r < end; ++r) {
       const Row& row = rows[r];
       QColor bg = (look.zebra && r % 2 == 1) ? ink("print_zebra") : QColor(Qt::white);
@@ -364,7 +370,7 @@ class ReportDocument {
         const bool bold = row.look.bold_all || (c == 0 && row.look.bold_first);
         const std::string& text =
             static_cast<std::size_t>(c) < row.cells.size() ? row.cells[c] : std::string();
-        fill(static_cast<int>(r - first) + header_rows, c, text, bold, ink("print_text"), bg);
+        fill(static_cast<int>(r - first) + header_rows, c, text, bold, text_ink, bg);
       }
     }
     cursor_.movePosition(QTextCursor::End);
