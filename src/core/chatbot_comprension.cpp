@@ -1514,6 +1514,8 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       c.tema = Tema::whatif_fuera_rango;
       return c;
     }
+    // NOLINTBEGIN(bugprone-branch-clone): the same lever is reached by cues of different
+    // strength, tried in this order; merging the branches would change which cue wins.
     if (personal) {
       c.palanca = Palanca::personal;
     } else if (clientes && !q.alguna({"precio*", "preu*"})) {
@@ -1535,6 +1537,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     } else {
       c.palanca = Palanca::escenario;
     }
+    // NOLINTEND(bugprone-branch-clone)
     if (c.palanca == Palanca::precios && !porcentaje && (euros || centimos))
       c.euros_por_plato = euros ? *euros : *centimos;
     if (c.palanca != Palanca::escenario && !c.porcentaje) c.porcentaje = 10;

@@ -112,7 +112,7 @@ double round_to(double value, int decimals) {
 
 std::string fmt_cambio_pct(double base, double nuevo) {
   const double cambio = nuevo - base;
-  const auto signed_text = [](double v, std::string text) {
+  const auto signed_text = [](double v, const std::string& text) {
     return (v > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
   };
   if (!(base >= 1)) return "— (" + signed_text(cambio, fmt_fixed(cambio, 2, true)) + "€)";

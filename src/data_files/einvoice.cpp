@@ -35,7 +35,7 @@ std::string spanish_date(const std::string& iso) {
 
 // A Spanish VAT number written with its country prefix ("ESB12345678") as the tax number
 // printed on Spanish invoices ("B12345678").
-std::string spanish_tax_number(std::string id) {
+std::string spanish_tax_number(const std::string& id) {
   std::string out;
   for (char c : id)
     if (c != ' ' && c != '-' && c != '.') out += c;
@@ -62,7 +62,7 @@ void set_quantity(LineaFactura& l, std::optional<double> quantity, std::string_v
 
 std::string facturae_party_name(const pugi::xml_node& party) {
   if (const auto legal = child(party, "LegalEntity")) {
-    const std::string name = text_of(child(legal, "CorporateName"));
+    std::string name = text_of(child(legal, "CorporateName"));
     if (!name.empty()) return name;
     return text_of(child(legal, "TradeName"));
   }
@@ -153,6 +153,7 @@ Outcome<FacturaElectronica> read_facturae(const pugi::xml_node& root) {
   }
   if (!rates.empty()) {
     std::vector<IvaPorTipo> list;
+    list.reserve(rates.size());
     for (const auto& [rate, t] : rates)
       list.push_back(t);
     // Totals left out by the issuing program are the sums of the taxes by rate.
@@ -183,7 +184,7 @@ std::string ubl_party_tax_number(const pugi::xml_node& party) {
 
 std::string ubl_party_name(const pugi::xml_node& party) {
   for (const char* p : {"PartyLegalEntity/RegistrationName", "PartyName/Name"}) {
-    const std::string n = text_of(path(party, p));
+    std::string n = text_of(path(party, p));
     if (!n.empty()) return n;
   }
   return {};

@@ -94,12 +94,9 @@ std::string bare_number(std::string_view text, bool* negative) {
     } else if (c == '-' || c == '+') {
       if (c == '-') *negative = !*negative;
       if (!s.empty() && i + 1 != v.size()) return {};  // a sign inside the number
-    } else if (c == ' ' || c == '%' || c == '\'') {
-      continue;
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      continue;  // "€", no-break and thin spaces
-    } else if (c == 'E' || c == 'U' || c == 'R' || c == 'e' || c == 'u' || c == 'r') {
-      continue;  // "EUR"
+    } else if (c == ' ' || c == '%' || c == '\'' || static_cast<unsigned char>(c) >= 0x80 ||
+               c == 'E' || c == 'U' || c == 'R' || c == 'e' || c == 'u' || c == 'r') {
+      continue;  // spaces (no-break and thin ones too), "%", "€" and "EUR" around the figure
     } else {
       return {};
     }

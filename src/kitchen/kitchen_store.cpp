@@ -781,7 +781,7 @@ Outcome<std::vector<Ingrediente>> KitchenStore::ingredientes() {
       names.bind(1, i.id);
       std::set<std::string> seen;
       while (names.step()) {
-        for (std::string n : {names.text(0), names.text(1)}) {
+        for (const std::string& n : {names.text(0), names.text(1)}) {
           if (!n.empty() && n != i.nombre && seen.insert(n).second) i.nombres.push_back(n);
         }
       }

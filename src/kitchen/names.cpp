@@ -178,8 +178,7 @@ std::string clave_nombre(std::string_view nombre) {
   }
   const QStringList raw = t.split(non_word, Qt::SkipEmptyParts);
   std::set<QString> words;
-  for (const QString& r : raw) {
-    QString w = r;
+  for (const QString& w : raw) {
     const auto a = abbreviations().find(w);
     if (a != abbreviations().end()) {
       for (const QString& part : a->second.split(QChar(' '), Qt::SkipEmptyParts))
