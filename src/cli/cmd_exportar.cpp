@@ -10,6 +10,7 @@
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
 #include "core/month_archive.hpp"
+#include "core/month_session.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace fondalia::cli {
@@ -56,9 +57,9 @@ int cmd_exportar(const Args& args) {
   const std::string historial = parsed.args->value_or("--historial");
   if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
 
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(session, datos); !loaded)
-    return fail_input(loaded.detail());
+  MonthSession month;
+  if (const Status loaded = load_month(session, month); !loaded) return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   if (!historial.empty()) {
     // With two stored months or more the reports gain their evolution section and sheet.
     const ArchiveContents contents = MonthArchive({historial, {}}).load();

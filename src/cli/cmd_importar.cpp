@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/commands.hpp"
-#include "core/data_persistence.hpp"
+#include "core/month_session.hpp"
 #include "pdf/month_import.hpp"
 #include "pdf/pdf_extractor.hpp"
 
@@ -31,12 +31,11 @@ int cmd_importar(const Args& args) {
   const std::string salida = parsed.args->value_or("--salida");
   if (salida.empty()) return fail_usage_of(syntax, "");
 
-  DatosRestaurante datos;
+  MonthSession month;
   if (base.empty()) {
-    datos.nombre_restaurante = "Mi Restaurante";
+    month.datos().nombre_restaurante = "Mi Restaurante";
   } else {
-    if (const Status loaded = load_session_file(base, datos); !loaded)
-      return fail_input(loaded.detail());
+    if (const Status loaded = load_month(base, month); !loaded) return fail_input(loaded.detail());
   }
 
   const PDFExtractor extractor;
@@ -58,8 +57,9 @@ int cmd_importar(const Args& args) {
   }
   if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
 
-  const ResumenImportacion resumen = aplicar_documentos(datos, read);
-  if (const Status w = save_session(datos, salida); !w)
+  const ResumenImportacion resumen = month.import_merge(
+      documentos, [&read](DatosRestaurante& datos) { return aplicar_documentos(datos, read); });
+  if (const Status w = month.save(salida); !w)
     return fail_input("Error guardando sesión: " + w.detail());
 
   Json out = Json::object();
