@@ -2,10 +2,14 @@
 // and the routing of a long question that matches no topic (every keyword is tried).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "core/prediction_source.hpp"
+#include "core/what_if.hpp"
 #include "synthetic_month.hpp"
 
 namespace {
@@ -48,6 +52,74 @@ void BM_RoutingNoMatch(benchmark::State& state) {
         fondalia::RestaurantChatbot::intencion(fondalia::RestaurantChatbot::normalizar(pregunta)));
 }
 BENCHMARK(BM_RoutingNoMatch);
+
+// Owners' questions as they type them, through the whole reading (folding, figures, slips
+// against the vocabulary and the dish names, one intent) and the answer. Items are
+// questions: the time per item is the time per question.
+class Simulador : public fondalia::PredictionSource {
+ public:
+  explicit Simulador(const fondalia::DatosRestaurante& d) : d_(d) {}
+  bool is_trained() const override { return false; }
+  std::vector<fondalia::PrediccionIngresosMes> predict_revenue(int) const override { return {}; }
+  fondalia::ResultadoSimulacion whatif_simulation(
+      const fondalia::CambiosSimulacion& c) const override {
+    return fondalia::simular_cambios(d_, c);
+  }
+
+ private:
+  const fondalia::DatosRestaurante& d_;
+};
+
+void BM_PreguntasDeDuenos(benchmark::State& state) {
+  auto d = month_with(static_cast<int>(state.range(0)));
+  const std::array<const char*, 8> nombres = {"Croquetas caseras de jamón",
+                                              "Pulpo a la gallega",
+                                              "Cachopo asturiano",
+                                              "Merluza a la vasca",
+                                              "Tarta de queso",
+                                              "Caña de cerveza",
+                                              "Menú del día",
+                                              "Lentejas de la abuela"};
+  for (std::size_t i = 0; i < d.platos.size(); ++i)
+    d.platos[i].nombre = std::string(nombres[i % nombres.size()]) + " " + std::to_string(i);
+  const fondalia::AnalisisFinanciero a(d);
+  const Simulador motor(d);
+  const fondalia::RestaurantChatbot bot(&d, &a, &motor);
+  const std::vector<std::string> preguntas = {
+      "¿Cuánto he ganado este mes?",
+      "cual es mi margen neto",
+      "com va el benefici aquest mes?",
+      "en cuanto tiempo recupero la inversion",
+      "¿Hay alguna alerta?",
+      "¿Qué es el punto muerto?",
+      "que significa margen de seguridad",
+      "como voy este mes",
+      "¿puedo permitirme contratar otro camarero?",
+      "cuánto tengo que facturar para no perder dinero",
+      "punto muerot",
+      "¿Qué hago con las croquetas?",
+      "merluza a la basca",
+      "¿y la paella?",
+      "¿y si subo el cachopo a 24 euros?",
+      "si la materia prima me sube un 8 por ciento",
+      "que pasa si pierdo un 10% de clientes",
+      "si rebajamos la carta un diez por ciento",
+      "que pasa si el alquiler sube un 10%",
+      "qué pasa si subo precios 1.000 %",
+      "cuánto tengo que pagar de IRPF este trimestre",
+      "rotacion del stok",
+      "Buenas, tengo un bar de tapas en Sevilla y este verano ha ido regular, queria saber si "
+      "con lo que facturo llego a cubrir los gastos o estoy en numeros rojos",
+      "los insumos suben 12%, como me afecta",
+  };
+  for (auto _ : state) {
+    for (const std::string& q : preguntas)
+      benchmark::DoNotOptimize(bot.chat(q));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(preguntas.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PreguntasDeDuenos)->Arg(18)->Arg(100)->Arg(1000)->Complexity(benchmark::oN);
 
 }  // namespace
 

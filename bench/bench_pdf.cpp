@@ -1,4 +1,5 @@
-// Document import: whole PDFs through `extract`, and the text rules alone on long texts.
+// Document import: whole PDFs and photos through `extract`, and the text rules alone on
+// long texts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,6 +42,30 @@ void BM_ExtractTill50Pages(benchmark::State& state) {
   extract_file(state, kData + "bench/tpv_50_paginas.pdf");
 }
 BENCHMARK(BM_ExtractTill50Pages)->Unit(benchmark::kMillisecond);
+
+// Reading time per page: a text PDF's pages and pages read by character recognition (a
+// scanned PDF page and a photo), each document read whole in its reading process; the
+// work happens in that process, so the time is the wall clock's.
+void per_page(benchmark::State& state, const std::string& path, double pages) {
+  extract_file(state, path);
+  state.counters["s_por_pagina"] = benchmark::Counter(
+      pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PageOfTextPdf(benchmark::State& state) {
+  per_page(state, kData + "bench/carta_10_paginas.pdf", 10);
+}
+BENCHMARK(BM_PageOfTextPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PageOfScannedPdf(benchmark::State& state) {
+  per_page(state, kData + "bench/carta_escaneada.pdf", 1);
+}
+BENCHMARK(BM_PageOfScannedPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_PhotoOfAMenu(benchmark::State& state) {
+  per_page(state, kData + "corpus/menu_alergenos_04_rl_foto.jpg", 1);
+}
+BENCHMARK(BM_PhotoOfAMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 std::string menu_text(int lines) {
   std::string t;

@@ -1,6 +1,7 @@
 # Installation layout and the Debian package (cpack -G DEB).
 #
 #   /usr/bin/fondalia, /usr/bin/fondalia-cli
+#   /usr/libexec/fondalia/fondalia-cli-completo  (the commands that read documents or write reports)
 #   /usr/share/fondalia/assets, /usr/share/fondalia/examples   (the programs' base folder)
 #   /usr/share/applications/fondalia.desktop and its icon
 set(FONDALIA_DATA_DIR share/fondalia)
@@ -10,6 +11,7 @@ if(TARGET fondalia)
 endif()
 if(TARGET fondalia-cli)
   install(TARGETS fondalia-cli RUNTIME DESTINATION bin)
+  install(TARGETS fondalia-cli-completo RUNTIME DESTINATION libexec/fondalia)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${FONDALIA_DATA_DIR}/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo_session.json
@@ -35,5 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3.0-or-later")
 # Shared libraries are found by dpkg-shlibdeps; the rest is what the programs load at run time
 # (the Qt platform plugins and the fonts the window and the reports draw with).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, fonts-noto-color-emoji")
+# The Spanish character-recognition data reads scanned pages and photos of documents.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-dejavu-core, fonts-noto-color-emoji, tesseract-ocr-spa")
 include(CPack)

@@ -24,6 +24,8 @@
 #include "gui/update_banner.hpp"
 #include "gui/whatif_panel.hpp"
 #include "gui/widgets.hpp"
+#include "kitchen/document_input.hpp"
+#include "pdf/pdf_extractor.hpp"
 
 using namespace fondalia::gui;
 
@@ -121,6 +123,24 @@ void show_predictions_with_simulation(KitchoraApp& app) {
 }
 
 // Twenty days of a plausible month ending on the tool's today (2026-05-13).
+// The kitchen after the corpus' costing sheets and invoices have been imported.
+void show_kitchen_with_documents(KitchoraApp& app) {
+  {
+    auto store = fondalia::kitchen::KitchenStore::open(app.kitchen_db_path().toStdString());
+    if (store) {
+      const fondalia::PDFExtractor extractor;
+      const QString corpus = app.base_dir() + QStringLiteral("/tests/data/pdf/corpus/");
+      for (const char* name :
+           {"escandallo_merma_lo.pdf", "escandallo_codigo_ch.pdf", "escandallo_ch.pdf",
+            "factura_pie_lo.pdf", "factura_cliente_primero_rl.pdf", "factura_cabecera_ch.pdf"}) {
+        auto read = extractor.extract((corpus + QString::fromUtf8(name)).toStdString());
+        if (read) (void)fondalia::kitchen::importar_documento(**store, *read, name);
+      }
+    }
+  }
+  app.show_section(QStringLiteral("cocina"));
+}
+
 void show_register_of_20_days(KitchoraApp& app) {
   if (app.daily_register() && app.daily_register()->registros().empty()) {
     const char* weekdays[] = {"lunes",   "martes", "miércoles", "jueves",
@@ -255,6 +275,8 @@ int main(int argc, char** argv) {
   options.register_dir = register_dir.path();
   QTemporaryDir month_dir;
   options.month_dir = month_dir.path();
+  QTemporaryDir kitchen_dir;
+  options.kitchen_db = kitchen_dir.path() + QStringLiteral("/cocina.sqlite");
   options.clock = fondalia::Clock::fixed_day(std::chrono::year{2026} / 5 / 13);
   KitchoraApp app(options);
   // FONDALIA_SHOT_SIZE=1100x700 renders at another window size (the minimum, for example).
@@ -284,6 +306,7 @@ int main(int argc, char** argv) {
        }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
       {"registro", [&] { show_register_of_20_days(app); }},
+      {"cocina", [&] { show_kitchen_with_documents(app); }},
       // The data form again, now offering the register's month.
       {"datos-registro",
        [&] { app.show_section(QStringLiteral("datos"), QStringLiteral("manual")); }},

@@ -73,6 +73,13 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in extra_headers:
             self.send_header(name, value)
         self.end_headers()
+        cut = getattr(self, "cut_after", None)
+        if cut is not None:
+            # Announce the whole body, send only its first bytes, then hang up.
+            self.wfile.write(body[:cut])
+            self.wfile.flush()
+            self.close_connection = True
+            return
         rate = getattr(self, "drip_rate", 0)
         if not rate:
             self.wfile.write(body)
@@ -90,7 +97,13 @@ class Handler(BaseHTTPRequestHandler):
         parts = urlsplit(self.path)
         path = parts.path
         self.drip_rate = 0
+        self.cut_after = None
         while True:
+            m = re.match(r"^/cut/(\d+)(/.*)$", path)
+            if m:
+                self.cut_after = int(m.group(1))
+                path = m.group(2)
+                continue
             m = re.match(r"^/drip/(\d+)(/.*)$", path)
             if m:
                 self.drip_rate = int(m.group(1))

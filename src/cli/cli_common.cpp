@@ -17,7 +17,13 @@ int fail_usage(const std::string& message) {
 }
 
 void print_json(const Json& value) {
-  std::cout << dump_json(value, NonFinite::as_null) << '\n';
+  write_json(std::cout, value, NonFinite::as_null);
+  std::cout << '\n';
+}
+
+void print_json_object(const JsonMembers& members) {
+  write_json_object(std::cout, members, NonFinite::as_null);
+  std::cout << '\n';
 }
 
 void print_text(const std::string& text) {

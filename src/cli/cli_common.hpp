@@ -24,6 +24,9 @@ int fail_usage(const std::string& message);
 // JSON as the tool promises it: literal UTF-8, 2-space indent, null for non-finite reals,
 // then one newline.
 void print_json(const Json& value);
+// The same as print_json(json_object(members)), written member by member: a large report
+// never exists whole in memory.
+void print_json_object(const JsonMembers& members);
 // The text exactly, then one newline.
 void print_text(const std::string& text);
 

@@ -14,7 +14,7 @@ std::string euros(double v) {
   return fmt_fixed(v, 2, true) + "€";
 }
 std::string pct(double v) {
-  return fmt_fixed(v, 1) + "%";
+  return fmt_ratio(v, 1) + "%";
 }
 
 void lista(std::ostringstream& out, const std::vector<std::string>& lineas) {
@@ -61,7 +61,7 @@ int cmd_diagnostico(const Args& args) {
     out << "  " << e->error << '\n';
   } else {
     const PuntoMuerto& p = std::get<PuntoMuerto>(pm);
-    out << "  " << fmt_fixed(p.punto_muerto_unidades, 0, true) << " platos ("
+    out << "  " << fmt_ratio(p.punto_muerto_unidades, 0, true) << " platos ("
         << euros(p.punto_muerto_euros) << "); vendidos " << fmt_int(p.platos_actuales, true)
         << ", margen de seguridad " << pct(p.margen_seguridad_pct) << '\n';
   }
@@ -81,8 +81,8 @@ int cmd_diagnostico(const Args& args) {
   out << "\n📅 Corto plazo\n";
   out << "  Ingreso diario " << euros(cp.ingreso_diario) << ", coste diario "
       << euros(cp.coste_diario) << ", cash flow mensual " << euros(cp.cash_flow_mensual) << '\n';
-  out << "  Rotación de stock " << fmt_fixed(cp.stock.rotacion, 2) << " (" << cp.stock.eficiencia
-      << ")\n";
+  out << "  Rotación de stock " << fmt_ratio(cp.stock.rotacion, 2) << " veces/año ("
+      << cp.stock.eficiencia << ")\n";
   lista(out, cp.alertas);
 
   out << "\n🔭 Largo plazo\n";

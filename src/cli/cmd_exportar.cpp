@@ -6,9 +6,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
+#include "core/file_io.hpp"
 #include "core/month_archive.hpp"
 #include "core/month_session.hpp"
 #include "reports/report_exporter.hpp"
@@ -56,6 +58,14 @@ int cmd_exportar(const Args& args) {
   const std::string logo = parsed.args->value_or("--logo");
   const std::string historial = parsed.args->value_or("--historial");
   if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
+
+  // Both targets are looked at before anything is written: a device or a folder in the
+  // place of either refuses the whole command.
+  for (const auto& [target, kind] : {std::pair{pdf, "el PDF"}, std::pair{xlsx, "el Excel"}}) {
+    if (target.empty()) continue;
+    if (const Outcome<std::string> place = write_target(target); !place)
+      return fail_input("No se pudo exportar " + std::string(kind) + ": " + place.detail());
+  }
 
   MonthSession month;
   if (const Status loaded = load_month(session, month); !loaded) return fail_input(loaded.detail());

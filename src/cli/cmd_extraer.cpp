@@ -1,5 +1,5 @@
 #include "cli/commands.hpp"
-#include "pdf/pdf_extractor.hpp"
+#include "data_files/document_reader.hpp"
 
 namespace fondalia::cli {
 
@@ -7,21 +7,21 @@ namespace fondalia::cli {
 // in the order given. A file that cannot be read is part of the answer, not a reason to
 // stop: the exit code is 0 whenever the arguments were right.
 int cmd_extraer(const Args& args) {
-  const CommandSyntax syntax{"Uso: fondalia-cli extraer DOC.pdf…", {}, 1};
+  const CommandSyntax syntax{"Uso: fondalia-cli extraer DOC.pdf|.csv|.xlsx|.xml…", {}, 1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  const PDFExtractor extractor;
   Json list = Json::array();
   for (const auto& path : parsed.args->positional)
-    list.push_back(to_json(extractor.extract(path)));
+    list.push_back(to_json(data_files::read_document(path)));
   print_json(list);
   return kExitOk;
 }
 
-FONDALIA_CLI_COMMAND(
-    "extraer", cmd_extraer,
-    "  extraer DOC.pdf…        Lee documentos PDF (cartas, informes de TPV,\n"
-    "                          facturas, escandallos) y muestra lo extraído (JSON).",
-    40);
+FONDALIA_CLI_COMMAND("extraer", cmd_extraer,
+                     "  extraer DOC…            Lee documentos PDF (cartas, informes de TPV,\n"
+                     "                          facturas, escandallos), ventas exportadas del TPV\n"
+                     "                          (.csv, .xlsx) y facturas electrónicas (.xml) y\n"
+                     "                          muestra lo extraído (JSON).",
+                     40);
 
 }  // namespace fondalia::cli

@@ -2,9 +2,10 @@
 #include <iostream>
 
 #include "cli/commands.hpp"
+#include "core/data_persistence.hpp"
 #include "core/month_session.hpp"
+#include "data_files/document_reader.hpp"
 #include "pdf/month_import.hpp"
-#include "pdf/pdf_extractor.hpp"
 
 namespace fondalia::cli {
 
@@ -38,13 +39,14 @@ int cmd_importar(const Args& args) {
     if (const Status loaded = load_month(base, month); !loaded) return fail_input(loaded.detail());
   }
 
-  const PDFExtractor extractor;
+  const DatosRestaurante antes = month.datos();
   std::vector<ExtractionResult> read;
+  std::vector<std::string> read_names;  // the file of each read document
   Json documentos = Json::array();
   for (const auto& path : docs) {
     Json d = Json::object();
     d["archivo"] = file_name(path);
-    ExtractionOutcome o = extractor.extract(path);
+    ExtractionOutcome o = data_files::read_document(path);
     if (!o) {
       std::cerr << "Error en " << file_name(path) << ": " << o.detail() << '\n';
       d["error"] = o.detail();
@@ -52,6 +54,7 @@ int cmd_importar(const Args& args) {
       ExtractionResult& r = *o;
       d["tipo_documento"] = std::string(document_kind_name(r.tipo_documento));
       read.push_back(std::move(r));
+      read_names.push_back(file_name(path));
     }
     documentos.push_back(std::move(d));
   }
@@ -59,6 +62,19 @@ int cmd_importar(const Args& args) {
 
   const ResumenImportacion resumen = month.import_merge(
       documentos, [&read](DatosRestaurante& datos) { return aplicar_documentos(datos, read); });
+  if (const Outcome<std::string> checked = checked_session_text(month.datos(), ""); !checked) {
+    // Name the document that brought the figure: the first one whose addition makes the
+    // session unwritable.
+    std::string origin;
+    for (std::size_t n = 1; n <= read.size() && origin.empty(); ++n) {
+      DatosRestaurante partial = antes;
+      (void)aplicar_documentos(partial, {read.begin(), read.begin() + static_cast<long>(n)});
+      if (!checked_session_text(partial, "")) origin = read_names[n - 1];
+    }
+    std::string message = "Error guardando sesión: no se escribe «" + file_name(salida) + "»";
+    if (!origin.empty()) message += " por una cifra del documento «" + origin + "»";
+    return fail_input(message + ": " + checked.detail());
+  }
   if (const Status w = month.save(salida); !w)
     return fail_input("Error guardando sesión: " + w.detail());
 
@@ -71,9 +87,11 @@ int cmd_importar(const Args& args) {
 }
 
 FONDALIA_CLI_COMMAND("importar", cmd_importar,
-                     "  importar DOC.pdf… [--sesion BASE.json] --salida NUEVA.json\n"
+                     "  importar DOC… [--sesion BASE.json] --salida NUEVA.json\n"
                      "                          Lleva los documentos al mes (platos de la carta,\n"
-                     "                          unidades del TPV, costes de escandallos, compras)\n"
+                     "                          unidades del TPV o de sus ventas en .csv/.xlsx,\n"
+                     "                          costes de escandallos, compras de facturas PDF\n"
+                     "                          o .xml)\n"
                      "                          y guarda la sesión resultante.",
                      41);
 

@@ -13,7 +13,8 @@ int cmd_informe(const Args& args) {
     return fail_input(loaded.detail());
   DatosRestaurante& datos = month.datos();
   const AnalisisFinanciero analisis(datos);
-  print_json(to_json(analisis.generar_informe_completo()));
+  const InformeCompleto informe = analisis.generar_informe_completo();
+  print_json_object(informe_members(informe));
   return kExitOk;
 }
 

@@ -2,9 +2,13 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.hpp"
 #include "core/config.hpp"
+#ifdef FONDALIA_CLI_CORE_ONLY
+#include "cli/full_program.hpp"
+#endif
 
 namespace fondalia::cli {
 
@@ -20,7 +24,12 @@ namespace {
 std::string help_text() {
   auto commands = fondalia::cli::command_registry();
   std::sort(commands.begin(), commands.end(),
-            [](const auto& a, const auto& b) { return a.order < b.order; });
+            [](const auto& a, const auto& b) {
+              // Commands of the same place keep their alphabetical order, whichever file the
+              // linker registered first.
+              return a.order != b.order ? a.order < b.order
+                                        : std::string_view(a.name) < std::string_view(b.name);
+            });
   std::string text =
       "Uso: fondalia-cli ORDEN [ARGUMENTOS]\n"
       "\n"
@@ -43,6 +52,14 @@ std::string help_text() {
 
 int main(int argc, char** argv) {
   using namespace fondalia::cli;
+#ifdef FONDALIA_CLI_CORE_ONLY
+  // The help lists every command and only the complete program knows them all.
+  const bool held_here =
+      argc >= 2 && (std::string(argv[1]) == "--version" ||
+                    std::any_of(command_registry().begin(), command_registry().end(),
+                                [&](const Command& c) { return argv[1] == std::string(c.name); }));
+  if (!held_here) return run_full_program(argv);
+#endif
   if (argc < 2) {
     std::cerr << help_text();
     return kExitUsage;

@@ -33,16 +33,13 @@ long long platos_que_faltan(double pmu, long long tp) {
 // The price a popular dish with a low margin is advised to move to. Normally the price at
 // which raw material is the sector's reference share; when that would not raise the price
 // (cheap raw material), the smaller of the price that brings the dish's margin up to the
-// menu's average and a modest 10 % rise, so the advice is always a rise and never a jump.
+// menu's average and a modest 10 % rise. Never less than ten cents above the price: advice
+// to "rise" to the price already charged reads as a fault.
 double precio_sugerido_vaca(const PlatoClasificado& e, double margen_medio) {
-  const double por_referencia = e.coste_mp / REF_MATERIA_PRIMA;
-  if (por_referencia > e.precio) return por_referencia;
-  const double hasta_margen_medio = e.precio + margen_medio - e.margen_bruto;
-  const double subida_moderada = e.precio * 1.1;
-  // With a zero or negative average margin every popular dish is a cow, even one earning more than
-  // the average; reaching the average would then be a cut, so only the 10 % rise is left.
-  if (hasta_margen_medio <= e.precio) return subida_moderada;
-  return std::min(hasta_margen_medio, subida_moderada);
+  double sugerido = e.coste_mp / REF_MATERIA_PRIMA;
+  if (!(sugerido > e.precio))
+    sugerido = std::min(e.precio + margen_medio - e.margen_bruto, e.precio * 1.10);
+  return std::max(sugerido, e.precio + 0.10);
 }
 
 }  // namespace
@@ -76,17 +73,20 @@ EstructuraCostes AnalisisFinanciero::analisis_costes() const {
   const double ref_mp = REF_MATERIA_PRIMA * 100;
   const double ref_per = REF_PERSONAL * 100;
   if (r.pct_materia_prima > ref_mp * 1.15) {
-    r.alertas.push_back("⚠️ Materia prima (" + fmt_fixed(r.pct_materia_prima, 1) +
+    r.alertas.push_back("⚠️ Materia prima (" + fmt_ratio(r.pct_materia_prima, 1) +
                         "%) por encima del " + fmt_fixed(ref_mp, 0) + "%.");
   }
   if (r.pct_personal > ref_per * 1.15) {
-    r.alertas.push_back("⚠️ Personal (" + fmt_fixed(r.pct_personal, 1) +
+    r.alertas.push_back("⚠️ Personal (" + fmt_ratio(r.pct_personal, 1) +
                         "%) elevado (ref: " + fmt_fixed(ref_per, 0) + "%).");
   }
   if (r.pct_costes_totales > 85) {
     r.alertas.push_back("🚨 Costes >85% de ingresos. Margen muy ajustado.");
   }
-  if (r.pct_costes_totales > 95) {
+  // Over 100 % the month already loses money: saying costs "almost" match revenue would hide it.
+  if (r.pct_costes_totales > 100) {
+    r.alertas.push_back("🚨 CRÍTICO: los costes superan los ingresos.");
+  } else if (r.pct_costes_totales > 95) {
     r.alertas.push_back("🚨 CRÍTICO: costes casi igualan ingresos.");
   }
   r.ref_mp_ok = r.pct_materia_prima <= ref_mp * 1.1;
@@ -204,7 +204,9 @@ AnalisisStock AnalisisFinanciero::analisis_stock() const {
   AnalisisStock r;
   r.stock_medio = si + sf > 0 ? (si + sf) / 2 : 0.0;
   r.consumo_periodo = si + c - sf;
-  r.rotacion = r.stock_medio > 0 ? r.consumo_periodo / r.stock_medio : 0.0;
+  // The figures are one month's: twelve months of that consumption give the turns per year
+  // that the 20-50 efficiency band and the 365 days below are measured in.
+  r.rotacion = r.stock_medio > 0 ? r.consumo_periodo * 12 / r.stock_medio : 0.0;
   r.dias_stock = r.rotacion > 0 ? 365 / r.rotacion : kInfinity;
   if (r.rotacion >= 20 && r.rotacion <= 50) {
     r.eficiencia = "Buena";

@@ -187,18 +187,22 @@ Json to_json(const LargoPlazo& r) {
   return j;
 }
 
+JsonMembers informe_members(const InformeCompleto& r) {
+  return {
+      {"restaurante", [&r] { return Json(r.restaurante); }},
+      {"tipo", [&r] { return Json(r.tipo); }},
+      {"fecha", [&r] { return Json(r.fecha); }},
+      {"corto_plazo", [&r] { return to_json(r.corto_plazo); }},
+      {"menu_engineering", [&r] { return to_json(r.menu_engineering); }},
+      {"punto_muerto", [&r] { return to_json(r.punto_muerto); }},
+      {"estructura_costes", [&r] { return to_json(r.estructura_costes); }},
+      {"medio_plazo", [&r] { return to_json(r.medio_plazo); }},
+      {"largo_plazo", [&r] { return to_json(r.largo_plazo); }},
+  };
+}
+
 Json to_json(const InformeCompleto& r) {
-  Json j = Json::object();
-  j["restaurante"] = r.restaurante;
-  j["tipo"] = r.tipo;
-  j["fecha"] = r.fecha;
-  j["corto_plazo"] = to_json(r.corto_plazo);
-  j["menu_engineering"] = to_json(r.menu_engineering);
-  j["punto_muerto"] = to_json(r.punto_muerto);
-  j["estructura_costes"] = to_json(r.estructura_costes);
-  j["medio_plazo"] = to_json(r.medio_plazo);
-  j["largo_plazo"] = to_json(r.largo_plazo);
-  return j;
+  return json_object(informe_members(r));
 }
 
 }  // namespace fondalia

@@ -136,6 +136,9 @@ Json to_json(const ProyeccionAnual& r);
 Json to_json(const SaludFinanciera& r);
 Json to_json(const LargoPlazo& r);
 Json to_json(const InformeCompleto& r);
+// The report's members in order, each built on demand (see write_json_object); `r` must
+// outlive the list.
+JsonMembers informe_members(const InformeCompleto& r);
 Json to_json(const MenuCategory& c);
 
 template <class T>

@@ -1,9 +1,13 @@
 #include "core/chatbot.hpp"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "core/chatbot_comprension.hpp"
 #include "core/chatbot_texto.hpp"
 #include "core/config.hpp"
 #include "core/text.hpp"
@@ -78,62 +82,249 @@ Intencion RestaurantChatbot::intencion(std::string_view normalizado) {
   return Intencion::ninguna;
 }
 
+Intencion RestaurantChatbot::intencion_plegada(std::string_view plegado) {
+  // The keyword lists folded once, in the same order.
+  static const std::vector<std::pair<Intencion, std::vector<std::string>>> plegadas = [] {
+    std::vector<std::pair<Intencion, std::vector<std::string>>> v;
+    for (const Regla& regla : reglas()) {
+      std::vector<std::string> claves;
+      for (std::string_view clave : regla.claves)
+        claves.push_back(fold_for_matching(clave));
+      v.emplace_back(regla.intencion, std::move(claves));
+    }
+    return v;
+  }();
+  for (const auto& [tema, claves] : plegadas) {
+    for (const std::string& clave : claves)
+      if (plegado.find(clave) != std::string_view::npos) return tema;
+  }
+  return Intencion::ninguna;
+}
+
+namespace {
+
+// A percentage as the owner would write it: "10", "2.5".
+std::string pct_texto(double v) {
+  const double r = std::round(v);
+  return std::abs(v - r) < 1e-9 ? fmt_fixed(v, 0) : fmt_fixed(v, 1);
+}
+
+std::string con_signo(double v) {
+  return (v > 0 ? "+" : "") + pct_texto(v) + "%";
+}
+
+}  // namespace
+
 std::string RestaurantChatbot::chat(std::string_view mensaje) const {
   const std::string msg = normalizar(mensaje);
-  std::string respuesta;
-  const Intencion tema = intencion(msg);
-  if (datos_ && !datos_->historico_mensual.empty() && es_pregunta_de_evolucion(msg, tema)) {
-    respuesta = _evolucion_chat(msg);
-    return respuesta.empty() ? _respuesta_generica(msg) : respuesta;
+  if (msg.empty()) return _respuesta_generica(msg);
+  const Intencion por_claves = intencion(msg);
+  std::vector<std::string> nombres;
+  if (datos_) {
+    nombres.reserve(datos_->platos.size());
+    for (const Plato& p : datos_->platos)
+      nombres.push_back(p.nombre);
   }
-  switch (tema) {
-    case Intencion::explicacion:
-      respuesta = _explain_calculation(msg);
+  const Comprension c = comprender(msg, nombres);
+
+  if (datos_ && !datos_->historico_mensual.empty()) {
+    // A question that another topic understands goes to the evolution only when it names
+    // the evolution or a past month itself.
+    Intencion tema = por_claves;
+    if (tema == Intencion::ninguna)
+      tema = c.tema == Tema::descrito ? c.descrita : Intencion::resumen;
+    if (es_pregunta_de_evolucion(msg, tema)) {
+      const std::string respuesta = _evolucion_chat(msg);
+      return respuesta.empty() ? _respuesta_generica(msg) : respuesta;
+    }
+  }
+
+  std::string respuesta;
+  switch (c.tema) {
+    case Tema::descrito:
+      respuesta = responder(c.descrita, msg + " " + c.para_manejador);
       break;
-    case Intencion::resumen:
-      respuesta = _resumen_general();
+    case Tema::beneficio:
+      respuesta = _beneficio_chat();
       break;
-    case Intencion::menu:
-      respuesta = _menu_engineering_chat(msg);
+    case Tema::alertas:
+      respuesta = _alertas_chat();
       break;
-    case Intencion::whatif:
-      respuesta = _whatif_chat(msg);
+    case Tema::roi:
+      respuesta = _roi_chat();
       break;
-    case Intencion::costes:
-      respuesta = _costes_chat(msg);
+    case Tema::salud:
+      respuesta = _salud_chat();
       break;
-    case Intencion::precios:
-      respuesta = _precios_chat(msg);
+    case Tema::cortesia:
+      respuesta =
+          "😊 ¡A ti! Cuando quieras, pregúntame por tu beneficio, tu punto muerto, "
+          "cualquier plato de tu carta o «¿y si subo precios un 5%?».";
       break;
-    case Intencion::punto_muerto:
-      respuesta = _punto_muerto_chat();
+    case Tema::desglose:
+      respuesta = _desglose_chat();
       break;
-    case Intencion::stock:
-      respuesta = _stock_chat();
+    case Tema::definicion:
+      respuesta = _definicion_chat(c.termino);
       break;
-    case Intencion::clientes:
-      respuesta = _clientes_chat();
+    case Tema::plato:
+      respuesta = _plato_chat(static_cast<std::size_t>(c.plato));
       break;
-    case Intencion::predicciones:
-      respuesta = _predicciones_chat();
+    case Tema::plato_ausente:
+      respuesta = _plato_ausente_chat(c.plato_pedido);
       break;
-    case Intencion::benchmark:
-      respuesta = _benchmark_chat();
+    case Tema::fuera_de_ambito:
+      respuesta = _fuera_de_ambito_chat();
       break;
-    case Intencion::liquidez:
-      respuesta = _liquidez_chat();
+    case Tema::whatif_no_simulable:
+      respuesta = _whatif_no_simulable_chat(c.partida);
       break;
-    case Intencion::consejos:
-      respuesta = _consejos_chat();
+    case Tema::whatif_fuera_rango:
+      respuesta = std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
       break;
-    case Intencion::saludo:
-      respuesta = _saludo();
+    case Tema::whatif_plato: {
+      const Plato& p = datos_->platos[static_cast<std::size_t>(c.plato)];
+      double nuevo = p.precio_venta;
+      if (c.precio)
+        nuevo = *c.precio;
+      else if (c.delta_precio)
+        nuevo = p.precio_venta + *c.delta_precio;
+      else if (c.porcentaje)
+        nuevo = p.precio_venta *
+                (1 + (c.direccion == Direccion::baja ? -*c.porcentaje : *c.porcentaje) / 100);
+      respuesta = _whatif_plato_chat(static_cast<std::size_t>(c.plato), nuevo);
       break;
-    case Intencion::ninguna:
+    }
+    case Tema::whatif:
+      respuesta = whatif_comprendido(c, msg);
       break;
   }
   if (respuesta.empty()) respuesta = _respuesta_generica(msg);
   return respuesta;
+}
+
+std::string RestaurantChatbot::responder(Intencion tema, const std::string& msg) const {
+  switch (tema) {
+    case Intencion::explicacion:
+      return _explain_calculation(msg);
+    case Intencion::resumen:
+      return _resumen_general();
+    case Intencion::menu:
+      return _menu_engineering_chat(msg);
+    case Intencion::whatif:
+      return _whatif_chat(msg);
+    case Intencion::costes:
+      return _costes_chat(msg);
+    case Intencion::precios:
+      return _precios_chat(msg);
+    case Intencion::punto_muerto:
+      return _punto_muerto_chat();
+    case Intencion::stock:
+      return _stock_chat();
+    case Intencion::clientes:
+      return _clientes_chat();
+    case Intencion::predicciones:
+      return _predicciones_chat();
+    case Intencion::benchmark:
+      return _benchmark_chat();
+    case Intencion::liquidez:
+      return _liquidez_chat();
+    case Intencion::consejos:
+      return _consejos_chat();
+    case Intencion::saludo:
+      return _saludo();
+    case Intencion::ninguna:
+      break;
+  }
+  return "";
+}
+
+std::string RestaurantChatbot::whatif_comprendido(const Comprension& c,
+                                                  const std::string& msg) const {
+  if (!ai_) return std::string(AVISO_SIMULACION_NO_DISPONIBLE);
+  CambiosSimulacion cambios;
+  std::string escenario;
+  const double pct = c.porcentaje.value_or(10);
+  const double con_sentido = c.direccion == Direccion::baja ? -pct : pct;
+  if (c.direccion == Direccion::baja && pct > 100 &&
+      (c.palanca == Palanca::precios || c.palanca == Palanca::clientes ||
+       c.palanca == Palanca::personal))
+    return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+  switch (c.palanca) {
+    case Palanca::escenario:
+      cambios.precio_cambio_pct = 5;
+      cambios.clientes_cambio_pct = 10;
+      escenario = "Escenario estándar: precios +5% y clientes +10%";
+      break;
+    case Palanca::precios:
+      if (c.euros_por_plato && datos_ && datos_->unidades_totales() > 0 &&
+          datos_->ingresos_totales() > 0) {
+        // So many euros on every dish: the same rise on the average price sold.
+        const double medio =
+            datos_->ingresos_totales() / static_cast<double>(datos_->unidades_totales());
+        const double euros =
+            c.direccion == Direccion::baja ? -*c.euros_por_plato : *c.euros_por_plato;
+        cambios.precio_cambio_pct = euros / medio * 100;
+        escenario = "Escenario: " + std::string(euros > 0 ? "+" : "") + fmt_fixed(euros, 2) +
+                    "€ en cada plato (" + std::string(euros > 0 ? "+" : "") +
+                    fmt_fixed(cambios.precio_cambio_pct, 1) + "% sobre un precio medio de " +
+                    fmt_fixed(medio, 2) + "€; las ventas reaccionan al precio)";
+        break;
+      }
+      cambios.precio_cambio_pct = con_sentido;
+      escenario = "Escenario: precios de toda la carta " + con_signo(con_sentido) +
+                  " (las ventas reaccionan al precio)";
+      break;
+    case Palanca::materia_prima:
+      cambios.costes_mp_cambio_pct = con_sentido;
+      escenario = "Escenario: coste de materia prima " + con_signo(con_sentido);
+      break;
+    case Palanca::clientes:
+      if (c.clientes_absolutos && datos_ && datos_->clientes_mes > 0) {
+        // So many clients more or fewer: their share of the month's clients.
+        const double n =
+            c.direccion == Direccion::baja ? -*c.clientes_absolutos : *c.clientes_absolutos;
+        cambios.clientes_cambio_pct = n / static_cast<double>(datos_->clientes_mes) * 100;
+        if (cambios.clientes_cambio_pct > kMaxPorcentajeWhatIf ||
+            cambios.clientes_cambio_pct < -100)
+          return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+        escenario = "Escenario: " + std::string(n > 0 ? "+" : "") + fmt_fixed(n, 0) +
+                    " clientes al mes (" + std::string(n > 0 ? "+" : "") +
+                    fmt_fixed(cambios.clientes_cambio_pct, 1) + "% de tus " +
+                    fmt_int(datos_->clientes_mes) + ")";
+        break;
+      }
+      cambios.clientes_cambio_pct = con_sentido;
+      escenario = "Escenario: clientes " + con_signo(con_sentido);
+      break;
+    case Palanca::personal:
+      cambios.personal_cambio_pct = con_sentido;
+      escenario = "Escenario: coste de personal fijo " + con_signo(con_sentido);
+      break;
+    case Palanca::empleado: {
+      if (!datos_ || datos_->personal_total <= 0 || datos_->coste_personal_fijo() <= 0)
+        return "👥 Para simular una persona más o menos en plantilla necesito saber cuántas "
+               "personas trabajan y su coste fijo: complétalo en los datos del restaurante.";
+      const double medio = datos_->coste_personal() / static_cast<double>(datos_->personal_total);
+      const double delta = medio * c.empleados;
+      cambios.personal_cambio_pct = delta / datos_->coste_personal_fijo() * 100;
+      const int n = std::abs(c.empleados);
+      escenario = "Escenario: " + entero(n) + (n == 1 ? " empleado " : " empleados ") +
+                  (c.empleados > 0 ? "más" : "menos") + " (" + (delta > 0 ? "+" : "-") +
+                  euros0(std::abs(delta)) +
+                  "€/mes, el coste medio de una persona: " + euros0(medio) + "€)";
+      break;
+    }
+  }
+  // The plain keyword reading of the same question: when it gives this very change, the
+  // answer is its table as it always was; otherwise the table says what it simulated.
+  const CambiosSimulacion por_claves = cambios_descritos(msg);
+  if (por_claves.precio_cambio_pct == cambios.precio_cambio_pct &&
+      por_claves.costes_mp_cambio_pct == cambios.costes_mp_cambio_pct &&
+      por_claves.clientes_cambio_pct == cambios.clientes_cambio_pct &&
+      por_claves.personal_cambio_pct == cambios.personal_cambio_pct)
+    escenario.clear();
+  return _whatif_cambios_chat(cambios, escenario);
 }
 
 std::string RestaurantChatbot::_saludo() const {

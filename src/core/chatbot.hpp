@@ -18,6 +18,8 @@
 
 namespace fondalia {
 
+struct Comprension;
+
 // The topics a question can be routed to, in the order they are tested.
 enum class Intencion {
   explicacion,
@@ -62,6 +64,8 @@ class RestaurantChatbot {
   static std::string normalizar(std::string_view mensaje);
   // The topic of an already normalised question.
   static Intencion intencion(std::string_view normalizado);
+  // The same keyword reading on text folded for matching (no accents, no ¿?¡!).
+  static Intencion intencion_plegada(std::string_view plegado);
   // With stored months, a question goes to the month-by-month evolution when it names the
   // evolution, the previous month or a past month or season ("desde el verano"), or when
   // it talks about sales, months or progress and no other topic takes it. Without stored
@@ -87,12 +91,34 @@ class RestaurantChatbot {
   // From the record's monthly history; empty when it holds no month.
   std::string _evolucion_chat(std::string_view msg) const;
 
+  // Answers to questions read in the owner's own words (see chatbot_comprension.hpp).
+  std::string _beneficio_chat() const;
+  std::string _alertas_chat() const;
+  std::string _roi_chat() const;
+  std::string _salud_chat() const;
+  std::string _desglose_chat() const;
+  std::string _definicion_chat(std::string_view termino) const;
+  std::string _plato_chat(std::size_t indice) const;
+  std::string _plato_ausente_chat(std::string_view pedido) const;
+  std::string _fuera_de_ambito_chat() const;
+  std::string _whatif_no_simulable_chat(std::string_view partida) const;
+  // A new price for one dish; only that dish changes.
+  std::string _whatif_plato_chat(std::size_t indice, double precio_nuevo) const;
+  // A simulation whose change record was read from the owner's words; `escenario` is the
+  // line that says what was simulated, empty when the keyword reading gives that change.
+  std::string _whatif_cambios_chat(const CambiosSimulacion& cambios,
+                                   const std::string& escenario) const;
+
   // Support notes, asked for directly (never routed through chat).
   std::string get_soporte_diario() const;
   std::string get_soporte_semanal() const;
   std::string get_soporte_mensual() const;
 
  private:
+  // The answer of one keyword topic to the (normalised) question `msg`.
+  std::string responder(Intencion tema, const std::string& msg) const;
+  std::string whatif_comprendido(const Comprension& c, const std::string& msg) const;
+
   const DatosRestaurante* datos_;
   const AnalisisFinanciero* analisis_;
   const PredictionSource* ai_;

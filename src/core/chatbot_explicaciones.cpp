@@ -156,7 +156,7 @@ std::string explica_rotacion(const DatosRestaurante& datos, const AnalisisStock&
   std::vector<std::string> lineas = {
       "📐 CÓMO SE CALCULA LA ROTACIÓN DE STOCK:",
       "",
-      "Fórmula: Rotación = Consumo del periodo / Stock medio",
+      "Fórmula: Rotación anual = Consumo del mes × 12 / Stock medio",
       "",
       "1. Stock medio = (Stock inicial + Stock final) / 2",
       "   (" + si + " + " + sf + ") / 2 = " + sm + "€",
@@ -166,9 +166,9 @@ std::string explica_rotacion(const DatosRestaurante& datos, const AnalisisStock&
       "",
   };
   if (s.stock_medio > 0) {
-    lineas.push_back("3. Rotación = " + consumo + " / " + sm + " = " + rot + " veces");
+    lineas.push_back("3. Rotación = " + consumo + " × 12 / " + sm + " = " + rot + " veces/año");
   } else {
-    lineas.emplace_back("3. Rotación = 0.00 veces (sin stock medio no hay rotación)");
+    lineas.emplace_back("3. Rotación = 0.00 veces/año (sin stock medio no hay rotación)");
   }
   if (s.rotacion > 0) {
     lineas.push_back("   Días de stock = 365 / " + rot + " = " + dec1(s.dias_stock) + " días");
@@ -178,7 +178,7 @@ std::string explica_rotacion(const DatosRestaurante& datos, const AnalisisStock&
   lineas.emplace_back("");
   lineas.push_back("Eficiencia: " + s.eficiencia);
   lineas.emplace_back("");
-  lineas.emplace_back("💡 Referencia: rotación 20-50 para perecederos. FIFO siempre.");
+  lineas.emplace_back("💡 Referencia: rotación 20-50 veces/año para perecederos. FIFO siempre.");
   return unir(lineas);
 }
 

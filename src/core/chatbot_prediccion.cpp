@@ -4,10 +4,12 @@
 #include <QString>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/chatbot.hpp"
+#include "core/chatbot_comprension.hpp"
 #include "core/chatbot_texto.hpp"
 #include "core/config.hpp"
 
@@ -127,8 +129,7 @@ std::string RestaurantChatbot::_benchmark_chat() const {
          "\n";
 }
 
-std::string RestaurantChatbot::_whatif_chat(std::string_view msg) const {
-  if (!ai_) return std::string(AVISO_SIMULACION_NO_DISPONIBLE);
+std::optional<CambiosSimulacion> cambios_por_palabras_clave(std::string_view msg) {
   enum class Tipo { precio, costes, clientes, fijo };
   const Tipo tipo = contiene(msg, {"subo", "subir", "precio"})                        ? Tipo::precio
                     : contiene(msg, {"bajo", "bajar", "reduzco", "reducir", "coste"}) ? Tipo::costes
@@ -137,8 +138,7 @@ std::string RestaurantChatbot::_whatif_chat(std::string_view msg) const {
   // The size of the change comes from the number, its direction from a sign right before it
   // and from the words of the question.
   const Porcentaje leido = primer_numero(msg, 10);
-  if (tipo != Tipo::fijo && leido.valor > kMaxPorcentajeWhatIf)
-    return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+  if (tipo != Tipo::fijo && leido.valor > kMaxPorcentajeWhatIf) return std::nullopt;
   const auto pct = static_cast<double>(leido.valor);
   const bool baja = palabra_de_bajada(msg);
   const bool sube = palabra_de_subida(msg);
@@ -159,20 +159,52 @@ std::string RestaurantChatbot::_whatif_chat(std::string_view msg) const {
       cambios.clientes_cambio_pct = 10;
       break;
   }
+  return cambios;
+}
+
+CambiosSimulacion cambios_descritos(std::string_view msg) {
+  CambiosSimulacion cambios;
+  const auto pct = static_cast<double>(primer_numero(msg, 10).valor);
+  if (contiene(msg, {"subo", "subir", "precio"})) {
+    cambios.precio_cambio_pct = pct;
+  } else if (contiene(msg, {"bajo", "bajar", "reduzco", "reducir", "coste"})) {
+    cambios.costes_mp_cambio_pct = -pct;
+  } else if (contiene(msg, {"cliente", "aumento"})) {
+    cambios.clientes_cambio_pct = pct;
+  } else {
+    cambios.precio_cambio_pct = 5;
+    cambios.clientes_cambio_pct = 10;
+  }
+  return cambios;
+}
+
+std::string RestaurantChatbot::_whatif_chat(std::string_view msg) const {
+  if (!ai_) return std::string(AVISO_SIMULACION_NO_DISPONIBLE);
+  const std::optional<CambiosSimulacion> cambios = cambios_por_palabras_clave(msg);
+  if (!cambios) return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+  return _whatif_cambios_chat(*cambios, "");
+}
+
+std::string RestaurantChatbot::_whatif_cambios_chat(const CambiosSimulacion& cambios,
+                                                    const std::string& escenario) const {
+  if (!ai_) return std::string(AVISO_SIMULACION_NO_DISPONIBLE);
   const ResultadoSimulacion r = ai_->whatif_simulation(cambios);
-  return unir({
-      "🔮 SIMULACIÓN WHAT-IF:",
-      "",
-      izquierda("Métrica", 20) + " " + izquierda("Antes", 15) + " " + izquierda("Después", 15),
-      repetir("—", 50),
-      fila_whatif("Ingresos", r.ingresos_antes, r.ingresos_despues),
-      fila_whatif("Costes", r.costes_antes, r.costes_despues),
-      fila_whatif("Beneficio", r.beneficio_antes, r.beneficio_despues),
-      izquierda("Margen", 20) + " " + derecha(dec1(r.margen_antes), 11) + "%   " +
-          derecha(dec1(r.margen_despues), 11) + "%",
-      "",
-      "Impacto: " + std::string(r.impacto > 0 ? "+" : "") + euros0(r.impacto) + "€/mes",
-  });
+  std::vector<std::string> lineas = {"🔮 SIMULACIÓN WHAT-IF:"};
+  if (!escenario.empty()) lineas.push_back(escenario);
+  for (std::string linea : {
+           std::string(),
+           izquierda("Métrica", 20) + " " + izquierda("Antes", 15) + " " + izquierda("Después", 15),
+           repetir("—", 50),
+           fila_whatif("Ingresos", r.ingresos_antes, r.ingresos_despues),
+           fila_whatif("Costes", r.costes_antes, r.costes_despues),
+           fila_whatif("Beneficio", r.beneficio_antes, r.beneficio_despues),
+           izquierda("Margen", 20) + " " + derecha(dec1(r.margen_antes), 11) + "%   " +
+               derecha(dec1(r.margen_despues), 11) + "%",
+           std::string(),
+           "Impacto: " + std::string(r.impacto > 0 ? "+" : "") + euros0(r.impacto) + "€/mes",
+       })
+    lineas.push_back(std::move(linea));
+  return unir(lineas);
 }
 
 }  // namespace fondalia

@@ -45,7 +45,10 @@ inline constexpr std::int64_t UPDATE_MAX_UNPACKED_BYTES = std::int64_t{2} * 1024
 
 // The report's logo: larger files or images are left out of the title page.
 inline constexpr std::uintmax_t LOGO_MAX_BYTES = std::uintmax_t{20} * 1024 * 1024;
-inline constexpr long long LOGO_MAX_PIXELS = 40'000'000;
+// A logo of up to 5000 × 5000 pixels (25 million) is decoded; a larger one is refused
+// with this limit in the message, before any pixel is read.
+inline constexpr long long LOGO_MAX_SIDE = 5000;
+inline constexpr long long LOGO_MAX_PIXELS = LOGO_MAX_SIDE * LOGO_MAX_SIDE;
 
 // Reading one PDF document. A document that goes past any of these bounds is refused as
 // too complex instead of holding the program for minutes or gigabytes: the wall-clock
@@ -134,6 +137,24 @@ inline constexpr std::array<NamedColor, 19> COLORS = {{
     {"sidebar_hover", "#161b22"},
 }};
 
+// Colours that are not part of the window's theme but still belong to the program's look:
+// the chart blue (fixed costs, revenue, the puzzle quadrant), the pressed shades of the
+// success and danger buttons, the toolkit's default accent, and the inks of the printed report,
+// which is read on white paper and so needs its own darker and lighter greys.
+inline constexpr std::array<NamedColor, 11> EXTRA_COLORS = {{
+    {"chart_blue", "#3498db"},
+    {"success_pressed", "#27ae60"},
+    {"danger_pressed", "#c0392b"},
+    {"toolkit_accent", "#1f6aa5"},
+    {"print_title", "#1a1a2e"},
+    {"print_text", "#333333"},
+    {"print_faint", "#999999"},
+    {"print_rule", "#cccccc"},
+    {"print_grid", "#e6e6e6"},
+    {"print_group", "#e8e8e8"},
+    {"print_zebra", "#f5f5f5"},
+}};
+
 // A palette colour named in the code, e.g. PaletteColor("gold"). The name is looked up while
 // the program is built, so a misspelt name stops the build instead of drawing nothing.
 class PaletteColor {
@@ -155,6 +176,9 @@ class PaletteColor {
   constexpr explicit PaletteColor(const NamedColor& c) : hex_(c.hex) {}
   static consteval std::string_view find(std::string_view name) {
     for (const NamedColor& c : COLORS) {
+      if (c.name == name) return c.hex;
+    }
+    for (const NamedColor& c : EXTRA_COLORS) {
       if (c.name == name) return c.hex;
     }
     throw "not a palette colour";  // reached only at build time, where it is the error shown
@@ -183,6 +207,20 @@ inline constexpr PaletteColor input_bg{"input_bg"};
 inline constexpr PaletteColor input_border{"input_border"};
 inline constexpr PaletteColor sidebar_bg{"sidebar_bg"};
 inline constexpr PaletteColor sidebar_hover{"sidebar_hover"};
+inline constexpr PaletteColor chart_blue{"chart_blue"};
 }  // namespace palette
+
+// The four cost groups as every chart and report colours them, in the order the cost structure
+// lists them: raw material, staff, other fixed costs, other variable costs.
+inline constexpr std::array<PaletteColor, 4> COST_GROUP_COLORS = {
+    palette::accent, palette::gold, palette::chart_blue, palette::success};
+
+// The menu-engineering quadrants as the menu map colours them: estrella, vaca, puzzle, perro.
+inline constexpr std::array<PaletteColor, 4> QUADRANT_COLORS = {
+    palette::success, palette::warning, palette::chart_blue, palette::danger};
+
+// The three series of the yearly projection: revenue, costs, profit.
+inline constexpr std::array<PaletteColor, 3> PROJECTION_COLORS = {
+    palette::chart_blue, palette::accent, palette::success};
 
 }  // namespace fondalia

@@ -15,6 +15,7 @@
 #include "core/clock.hpp"
 #include "core/file_io.hpp"
 #include "core/file_lock.hpp"
+#include "core/format.hpp"
 #include "core/text.hpp"
 
 namespace fondalia {
@@ -24,8 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "registro.json";
-// How long a save waits for another program's save of the same register to finish.
-constexpr std::chrono::seconds kLockWait{10};
+// Opening only reads, which is safe without the lock (files are replaced whole by a rename):
+// it waits a moment for the lock and otherwise reads without it and leaves the file alone.
+constexpr std::chrono::milliseconds kOpenLockWait{300};
+// No day of one restaurant reaches a thousand million covers or euros; beyond is a slip
+// or a damaged file, and refusing it keeps every total finite.
+constexpr double kLargest = 1e9;
+constexpr const char* kLargestText = "1.000.000.000";
 
 std::string ymd_text(std::chrono::year_month_day d) {
   char buf[32];
@@ -66,6 +72,83 @@ std::string json_problem(const Json& v, const std::string& where) {
     default:
       return "";
   }
+}
+
+// A real calendar day written year-month-day or day/month/year, with or without leading
+// zeros (older versions stored the date as typed, "3/5/2026").
+bool is_calendar_day(const std::string& text) {
+  int parts[3] = {0, 0, 0};
+  std::size_t widths[3] = {0, 0, 0};
+  std::size_t n = 0;
+  char separator = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (widths[n] >= 4) return false;
+      parts[n] = parts[n] * 10 + (c - '0');
+      ++widths[n];
+    } else if ((c == '-' || c == '/') && (separator == 0 || separator == c) && widths[n] > 0 &&
+               n < 2) {
+      separator = c;
+      ++n;
+    } else {
+      return false;
+    }
+  }
+  if (n != 2 || widths[2] == 0) return false;
+  int y = 0, m = 0, d = 0;
+  if (widths[0] == 4 && widths[1] <= 2 && widths[2] <= 2) {
+    y = parts[0], m = parts[1], d = parts[2];
+  } else if (widths[2] == 4 && widths[0] <= 2 && widths[1] <= 2) {
+    d = parts[0], m = parts[1], y = parts[2];
+  } else {
+    return false;
+  }
+  const std::chrono::year_month_day date{std::chrono::year{y},
+                                         std::chrono::month{static_cast<unsigned>(m)},
+                                         std::chrono::day{static_cast<unsigned>(d)}};
+  return y >= 1 && date.ok();
+}
+
+// Why a stored day would not be a day of this register: a date that is no calendar day,
+// covers that are not whole numbers from 0 to 1.000.000.000, amounts that are not finite or
+// out of that range. Empty when it is fine. The same checks refuse a day before it is
+// stored and set a day aside when an older or edited file holds it.
+std::string day_problem(const Json& doc) {
+  const auto fecha = doc.find("fecha");
+  if (fecha == doc.end() || !fecha->is_string()) return "falta la fecha";
+  if (!is_calendar_day(fecha->get_ref<const std::string&>()))
+    return "«" + fecha->get<std::string>() + "» no es un día del calendario";
+  const auto number = [](const Json& obj, const char* key, bool whole) -> std::string {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return "";
+    const std::string name = std::string("«") + key + "»";
+    if (!it->is_number()) return name + " debe ser un número";
+    const double x = it->get<double>();
+    if (!std::isfinite(x)) return name + " debe ser un número finito";
+    if (x < 0 || x > kLargest)
+      return name + " debe estar entre 0 y " + kLargestText + " (vale " + fmt_real_shortest(x) +
+             ")";
+    if (whole && x != std::trunc(x)) return name + " debe ser un número entero";
+    return "";
+  };
+  for (const char* key : {"clientes_comida", "clientes_cena"})
+    if (std::string p = number(doc, key, true); !p.empty()) return p;
+  for (const char* key : {"ingresos", "costes_mp", "costes_personal"})
+    if (std::string p = number(doc, key, false); !p.empty()) return p;
+  if (const auto platos = doc.find("platos_vendidos"); platos != doc.end() && platos->is_array()) {
+    for (const Json& p : *platos) {
+      if (!p.is_object()) continue;
+      for (const char* key : {"cantidad", "precio", "coste"})
+        if (std::string why = number(p, key, false); !why.empty())
+          return why + " de un plato vendido";
+    }
+  }
+  for (const char* key : {"clientes_total", "beneficio"}) {
+    const auto it = doc.find(key);
+    if (it != doc.end() && it->is_number() && !std::isfinite(it->get<double>()))
+      return std::string("«") + key + "» debe ser un número finito";
+  }
+  return "";
 }
 
 bool is_reserved(const std::string& name) {
@@ -162,7 +245,11 @@ std::chrono::system_clock::time_point DailyRegister::ahora() const {
 }
 
 std::string DailyRegister::lock_file() const {
-  return data_file_ + ".lock";
+  // Beside the file that is really written: two folders whose registro.json lead by a link to
+  // the same file share one lock, and writers through either never overlap.
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(resolve_symlinks(data_file_), ec);
+  return (ec ? resolve_symlinks(data_file_) : real.string()) + ".lock";
 }
 
 DailyRegister::Huella DailyRegister::huella_actual() const {
@@ -211,6 +298,10 @@ Status DailyRegister::leer_archivo(bool apartar) {
     } else {
       std::size_t malos = 0;
       for (const Json& item : *parsed) {
+        if (!item.is_object() || !day_problem(item).empty()) {
+          ++malos;
+          continue;
+        }
         if (auto e = EntradaDiaria::from_json(item)) {
           leidos.push_back(std::move(*e));
         } else {
@@ -258,9 +349,12 @@ Status DailyRegister::leer_archivo(bool apartar) {
 
 void DailyRegister::_load() {
   registros_.clear();
-  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
-  // Without the lock (a read-only folder) the file is read but nothing is moved or written.
-  // What went wrong is kept in load_issue_ and bloqueo_escritura_.
+  const Outcome<FileLock> lock =
+      FileLock::acquire(lock_file(), std::min(kOpenLockWait, options_.lock_wait));
+  // Without the lock (a read-only folder, another program holding it) the file is read but
+  // nothing is moved or written. What went wrong is kept in load_issue_ and
+  // bloqueo_escritura_.
+  if (!lock && lock.kind() == FailureKind::denied) ocupado_ = lock.failure();
   (void)leer_archivo(lock.ok());
   if (!load_issue_ || load_issue_->apartado_en.empty() || registros_.empty()) return;
 
@@ -299,6 +393,10 @@ Status DailyRegister::escribir_archivo(const std::string& destino) {
     }
     size += e.texto_archivo_->size() + 4;
   }
+  // Refused before the old file is touched: a register its own reader would call too
+  // large could never be opened again.
+  if (Status fits = check_data_size(size, "el registro"); !fits)
+    return led_by("no se pudo guardar el registro: ", fits.failure());
   std::string text;
   if (registros_.empty()) {
     text = "[]";
@@ -317,7 +415,7 @@ Status DailyRegister::escribir_archivo(const std::string& destino) {
 }
 
 Status DailyRegister::_save() {
-  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), options_.lock_wait);
   if (!lock) return led_by("no se pudo guardar el registro: ", lock.failure());
   // Another program (or another window) may have stored days since this one last read the
   // file: they are read again and this register's own changes are laid over them.
@@ -342,7 +440,7 @@ Status DailyRegister::save() {
 }
 
 Status DailyRegister::reload() {
-  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), options_.lock_wait);
   Status read = leer_archivo(lock.ok());
   for (const Cambio& c : pendientes_)
     aplicar(c);
@@ -379,6 +477,10 @@ AddEntryResult DailyRegister::add_entry(const std::string& fecha, const DatosDia
   const std::string ts = iso_local(ahora());
   Json doc = day_document(fecha, ts, datos);
   if (std::string p = json_problem(doc, "fecha"); !p.empty()) {
+    r.guardado = Failure{FailureKind::unreadable, "no se guarda el día: " + p};
+    return r;
+  }
+  if (std::string p = day_problem(doc); !p.empty()) {
     r.guardado = Failure{FailureKind::unreadable, "no se guarda el día: " + p};
     return r;
   }

@@ -28,6 +28,10 @@ struct DailyRegisterOptions {
   // Stamps stored days and names set-aside files; its today() ends the windows of recent
   // days.
   Clock clock;
+  // How long a save waits for another program's save of the register to finish. A save
+  // takes milliseconds; a lock held longer belongs to a program that is stuck or keeps it,
+  // and the owner is better told so than left waiting.
+  std::chrono::milliseconds lock_wait{3000};
 };
 
 // What was wrong with the register file. A damaged file is never overwritten: it is
@@ -92,6 +96,9 @@ class DailyRegister {
 
   // The problem found in the file at start, if any.
   const std::optional<RegisterLoadIssue>& load_issue() const { return load_issue_; }
+  // Set when another program held the register's lock while it was opened: the days were
+  // read without it, and saving waits for that program (a few seconds at most).
+  const std::optional<Failure>& busy_at_open() const { return ocupado_; }
   // True when a stored day could not be written yet; `save()` tries again.
   bool has_unsaved_changes() const { return unsaved_; }
   // Writes the whole register. Every save holds the register's lock file and reads the
@@ -141,6 +148,7 @@ class DailyRegister {
   bool unsaved_ = false;
   // Set while the file cannot be read or moved aside: writing over it would destroy it.
   std::optional<Failure> bloqueo_escritura_;
+  std::optional<Failure> ocupado_;
 };
 
 }  // namespace fondalia

@@ -1,11 +1,13 @@
 #include "core/data_persistence.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "core/clock.hpp"
 #include "core/file_io.hpp"
+#include "core/format.hpp"
 #include "core/session_fields.hpp"
 
 namespace fondalia {
@@ -38,7 +40,9 @@ std::string session_file_text(const DatosRestaurante& datos, const std::string& 
 
 Status save_session(const DatosRestaurante& datos, const std::string& filepath,
                     const Clock& clock) {
-  return write_file_atomic(filepath, session_file_text(datos, clock.iso_now()));
+  const Outcome<std::string> text = checked_session_text(datos, clock.iso_now());
+  if (!text) return led_by("no se guarda la sesión: ", text.failure());
+  return write_file_atomic(filepath, *text);
 }
 
 Outcome<Json> read_session(const std::string& filepath) {
@@ -61,6 +65,7 @@ constexpr const char* kLargestText = "1.000.000.000";
 class Applier {
  public:
   std::string problem;
+  std::optional<double> value;  // the number the problem is about, when there is one
 
   const Json* block(const Json& doc, std::string_view name) {
     auto it = doc.find(name);
@@ -94,9 +99,10 @@ class Applier {
       fail("«" + std::string(key) + "» " + where + " debe ser un número finito");
       return;
     }
-    if (std::fabs(x) > kLargest) {
-      fail("«" + std::string(key) + "» " + where + " debe estar entre -" + kLargestText + " y " +
-           kLargestText);
+    // Every amount of a month (prices, costs, stock, purchases) is money that cannot be
+    // below nothing: a negative one is a slip that would turn the diagnosis upside down.
+    if (x < 0 || x > kLargest) {
+      fail(out_of_range(key, where, x));
       return;
     }
     field = x;
@@ -116,7 +122,7 @@ class Applier {
       return;
     }
     if (x < 0 || x > kLargest) {
-      fail("«" + std::string(key) + "» " + where + " debe estar entre 0 y " + kLargestText);
+      fail(out_of_range(key, where, x));
       return;
     }
     // Within the range a count is exact as a real; integral reals (26.0) are accepted.
@@ -128,6 +134,10 @@ class Applier {
   }
 
  private:
+  std::string out_of_range(std::string_view key, const std::string& where, double x) {
+    if (problem.empty()) value = x;
+    return "«" + std::string(key) + "» " + where + " debe estar entre 0 y " + kLargestText;
+  }
   const Json* member(const Json* obj, std::string_view key) const {
     if (!obj || !problem.empty()) return nullptr;
     auto it = obj->find(key);
@@ -141,7 +151,11 @@ class Applier {
 
 }  // namespace
 
-Status apply_session(DatosRestaurante& datos, const Json& session) {
+namespace {
+
+// apply_session, also giving the offending number of a refused document.
+Status apply_checked(DatosRestaurante& datos, const Json& session,
+                     std::optional<double>* bad_value) {
   if (!session.is_object()) {
     return Failure{FailureKind::unreadable,
                    "El archivo de sesión no es válido: el documento no es un objeto JSON."};
@@ -191,14 +205,42 @@ Status apply_session(DatosRestaurante& datos, const Json& session) {
     }
   }
 
-  if (!a.problem.empty())
+  if (!a.problem.empty()) {
+    if (bad_value) *bad_value = a.value;
     return Failure{FailureKind::unreadable,
                    "El archivo de sesión no es válido: " + a.problem + "."};
+  }
 
   // Only now touch the caller's record; its identity and history stay as they were.
   n.historico_mensual = std::move(datos.historico_mensual);
   datos = std::move(n);
   return {};
+}
+
+}  // namespace
+
+Status apply_session(DatosRestaurante& datos, const Json& session) {
+  return apply_checked(datos, session, nullptr);
+}
+
+Outcome<std::string> checked_session_text(const DatosRestaurante& datos,
+                                          const std::string& saved_at) {
+  // The document goes through the very checks a load applies, so that no file is written
+  // that would later be refused when opened.
+  const Json doc = session_to_json(datos, saved_at);
+  DatosRestaurante scratch;
+  std::optional<double> bad;
+  if (Status back = apply_checked(scratch, doc, &bad); !back) {
+    std::string why = back.detail();
+    const std::string lead = "El archivo de sesión no es válido: ";
+    if (why.starts_with(lead)) why.erase(0, lead.size());
+    if (why.ends_with('.')) why.pop_back();
+    if (bad) why += " (vale " + fmt_real_shortest(*bad) + ")";
+    return Failure{FailureKind::unreadable, why + "; el archivo no se podría volver a abrir"};
+  }
+  std::string text = dump_json(doc, NonFinite::as_tokens);
+  if (Status size = check_data_size(text.size(), "el archivo"); !size) return size.failure();
+  return text;
 }
 
 }  // namespace fondalia

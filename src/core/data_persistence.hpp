@@ -19,8 +19,14 @@ Json session_to_json(const DatosRestaurante& datos, const std::string& saved_at)
 // The exact bytes of a session file (no final line break).
 std::string session_file_text(const DatosRestaurante& datos, const std::string& saved_at);
 
-// Writes atomically, stamped with `clock`'s now. On failure an existing file is left as it
-// was.
+// The bytes of the session of `datos`, or why they would not load back: a value the loader
+// refuses (negative, beyond 1.000.000.000, not finite), named with its place and value, or
+// a document larger than a data file may be. Nothing is written.
+Outcome<std::string> checked_session_text(const DatosRestaurante& datos,
+                                          const std::string& saved_at);
+
+// Refuses (without touching the file) a session that would not load back. Writes atomically,
+// stamped with `clock`'s now. On failure an existing file is left as it was.
 Status save_session(const DatosRestaurante& datos, const std::string& filepath,
                     const Clock& clock = {});
 

@@ -107,6 +107,14 @@ Failure with_path(Failure failure, const std::string& path) {
 
 }  // namespace
 
+Status check_data_size(std::size_t bytes, std::string_view what) {
+  if (bytes <= MAX_DATA_FILE_BYTES) return {};
+  return Failure{FailureKind::too_large, std::string(what) + " ocuparía " + size_text(bytes) +
+                                             ", más que el máximo de " +
+                                             size_text(MAX_DATA_FILE_BYTES) +
+                                             " que se puede volver a abrir; no se escribe nada"};
+}
+
 Status check_regular_file(const std::string& path, std::size_t max_bytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return errno_failure(errno);
@@ -190,7 +198,74 @@ void remove_leftover_temporaries(const std::string& path) {
   }
 }
 
-Status write_file_atomic(const std::string& path, std::string_view bytes) {
+namespace {
+
+bool is_symlink_path(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Where one link leads, read from the link's own folder when relative; empty when unreadable.
+std::string next_hop(const std::string& link) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(link, ec);
+  if (ec) return "";
+  return (target.is_absolute() ? target : fs::path(link).parent_path() / target)
+      .lexically_normal()
+      .string();
+}
+
+}  // namespace
+
+Outcome<std::string> write_target(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return path;  // a new file
+    return errno_failure(errno, path);
+  }
+  if (S_ISLNK(link.st_mode)) {
+    // /dev/stdout and its kin lead through /proc to whatever the program's output is: a
+    // channel, not a place to keep a report, even when it happens to be a file.
+    std::string hop = path;
+    for (int hops = 0; hops < 40 && is_symlink_path(hop); ++hops) {
+      const std::string next = next_hop(hop);
+      if (next.empty() || hop.starts_with("/proc/") || next.starts_with("/proc/") ||
+          next.starts_with("/dev/"))
+        return with_path(
+            Failure{FailureKind::unreadable,
+                    "no es un archivo normal (es un dispositivo, una tubería o un socket)"},
+            path);
+      if (next == hop) break;
+      hop = next;
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0) {
+      if (Status why = refusal(target, static_cast<std::size_t>(-1)); !why)
+        return with_path(why.failure(), path);
+      return resolve_symlinks(path);
+    }
+    // A link to a file not made yet: written where it leads, when that folder exists.
+    const std::string resolved = resolve_symlinks(path);
+    const std::size_t slash = resolved.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : resolved.substr(0, slash + 1);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+      return Failure{FailureKind::not_found,
+                     "el enlace simbólico no lleva a ninguna carpeta que exista: " + path};
+    return resolved;
+  }
+  if (Status why = refusal(link, static_cast<std::size_t>(-1)); !why)
+    return with_path(why.failure(), path);
+  return path;
+}
+
+Status write_file_atomic(const std::string& requested, std::string_view bytes) {
+  // A device, a pipe or a folder in the target's place is refused rather than replaced by a
+  // regular file; a link is followed, so the file it leads to is written and the link stays.
+  const Outcome<std::string> target = write_target(requested);
+  if (!target) return target.failure();
+  const std::string& path = *target;
   std::string tmpl = path + kTemporarySuffix;
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return errno_failure(errno, path);

@@ -21,7 +21,17 @@ Status check_regular_file(const std::string& path, std::size_t max_bytes);
 // The whole content of a regular file of at most `max_bytes`.
 Outcome<std::string> read_whole_file(const std::string& path,
                                      std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// A target that is not a regular file (a device such as /dev/null, a pipe, a folder) is
+// refused and left as it is; a symbolic link to a regular file (or to a new file in an
+// existing folder) is written through, and the link stays.
 Status write_file_atomic(const std::string& path, std::string_view bytes);
+// The file a write to `path` replaces: `path` itself, or where its links lead; or why that
+// place cannot take a regular file. Used by writers that make their own temporary file.
+Outcome<std::string> write_target(const std::string& path);
+// Refuses `bytes` bytes meant for a data file (session, month, register) that its own reader would
+// refuse as too large: the two limits are the same number. `what` names the document
+// ("la sesión", "el registro").
+Status check_data_size(std::size_t bytes, std::string_view what);
 
 // A damaged file is never written over: it is renamed beside itself as
 // "{path}.corrupto-AAAAMMDD-HHMMSS" (local time of `now`, "-2", "-3"… when that name is

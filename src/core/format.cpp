@@ -44,6 +44,13 @@ std::string fmt_int(long long value, bool grouped) {
   return grouped ? group_digits(text) : text;
 }
 
+std::string fmt_ratio(double value, int decimals, bool grouped) {
+  constexpr double kCap = 1e6;
+  if (value > kCap) return "más de " + fmt_fixed(kCap, 0, true);
+  if (value < -kCap) return "menos de -" + fmt_fixed(kCap, 0, true);
+  return fmt_fixed(value, decimals, grouped);
+}
+
 std::string fmt_real_shortest(double value) {
   // Shortest round-trip digits, then laid out like a JSON writer that keeps reals visibly
   // real: positional notation for exponents from -4 to 15, scientific beyond.
@@ -101,6 +108,16 @@ double round_to(double value, int decimals) {
   double out = value;
   std::from_chars(text.data(), text.data() + text.size(), out);
   return out;
+}
+
+std::string fmt_cambio_pct(double base, double nuevo) {
+  const double cambio = nuevo - base;
+  const auto signed_text = [](double v, std::string text) {
+    return (v > 0 && text.find_first_not_of("0.,") != std::string::npos ? "+" : "") + text;
+  };
+  if (!(base >= 1)) return "— (" + signed_text(cambio, fmt_fixed(cambio, 2, true)) + "€)";
+  const double pct = cambio / base * 100;
+  return signed_text(pct, fmt_fixed(pct, 1)) + "%";
 }
 
 }  // namespace fondalia

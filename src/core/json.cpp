@@ -1,5 +1,7 @@
 #include "core/json.hpp"
 
+#include <ostream>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -63,9 +65,19 @@ void write_real(std::string& out, double v, NonFinite nf) {
   }
 }
 
-void write_value(std::string& out, const Json& v, int depth, NonFinite nf) {
-  const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
-  const std::string close_pad(static_cast<std::size_t>(depth) * 2, ' ');
+// Text written so far goes to `flush_to` (when given) each time it passes this size, so that
+// a report of half a million dishes never exists whole in memory as text.
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+void maybe_flush(std::string& out, std::ostream* flush_to) {
+  if (flush_to && out.size() >= kFlushBytes) {
+    flush_to->write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+  }
+}
+
+void write_value(std::string& out, const Json& v, int depth, NonFinite nf,
+                 std::ostream* flush_to = nullptr) {
   switch (v.type()) {
     case Json::value_t::null:
       out += "null";
@@ -90,13 +102,16 @@ void write_value(std::string& out, const Json& v, int depth, NonFinite nf) {
         out += "[]";
         break;
       }
+      const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
+      const std::string close_pad(static_cast<std::size_t>(depth) * 2, ' ');
       out += "[\n";
       bool first = true;
       for (const auto& item : v) {
         if (!first) out += ",\n";
         first = false;
         out += pad;
-        write_value(out, item, depth + 1, nf);
+        write_value(out, item, depth + 1, nf, flush_to);
+        maybe_flush(out, flush_to);
       }
       out += '\n' + close_pad + ']';
       break;
@@ -106,6 +121,8 @@ void write_value(std::string& out, const Json& v, int depth, NonFinite nf) {
         out += "{}";
         break;
       }
+      const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
+      const std::string close_pad(static_cast<std::size_t>(depth) * 2, ' ');
       out += "{\n";
       bool first = true;
       for (auto it = v.begin(); it != v.end(); ++it) {
@@ -114,7 +131,8 @@ void write_value(std::string& out, const Json& v, int depth, NonFinite nf) {
         out += pad;
         write_string(out, it.key());
         out += ": ";
-        write_value(out, it.value(), depth + 1, nf);
+        write_value(out, it.value(), depth + 1, nf, flush_to);
+        maybe_flush(out, flush_to);
       }
       out += '\n' + close_pad + '}';
       break;
@@ -446,6 +464,39 @@ std::string dump_json(const Json& value, NonFinite non_finite) {
   std::string out;
   write_value(out, value, 0, non_finite);
   return out;
+}
+
+void write_json(std::ostream& os, const Json& value, NonFinite non_finite) {
+  std::string out;
+  write_value(out, value, 0, non_finite, &os);
+  os.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+Json json_object(const JsonMembers& members) {
+  Json j = Json::object();
+  for (const auto& [key, make] : members)
+    j[key] = make();
+  return j;
+}
+
+void write_json_object(std::ostream& os, const JsonMembers& members, NonFinite non_finite) {
+  if (members.empty()) {
+    os << "{}";
+    return;
+  }
+  std::string out = "{\n";
+  bool first = true;
+  for (const auto& [key, make] : members) {
+    if (!first) out += ",\n";
+    first = false;
+    out += "  ";
+    write_string(out, key);
+    out += ": ";
+    // Built, written and dropped one member at a time.
+    write_value(out, make(), 1, non_finite, &os);
+  }
+  out += "\n}";
+  os.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 Outcome<Json> parse_json(std::string_view text) {

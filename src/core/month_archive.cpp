@@ -9,6 +9,7 @@
 #include "core/daily_register.hpp"
 #include "core/data_persistence.hpp"
 #include "core/file_io.hpp"
+#include "core/file_lock.hpp"
 
 namespace fondalia {
 
@@ -17,6 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kExtension = ".json";
+// One lock for the whole folder: saving a month and setting a damaged one aside take it, so
+// that a reader never moves aside a month that a writer has just replaced.
+constexpr const char* kLockName = ".meses.lock";
+constexpr std::chrono::seconds kLockWait{5};
 
 bool digits(const std::string& s, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < from + count; ++i) {
@@ -66,6 +71,10 @@ std::string MonthArchive::file_for(const std::string& mes) const {
   return (fs::path(dir_) / (mes + kExtension)).string();
 }
 
+std::string MonthArchive::lock_file() const {
+  return (fs::path(dir_) / kLockName).string();
+}
+
 bool MonthArchive::contains(const std::string& mes) const {
   std::error_code ec;
   return !dir_.empty() && is_month_text(mes) && fs::exists(file_for(mes), ec);
@@ -97,7 +106,20 @@ ArchiveContents MonthArchive::load() const {
     MesArchivado m{mes, {}};
     const std::string path = file_for(mes);
     if (const Status read = read_month(path, m.datos); !read) {
-      out.avisos.push_back(set_aside(path, read.detail()));
+      // Read again under the lock: what looked damaged may have been a month being
+      // replaced at that moment. Only a file still damaged now is moved aside.
+      const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+      m.datos = {};
+      const Status again = read_month(path, m.datos);
+      if (again) {
+        out.meses.push_back(std::move(m));
+        continue;
+      }
+      if (lock) {
+        out.avisos.push_back(set_aside(path, again.detail()));
+      } else {
+        out.avisos.push_back(MonthFileIssue{path, again.detail(), ""});
+      }
       continue;
     }
     out.meses.push_back(std::move(m));
@@ -118,6 +140,18 @@ MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurant
   }
   r.guardado = create_folder(dir_, "la carpeta del historial");
   if (!r.guardado) return r;
+  // Checked before anything is moved or replaced: a month that could not be read back
+  // would be set aside as damaged by the next look at the history.
+  const Outcome<std::string> text = checked_session_text(datos, iso_local(ahora()));
+  if (!text) {
+    r.guardado = led_by("no se guarda el mes: ", text.failure());
+    return r;
+  }
+  const Outcome<FileLock> lock = FileLock::acquire(lock_file(), kLockWait);
+  if (!lock) {
+    r.guardado = led_by("no se pudo guardar el mes: ", lock.failure());
+    return r;
+  }
   std::error_code ec;
   r.archivo = file_for(mes);
   if (fs::exists(r.archivo, ec)) {
@@ -137,7 +171,7 @@ MonthSaveResult MonthArchive::save(const std::string& mes, const DatosRestaurant
       r.sustituido = true;
     }
   }
-  const Status w = write_file_atomic(r.archivo, session_file_text(datos, iso_local(ahora())));
+  const Status w = write_file_atomic(r.archivo, *text);
   if (!w) {
     r.guardado = led_by("no se pudo guardar el mes: ", w.failure());
     r.sustituido = false;

@@ -61,6 +61,8 @@ class MonthArchive {
   const std::string& dir() const { return dir_; }
   std::string file_for(const std::string& mes) const;
   bool contains(const std::string& mes) const;
+  // The lock file that saving and setting aside hold.
+  std::string lock_file() const;
 
   // Every readable month, in month order. A missing folder is an empty history. Damaged
   // month files are set aside and reported; files with other names are left alone.

@@ -29,6 +29,8 @@ Status MonthSession::load(const std::string& path) {
     return Failure{FailureKind::unreadable, "el archivo está vacío o no contiene datos: " + path};
   if (Status applied = apply_session(datos_, *document); !applied) return applied;
   baseline_.mark(datos_);
+  // What the last import read belongs to the month being replaced.
+  extracted_ = Json::object();
   replace_analysis();
   if (engine_) engine_->start_month(&datos_);
   return {};

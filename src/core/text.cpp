@@ -22,6 +22,28 @@ std::string trim(std::string_view utf8) {
   return q(utf8).trimmed().toStdString();
 }
 
+std::string fold_for_matching(std::string_view utf8) {
+  const QString decomposed = q(utf8).toLower().normalized(QString::NormalizationForm_KD);
+  QString out;
+  out.reserve(decomposed.size());
+  for (const QChar c : decomposed) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    const char16_t u = c.unicode();
+    if (c.isDigit() && (u < u'0' || u > u'9')) {  // any script's digits read as 0–9
+      out.append(QChar(static_cast<char16_t>(u'0' + c.digitValue())));
+      continue;
+    }
+    if (u == u'\u2212' || u == u'\u2013')  // minus and en dash: a plain minus sign
+      out.append(QChar(u'-'));
+    else if (c.isLetterOrNumber() || u == u'%' || u == u'€' || u == u'-' || u == u'.' ||
+             u == u',' || u == u'\'' || u == u'/' || u == u'+' || u == u'×')
+      out.append(c);
+    else
+      out.append(QChar(u' '));
+  }
+  return out.toStdString();
+}
+
 std::size_t code_points(std::string_view utf8) {
   std::size_t n = 0;
   for (unsigned char c : utf8) {

@@ -85,8 +85,17 @@ std::optional<std::string> normalise(std::string_view body) {
     if (!valid_grouping(body, mark)) return std::nullopt;
     return strip(body, mark);
   }
+  // One point followed by exactly three digits groups thousands, as every Spanish till
+  // receipt and bank statement writes them ("1.200" is one thousand two hundred); a leading
+  // "0." stays a fraction ("0.125"). A lone comma is always the decimal mark ("1,5").
+  if (mark == '.') {
+    const std::size_t at = body.find('.');
+    const std::string_view whole = body.substr(0, at);
+    if (body.size() - at - 1 == 3 && whole != "0" && valid_grouping(body, '.'))
+      return strip(body, '.');
+  }
   std::string out(body);
-  if (mark == ',') out[body.find(',')] = '.';
+  out[body.find(mark)] = '.';
   return out;
 }
 

@@ -1,6 +1,8 @@
-// How every number field of the window reads what the owner typed: a comma or a point as
-// decimal mark ("12,50", "12.50"), thousands grouped with the other mark read whole
-// ("1.234,56" and "1,234.56" are 1234.56), blanks around ignored. A text that is not a
+// How every number field of the window reads what the owner typed, the Spanish way: a comma
+// is the decimal mark ("1,5"); a point followed by exactly three digits groups thousands
+// ("1.200" is 1200, "1.234.567" is 1234567), any other point is a decimal mark ("12.5",
+// "7.80", "0.5", "0.125"); with both marks the last one is the decimal mark ("1.234,56" and
+// "1,234.56" are 1234.56); blanks around ignored. A text that is not a
 // number is never taken for 0: it comes back with a one-line Spanish reason to show.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "core/what_if.hpp"
 
+#include "core/format.hpp"
+
 namespace fondalia {
 
 ResultadoSimulacion simular_cambios(const DatosRestaurante& d, const CambiosSimulacion& c) {
@@ -36,6 +38,14 @@ ResultadoSimulacion simular_cambios(const DatosRestaurante& d, const CambiosSimu
   r.margen_despues = ingresos <= 0 ? 0.0 : beneficio / ingresos * 100;
   r.impacto = beneficio - (I - C);
   return r;
+}
+
+std::string supuesto_demanda() {
+  const std::string pct = fmt_fixed(-ELASTICIDAD_PRECIO, 1);
+  return "ℹ️ Se supone que por cada 1% que suben los precios vienen un " + pct +
+         "% menos de clientes (y un " + pct +
+         "% más si bajan). El escenario «Subir precios 5%» del análisis mantiene los clientes, "
+         "por eso su margen es algo distinto.";
 }
 
 Json to_json(const ResultadoSimulacion& r) {

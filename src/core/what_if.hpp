@@ -2,6 +2,8 @@
 // clients and staff costs. A plain formula on the record; it needs no trained model.
 #pragma once
 
+#include <string>
+
 #include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 
@@ -28,6 +30,10 @@ struct ResultadoSimulacion {
 inline constexpr double ELASTICIDAD_PRECIO = -0.3;
 
 ResultadoSimulacion simular_cambios(const DatosRestaurante& d, const CambiosSimulacion& c);
+
+// The demand assumption above in one plain Spanish line, shown under a simulation's result:
+// the analysis' own "raise prices" scenario keeps the clients, so its margin differs.
+std::string supuesto_demanda();
 
 Json to_json(const ResultadoSimulacion& r);
 

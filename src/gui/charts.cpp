@@ -83,12 +83,12 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
     struct Slice {
       const char* label;
       double value;
-      const char* color;
+      PaletteColor color;
     };
-    const Slice slices[] = {{"Materia Prima", s.materia_prima, "#e94560"},
-                            {"Personal", s.personal, "#d4a574"},
-                            {"Otros fijos", s.otros_fijos, "#3498db"},
-                            {"Otros variables", s.otros_variables, "#2ecc71"}};
+    const Slice slices[] = {{"Materia Prima", s.materia_prima, COST_GROUP_COLORS[0]},
+                            {"Personal", s.personal, COST_GROUP_COLORS[1]},
+                            {"Otros fijos", s.otros_fijos, COST_GROUP_COLORS[2]},
+                            {"Otros variables", s.otros_variables, COST_GROUP_COLORS[3]}};
     // The slices carry their names outside; each share is written at three quarters of
     // the radius along the middle of its slice.
     constexpr double kPieSize = 0.62;
@@ -97,7 +97,7 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
     std::vector<std::pair<QGraphicsSimpleTextItem*, QPieSlice*>> shares;
     for (const Slice& sl : slices) {
       QPieSlice* slice = names->append(qs(sl.label), sl.value);
-      slice->setBrush(QColor(qs(sl.color)));
+      slice->setBrush(qcolor(sl.color));
       slice->setPen(QPen(qcolor("bg_dark"), 1));
       slice->setLabelColor(Qt::white);
       slice->setLabelFont(chart_font(9));
@@ -140,13 +140,13 @@ QWidget* make_cost_charts(const DatosRestaurante& d, const EstructuraCostes& cos
   auto* real = new QBarSet(QStringLiteral("Real"));
   const double gastos = costes.pct_gastos_generales;
   *real << costes.pct_materia_prima << costes.pct_personal << gastos;
-  real->setColor(QColor(QStringLiteral("#e94560")));
-  real->setBorderColor(QColor(QStringLiteral("#e94560")));
+  real->setColor(qcolor(palette::accent));
+  real->setBorderColor(qcolor(palette::accent));
   paint_negatives_danger(real);
   auto* ref = new QBarSet(QStringLiteral("Referencia"));
   *ref << REF_MATERIA_PRIMA * 100 << REF_PERSONAL * 100 << REF_GASTOS_GENERALES * 100;
-  ref->setColor(with_alpha(QColor(QStringLiteral("#3498db")), 0.7));
-  ref->setBorderColor(with_alpha(QColor(QStringLiteral("#3498db")), 0.7));
+  ref->setColor(with_alpha(qcolor(palette::chart_blue), 0.7));
+  ref->setBorderColor(with_alpha(qcolor(palette::chart_blue), 0.7));
   auto* series = new QBarSeries();
   series->append(real);
   series->append(ref);
@@ -295,12 +295,12 @@ QWidget* make_menu_map(const MenuEngineering& me) {
   struct Quadrant {
     const char* text;
     double fx, fy;
-    const char* color;
+    PaletteColor color;
   };
-  const Quadrant quadrants[] = {{"ESTRELLA ⭐", 0.75, 0.85, "#2ecc71"},
-                                {"VACA 🐄", 0.75, 0.15, "#f39c12"},
-                                {"PUZZLE 🧩", 0.25, 0.85, "#3498db"},
-                                {"PERRO 🐕", 0.25, 0.15, "#e74c3c"}};
+  const Quadrant quadrants[] = {{"ESTRELLA ⭐", 0.75, 0.85, QUADRANT_COLORS[0]},
+                                {"VACA 🐄", 0.75, 0.15, QUADRANT_COLORS[1]},
+                                {"PUZZLE 🧩", 0.25, 0.85, QUADRANT_COLORS[2]},
+                                {"PERRO 🐕", 0.25, 0.15, QUADRANT_COLORS[3]}};
   const Term terms[] = {Term::estrella, Term::vaca, Term::puzzle, Term::perro};
   std::vector<std::pair<QGraphicsSimpleTextItem*, QPointF>> labels;
   for (std::size_t i = 0; i < std::size(quadrants); ++i) {
@@ -309,7 +309,7 @@ QWidget* make_menu_map(const MenuEngineering& me) {
     item->setToolTip(glossary_tip(terms[i]));
     item->setData(0, QStringLiteral("quadrant"));
     item->setFont(chart_font(9, true));
-    item->setBrush(QColor(qs(q.color)));
+    item->setBrush(qcolor(q.color));
     item->setOpacity(0.4);
     item->setZValue(-1);
     labels.emplace_back(item, QPointF(q.fx, q.fy));
@@ -339,9 +339,9 @@ QWidget* make_projection_chart(const std::vector<ProyeccionAnual>& years) {
   auto* ingresos = new QBarSet(QStringLiteral("Ingresos"));
   auto* costes = new QBarSet(QStringLiteral("Costes"));
   auto* beneficio = new QBarSet(QStringLiteral("Beneficio"));
-  ingresos->setColor(QColor(QStringLiteral("#3498db")));
-  costes->setColor(QColor(QStringLiteral("#e94560")));
-  beneficio->setColor(QColor(QStringLiteral("#2ecc71")));
+  ingresos->setColor(qcolor(PROJECTION_COLORS[0]));
+  costes->setColor(qcolor(PROJECTION_COLORS[1]));
+  beneficio->setColor(qcolor(PROJECTION_COLORS[2]));
   QStringList labels;
   double lo = 0, hi = 0;
   for (const ProyeccionAnual& y : years) {

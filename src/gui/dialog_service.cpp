@@ -52,6 +52,17 @@ bool QtDialogService::confirm(const QString& title, const QString& text,
   return box.clickedButton() == accept;
 }
 
+bool QtDialogService::choose(const QString& title, const QString& text, const QString& accept_label,
+                             const QString& other_label) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
+  QPushButton* accept = box.addButton(accept_label, QMessageBox::AcceptRole);
+  QPushButton* other = box.addButton(other_label, QMessageBox::RejectRole);
+  box.setDefaultButton(other);
+  box.setEscapeButton(other);
+  box.exec();
+  return box.clickedButton() == accept;
+}
+
 SaveChoice QtDialogService::ask_save_changes(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
   QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
@@ -96,6 +107,13 @@ std::optional<QStringList> QtDialogService::open_files(const QString& title,
       QFileDialog::getOpenFileNames(parent_, title, start_folder(), filter_text(filters));
   if (paths.isEmpty()) return std::nullopt;
   return paths;
+}
+
+std::optional<ColumnChoice> QtDialogService::choose_columns(const QString& file_name,
+                                                            const QStringList& columns) {
+  ColumnChoiceDialog dialog(file_name, columns, parent_);
+  if (dialog.exec() != QDialog::Accepted || !dialog.complete()) return std::nullopt;
+  return dialog.choice();
 }
 
 }  // namespace fondalia::gui

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "gui/column_choice_dialog.hpp"
+
 class QWidget;
 
 namespace fondalia::gui {
@@ -29,6 +31,14 @@ class DialogService {
   // A question with the action's own button and "Cancelar"; true when the user takes the
   // action ("Eliminar", "Reemplazar"…). Escape or closing the box cancels.
   virtual bool confirm(const QString& title, const QString& text, const QString& accept_label) = 0;
+  // A question with two ways forward, each named by its own button ("Analizar igualmente" /
+  // "Completar datos"); true for the first. Escape or closing the box takes the second. By
+  // default a confirmation whose cancel is the second way.
+  virtual bool choose(const QString& title, const QString& text, const QString& accept_label,
+                      const QString& other_label) {
+    (void)other_label;
+    return confirm(title, text, accept_label);
+  }
   // "Guardar" / "Descartar" / "Cancelar" about changes not written to a file. Escape or
   // closing the box cancels.
   virtual SaveChoice ask_save_changes(const QString& title, const QString& text) = 0;
@@ -48,6 +58,14 @@ class DialogService {
     if (!one) return std::nullopt;
     return QStringList{*one};
   }
+  // Which columns of a sales export are the item, the units and the amount, asked when its
+  // header is not recognised; nothing when the owner cancels (and by default).
+  virtual std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                                     const QStringList& columns) {
+    (void)file_name;
+    (void)columns;
+    return std::nullopt;
+  }
 };
 
 // Where file dialogs open: the user's documents folder, or the home folder when there is
@@ -62,6 +80,8 @@ class QtDialogService : public DialogService {
 
   void message(MessageKind kind, const QString& title, const QString& text) override;
   bool confirm(const QString& title, const QString& text, const QString& accept_label) override;
+  bool choose(const QString& title, const QString& text, const QString& accept_label,
+              const QString& other_label) override;
   SaveChoice ask_save_changes(const QString& title, const QString& text) override;
   std::optional<QString> save_file(const QString& title, const QString& proposed_name,
                                    const QList<FileFilter>& filters,
@@ -69,6 +89,8 @@ class QtDialogService : public DialogService {
   std::optional<QString> open_file(const QString& title, const QList<FileFilter>& filters) override;
   std::optional<QStringList> open_files(const QString& title,
                                         const QList<FileFilter>& filters) override;
+  std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                             const QStringList& columns) override;
 
  private:
   QWidget* parent_;

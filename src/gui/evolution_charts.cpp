@@ -142,7 +142,7 @@ QWidget* make_evolution_charts(const std::vector<EvolucionMes>& meses) {
     pm_clientes.push_back(m.punto_muerto_clientes ? *m.punto_muerto_clientes : nan);
     clientes.push_back(static_cast<double>(m.clientes));
   }
-  const QColor azul(QStringLiteral("#3498db"));
+  const QColor azul = qcolor(palette::chart_blue);
   const QColor verde = qcolor("success");
   const QColor rojo = qcolor("accent");
   const QColor oro = qcolor("gold");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/config.hpp"
@@ -17,6 +18,7 @@
 #include "gui/widgets.hpp"
 
 #include "gui/update_banner.hpp"
+#include "gui/wheel_guard.hpp"
 
 #ifndef FONDALIA_SOURCE_ROOT
 #define FONDALIA_SOURCE_ROOT "."
@@ -70,7 +72,10 @@ KitchoraApp::KitchoraApp(AppOptions options)
       engine_(clock_),
       month_(clock_, &engine_) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
+  guard_mouse_wheel(this);
   base_dir_ = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
+  kitchen_db_path_ =
+      options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path()) : options.kitchen_db;
 
   setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));
   resize(1280, 800);
@@ -100,6 +105,12 @@ KitchoraApp::KitchoraApp(AppOptions options)
   }
   build_layout();
   _show_welcome();
+  if (!options.startup_notice.isEmpty()) {
+    // Shown once the window is up, so the owner sees it over the program it concerns.
+    QTimer::singleShot(0, this, [this, text = options.startup_notice] {
+      dialogs_->message(MessageKind::information, QStringLiteral("Actualización"), text);
+    });
+  }
   if (options.check_updates) {
     check_for_updates_later(this, [this](const Json& reply) {
       BannerEnvironment env;
@@ -236,6 +247,7 @@ void KitchoraApp::build_layout() {
       {"evolucion", [this] { _show_evolution(); }},
       {"ia", [this] { _show_predictions(); }},
       {"registro", [this] { _show_register(); }},
+      {"cocina", [this] { _show_kitchen(); }},
       {"chatbot", [this] { _show_chatbot(); }},
       {"guardar", [this] { _show_save_load(); }},
       {"acerca", [this] { _show_about(); }},

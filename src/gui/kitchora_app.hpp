@@ -23,6 +23,7 @@
 #include "gui/dialog_service.hpp"
 #include "gui/month_history_row.hpp"
 #include "gui/screen.hpp"
+#include "kitchen/kitchen_store.hpp"
 #include "ml/month_engine.hpp"
 
 class QCloseEvent;
@@ -47,6 +48,7 @@ inline constexpr NavItem NAV_ITEMS[] = {
     {"evolucion", "📈  Evolución"},
     {"ia", "🤖  IA Predictiva"},
     {"registro", "📅  Registro Diario"},
+    {"cocina", "🧺  Cocina"},
     {"chatbot", "💬  Asistente"},
     {"guardar", "💾  Guardar/Cargar"},
     {"acerca", "ℹ️  Acerca de"},
@@ -66,9 +68,13 @@ struct AppOptions {
   QString register_dir = {};
   // Folder of the history of analysed months. Empty: "meses" beside the register's folder.
   QString month_dir = {};
+  // The kitchen database (ingredients, prices, recipes). Empty: ~/.fondalia/cocina.sqlite.
+  QString kitchen_db = {};
   // Lines for the terminal the program was started from (a damaged month file, a failed
   // update step). The program's main() writes them to standard error; empty: dropped.
   std::function<void(const std::string&)> console = {};
+  // Told to the owner once the window is up (an update cut short and rolled back).
+  QString startup_notice = {};
 };
 
 // Where assets and examples live: the executable's folder when it has assets/ beside it,
@@ -114,6 +120,8 @@ class KitchoraApp : public QMainWindow {
   MonthArchive* month_archive() const { return month_archive_.get(); }
   const QString& base_dir() const { return base_dir_; }
   bool has_logo() const { return logo_image.has_value(); }
+  // Where the kitchen database lives (opened on the first visit to the kitchen screen).
+  const QString& kitchen_db_path() const { return kitchen_db_path_; }
 
   DialogService& dialogs() { return *dialogs_; }
   const Clock& clock() const { return clock_; }
@@ -137,6 +145,7 @@ class KitchoraApp : public QMainWindow {
   void _show_evolution();
   void _show_predictions();
   void _show_register();
+  void _show_kitchen();
   void _show_chatbot();
   void _show_save_load();
   void _show_about();
@@ -167,6 +176,10 @@ class KitchoraApp : public QMainWindow {
   void place(Screen* screen);
   Navigation navigation();
   void open_month_archive(const AppOptions& options);
+  // The kitchen store, opened when needed; with `create` false only a database that
+  // already exists is opened (the analysis screen never creates one).
+  kitchen::KitchenStore* open_kitchen(bool create);
+  void _add_kitchen_alerts(Screen* analysis_screen);
   MonthHistoryAccess month_history_access();
   // Loads a session file into the month; on failure shows the error and leaves the month
   // as it was.
@@ -190,6 +203,11 @@ class KitchoraApp : public QMainWindow {
   // damaged month files found in it so far, to be shown on the evolution screen.
   std::unique_ptr<MonthArchive> month_archive_;
   QStringList month_archive_warnings;
+  // The kitchen database, opened on the first visit to the kitchen screen; the reason when
+  // it could not be opened.
+  std::unique_ptr<kitchen::KitchenStore> kitchen_store;
+  QString kitchen_error;
+  QString kitchen_db_path_;
 
   QWidget* sidebar_ = nullptr;
   QWidget* main_area_ = nullptr;

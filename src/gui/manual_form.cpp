@@ -360,11 +360,12 @@ void ManualForm::save() {
                      QStringLiteral("Añade al menos un plato para continuar."));
     return;
   }
-  dialogs_.message(MessageKind::information, QStringLiteral("Datos guardados"),
-                   QStringLiteral("Se han anotado %1 platos y todos los datos del "
-                                  "restaurante (aún sin guardar en archivo).\n\nRevisa los "
-                                  "datos antes de analizar.")
-                       .arg(datos.platos.size()));
+  dialogs_.message(
+      MessageKind::information, QStringLiteral("Datos guardados"),
+      QStringLiteral("Se han anotado %1 y todos los datos del "
+                     "restaurante (aún sin guardar en archivo).\n\nRevisa los "
+                     "datos antes de analizar.")
+          .arg(count_text(static_cast<long long>(datos.platos.size()), "plato", "platos")));
   on_saved_();
 }
 

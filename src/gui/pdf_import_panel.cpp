@@ -14,13 +14,13 @@
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "core/typed_number.hpp"
+#include "data_files/document_reader.hpp"
 #include "gui/extra_data_fields.hpp"
 #include "gui/input_parsing.hpp"
 #include "gui/screen_data_input.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
 #include "pdf/month_import.hpp"
-#include "pdf/pdf_extractor.hpp"
 
 namespace fondalia::gui {
 
@@ -46,6 +46,8 @@ PdfImportPanel::PdfImportPanel(MonthSession& month, DialogService& dialogs,
       dialogs_(dialogs),
       on_done_(std::move(on_done)),
       reading_(new BackgroundJob<ReadingBatch>(this)) {
+  // A damaged choices file only means the owner is asked again.
+  (void)column_choices_.load();
   QVBoxLayout* v = make_data_content(this);
   QLabel* intro = make_label(
       QStringLiteral("Sube documentos PDF de tu restaurante. La IA extraerá los datos "
@@ -129,12 +131,49 @@ PdfImportPanel::PdfImportPanel(MonthSession& month, DialogService& dialogs,
 
 void PdfImportPanel::add_pdf() {
   if (reading()) return;
-  const auto chosen = dialogs_.open_files(QStringLiteral("Seleccionar PDFs"),
-                                          {{QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
-                                           {QStringLiteral("Todos"), QStringLiteral("*.*")}});
+  // Photos of a menu or a ticket are read like scanned pages.
+  const auto chosen = dialogs_.open_files(
+      QStringLiteral("Seleccionar PDFs"),
+      {{QStringLiteral("Documentos (PDF, ventas, facturas electrónicas, fotos)"),
+        QStringLiteral("*.pdf *.PDF *.csv *.CSV *.txt *.xlsx *.XLSX *.xml *.XML *.jpg *.jpeg *.png "
+                       "*.JPG *.PNG")},
+       {QStringLiteral("PDF files"), QStringLiteral("*.pdf")},
+       {QStringLiteral("Imágenes (fotos o escaneos)"), QStringLiteral("*.jpg *.jpeg *.png")},
+       {QStringLiteral("Ventas del TPV (CSV, XLSX)"), QStringLiteral("*.csv *.txt *.xlsx")},
+       {QStringLiteral("Facturas electrónicas (XML)"), QStringLiteral("*.xml *.xsig")},
+       {QStringLiteral("Todos"), QStringLiteral("*.*")}});
   if (!chosen) return;
+  for (const QString& path : *chosen)
+    ask_columns_of(path);
   files_ << *chosen;
   rebuild_file_list();
+}
+
+void PdfImportPanel::use_column_choices(const std::string& path) {
+  column_choices_ = data_files::ColumnMappingStore(path);
+  (void)column_choices_.load();
+}
+
+void PdfImportPanel::ask_columns_of(const QString& path) {
+  const auto kind = data_files::file_kind(path.toStdString());
+  if (kind != data_files::FileKind::csv && kind != data_files::FileKind::xlsx) return;
+  const auto unknown = data_files::unknown_header(path.toStdString(), &column_choices_);
+  if (!unknown) return;
+  QStringList columns;
+  for (const std::string& c : unknown->columns)
+    columns << qs(c);
+  const std::optional<ColumnChoice> choice = dialogs_.choose_columns(file_name(path), columns);
+  // Without a choice the file stays on the list and its reading says why it failed.
+  if (!choice) return;
+  data_files::ColumnMapping m;
+  m.item = choice->item;
+  m.units = choice->units;
+  m.amount = choice->amount;
+  if (const Status kept = column_choices_.remember(unknown->signature, m); !kept)
+    dialogs_.message(MessageKind::warning, QStringLiteral("Columnas de ventas"),
+                     QStringLiteral("Se usarán las columnas elegidas, pero no se han podido "
+                                    "recordar para la próxima vez:\n%1")
+                         .arg(qs(kept.detail())));
 }
 
 void PdfImportPanel::clear_pdfs() {
@@ -246,16 +285,17 @@ void PdfImportPanel::extract() {
   batch_files_ = files_;
   set_busy(true);
   show_progress(0);
-  // The worker only reads files; everything the window shows or changes happens back on
-  // the window's thread.
+  // The worker only reads files (with its own copy of the owner's column choices);
+  // everything the window shows or changes happens back on the window's thread.
   reading_->start(
-      [this, files = batch_files_](const JobControl& control) {
+      [this, files = batch_files_, choices = column_choices_](const JobControl& control) {
         ReadingBatch batch;
-        const PDFExtractor extractor;
+        data_files::ReadOptions options;
+        options.columnas = &choices;
         for (int i = 0; i < files.size() && !control.cancelled(); ++i) {
           control.post([this, i] { show_progress(i); });
           batch.outcomes.push_back(
-              extractor.extract(files[i].toStdString(), control.cancel_flag()));
+              data_files::read_document(files[i].toStdString(), options, control.cancel_flag()));
         }
         batch.cancelled = control.cancelled();
         return batch;
@@ -276,7 +316,7 @@ void PdfImportPanel::finish_reading(ReadingBatch read_batch) {
 
   DatosExtraidos gathered;
   std::vector<ExtractionResult> read;
-  QStringList failed;
+  QStringList failed, doubtful;
   for (std::size_t i = 0; i < batch->outcomes.size(); ++i) {
     ExtractionOutcome& outcome = batch->outcomes[i];
     if (!outcome) {
@@ -286,6 +326,14 @@ void PdfImportPanel::finish_reading(ReadingBatch read_batch) {
       continue;
     }
     ExtractionResult& result = *outcome;
+    // A reading whose figures do not agree with each other is shown to the owner to
+    // check, never taken in silently.
+    const std::string& doubt = result.factura      ? result.factura->dudoso
+                               : result.tpv        ? result.tpv->dudoso
+                               : result.escandallo ? result.escandallo->dudoso
+                                                   : std::string();
+    if (!doubt.empty())
+      doubtful << QStringLiteral("• %1: %2").arg(file_name(files[static_cast<int>(i)]), qs(doubt));
     acumular(gathered, result);
     read.push_back(std::move(result));
   }
@@ -365,6 +413,9 @@ void PdfImportPanel::finish_reading(ReadingBatch read_batch) {
             names(changes.escandallos_sin_plato);
   if (!failed.isEmpty())
     text += QStringLiteral("\n\nNo se han podido leer:\n") + failed.join(QLatin1Char('\n'));
+  if (!doubtful.isEmpty())
+    text += QStringLiteral("\n\n⚠️ Comprueba estos documentos (sus cifras no cuadran):\n") +
+            doubtful.join(QLatin1Char('\n'));
   text += QStringLiteral("\n\nRevisa los datos antes de continuar.");
   dialogs_.message(MessageKind::information, QStringLiteral("Extracción completada"), text);
   on_done_(changes.platos_importados);

@@ -1,4 +1,5 @@
-// The data screen's document mode: the chosen PDF files, the complementary data the
+// The data screen's document mode: the chosen documents (PDF, sales exports as CSV or XLSX,
+// electronic invoices as XML), the complementary data the
 // documents do not carry, and the extraction that brings the month up to date. Documents
 // are read on a worker thread, one after the other, with the file being read shown and a
 // "Cancelar" button; the month changes only once the whole batch is read. Leaving the screen
@@ -16,6 +17,7 @@
 #include "core/json.hpp"
 #include "core/month_session.hpp"
 #include "core/restaurant_data.hpp"
+#include "data_files/column_mapping.hpp"
 #include "gui/background_job.hpp"
 #include "gui/dialog_service.hpp"
 #include "pdf/pdf_extractor.hpp"
@@ -40,7 +42,9 @@ class PdfImportPanel : public QWidget {
   PdfImportPanel(MonthSession& month, DialogService& dialogs,
                  std::function<void(long long menu_dishes)> on_done);
 
-  // Asks for PDF files and adds them to the list.
+  // Asks for documents (PDF, sales exports, electronic invoices) and adds them to the list.
+  // A sales export whose columns are not recognised asks the owner which they are (once
+  // per kind of header: the choice is remembered).
   void add_pdf();
   void clear_pdfs();
   // Takes one file off the list.
@@ -56,6 +60,9 @@ class PdfImportPanel : public QWidget {
   const QStringList& files() const { return files_; }
   const std::map<QString, StyledEntry*>& extra_entries() const { return extra_entries_; }
 
+  // Where the owner's column choices are kept (by default in the user's folder).
+  void use_column_choices(const std::string& path);
+
  private:
   // Marks the complementary fields whose text is not a number; true when all of them read.
   bool check_extra_data();
@@ -64,6 +71,7 @@ class PdfImportPanel : public QWidget {
   void finish_reading(ReadingBatch batch);
   void set_busy(bool busy);
   void rebuild_file_list();
+  void ask_columns_of(const QString& path);
 
   MonthSession& month_;
   DatosRestaurante& datos_;
@@ -75,7 +83,8 @@ class PdfImportPanel : public QWidget {
   QLabel* progress_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
   std::vector<QPushButton*> busy_buttons_;  // disabled while a batch is read
-  QStringList batch_files_;                 // the files of the reading under way
+  data_files::ColumnMappingStore column_choices_;
+  QStringList batch_files_;  // the files of the reading under way
   BackgroundJob<ReadingBatch>* reading_;
 };
 

@@ -186,7 +186,8 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
   auto* card = new Card(nullptr, QStringLiteral("💶 Optimización de Precios (IA)"));
   card->setObjectName(QStringLiteral("PriceCard"));
   if (suggestions.empty()) return card;
-  const int widths[] = {210, 70, 80, 70, 100};  // a 25-character name fits whole
+  // A 25-character name fits whole; the last column holds "— (+1,234.56€)".
+  const int widths[] = {210, 70, 80, 70, 130};
   auto* header = new QFrame();
   header->setObjectName(QStringLiteral("PriceHeader"));
   header->setAttribute(Qt::WA_StyledBackground, true);
@@ -215,13 +216,16 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
       name = QString::fromUcs4(reinterpret_cast<const char32_t*>(name.toUcs4().constData()), 25);
     }
     const QString plus_change = s.cambio_pct > 0 ? QStringLiteral("+") : QString();
-    const QString plus_gain = s.mejora_pct > 0 ? QStringLiteral("+") : QString();
     const std::pair<QString, QString> cells[] = {
         {name, hex("text_white")},
         {qs(fmt_fixed(s.precio_actual, 2)) + QStringLiteral("€"), hex("text_light")},
         {qs(fmt_fixed(s.precio_sugerido, 2)) + QStringLiteral("€"), change_color},
         {plus_change + qs(fmt_fixed(s.cambio_pct, 1)) + QStringLiteral("%"), change_color},
-        {plus_gain + qs(fmt_fixed(s.mejora_pct, 1)) + QStringLiteral("%"),
+        // A dish that earns next to nothing today would show thousands of percent: the
+        // change is told in euros instead.
+        {s.beneficio_actual >= 1 ? (s.mejora_pct > 0 ? QStringLiteral("+") : QString()) +
+                                       qs(fmt_fixed(s.mejora_pct, 1)) + QStringLiteral("%")
+                                 : qs(fmt_cambio_pct(s.beneficio_actual, s.beneficio_estimado)),
          s.mejora_pct > 0 ? hex("success") : hex("text_muted")},
     };
     for (int c = 0; c < 5; ++c) {
@@ -302,6 +306,10 @@ void show_whatif_result(QWidget* area, const WhatIfResult& r) {
       FontStyle{"Segoe UI", 15, true}, r.impacto > 0 ? hex("success") : hex("danger"));
   impact->setObjectName(QStringLiteral("whatif_impact"));
   layout->addWidget(impact);
+  QLabel* assumption = make_label(qs(supuesto_demanda()), AppStyles::FONT_SMALL, "text_muted");
+  assumption->setObjectName(QStringLiteral("whatif_assumption"));
+  assumption->setWordWrap(true);
+  layout->addWidget(assumption);
 }
 
 }  // namespace fondalia::gui

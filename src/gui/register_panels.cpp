@@ -1,6 +1,7 @@
 // The cards of the daily register screen below the form, each built from the register alone.
 #include "gui/register_panels.hpp"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,8 @@ QPushButton* delete_button(const std::string& fecha,
   auto* button = new QPushButton(QStringLiteral("✕"));
   button->setObjectName(QStringLiteral("delete_day"));
   button->setProperty("fecha", qs(fecha));
-  button->setToolTip(QStringLiteral("Eliminar el día %1 del registro").arg(qs(fecha)));
+  button->setToolTip(
+      QStringLiteral("Eliminar el día %1 del registro").arg(register_date_text(fecha)));
   button->setAccessibleName(button->toolTip());
   button->setFixedSize(30, 24);
   button->setFont(make_font("Segoe UI", 11, true));
@@ -76,12 +78,18 @@ QPushButton* delete_button(const std::string& fecha,
 
 }  // namespace
 
+QString register_date_text(const std::string& fecha) {
+  const QDate d = QDate::fromString(qs(fecha), Qt::ISODate);
+  if (!d.isValid() || fecha.size() != 10) return qs(fecha);
+  return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QWidget* make_register_summary(const DailyRegister& reg) {
   const Result<ResumenRegistro> summary = reg.get_summary(30);
   if (const auto* s = std::get_if<ResumenRegistro>(&summary)) {
     auto* card = new Card(
-        nullptr,
-        QStringLiteral("📊 Resumen últimos 30 días (%1 días registrados)").arg(s->dias_registrados));
+        nullptr, QStringLiteral("📊 Resumen últimos 30 días (%1)")
+                     .arg(count_text(s->dias_registrados, "día registrado", "días registrados")));
     card->setObjectName(QStringLiteral("RegisterSummary"));
     auto* grid = new QGridLayout();
     grid->setSpacing(8);
@@ -106,11 +114,11 @@ QWidget* make_register_summary(const DailyRegister& reg) {
       grid->setColumnStretch(c, 1);
     card->body()->addLayout(grid);
     card->body()->addSpacing(6);
-    card->body()->addWidget(
-        make_label(QStringLiteral("📈 Mejor día: %1 (%2€)   |  📉 Peor día: %3 (%4€)")
-                       .arg(qs(s->mejor_dia.fecha), grouped0(s->mejor_dia.ingresos.valor()),
-                            qs(s->peor_dia.fecha), grouped0(s->peor_dia.ingresos.valor())),
-                   AppStyles::FONT_SMALL, "text_light"));
+    card->body()->addWidget(make_label(
+        QStringLiteral("📈 Mejor día: %1 (%2€)   |  📉 Peor día: %3 (%4€)")
+            .arg(register_date_text(s->mejor_dia.fecha), grouped0(s->mejor_dia.ingresos.valor()),
+                 register_date_text(s->peor_dia.fecha), grouped0(s->peor_dia.ingresos.valor())),
+        AppStyles::FONT_SMALL, "text_light"));
     if (!s->top_platos.empty()) {
       card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
       card->body()->addWidget(make_label(QStringLiteral("🏆 Platos más vendidos:"),
@@ -161,7 +169,7 @@ QWidget* make_register_trends(const DailyRegister& reg) {
         QStringLiteral("🔮 Predicción próximos 7 días: %1€ ingresos (%2 clientes estimados)")
             .arg(grouped0(t->prediccion_7_dias.ingresos_total))
             .arg(t->prediccion_7_dias.clientes_total),
-        AppStyles::FONT_BODY, QStringLiteral("#3498db"));
+        AppStyles::FONT_BODY, hex(palette::chart_blue));
     outlook->setObjectName(QStringLiteral("register_outlook"));
     card->body()->addWidget(outlook);
     card->body()->addSpacing(6);
@@ -189,7 +197,9 @@ QWidget* make_register_history(const DailyRegister& reg,
   if (!recent.empty()) {
     std::reverse(recent.begin(), recent.end());
     if (recent.size() > 14) recent.resize(14);
-    auto* card = new Card(nullptr, QStringLiteral("📋 Últimos %1 registros").arg(recent.size()));
+    auto* card = new Card(
+        nullptr, recent.size() == 1 ? QStringLiteral("📋 Último registro")
+                                    : QStringLiteral("📋 Últimos %1 registros").arg(recent.size()));
     card->setObjectName(QStringLiteral("RegisterHistory"));
     const int widths[] = {100, 80, 70, 90, 80, 90, 80};
     auto* header = new QFrame();
@@ -217,7 +227,7 @@ QWidget* make_register_history(const DailyRegister& reg,
       lrow->setContentsMargins(8, 1, 8, 1);
       const double beneficio = e.beneficio.valor();
       const std::pair<QString, QString> cells[] = {
-          {qs(e.fecha), hex("text_white")},
+          {register_date_text(e.fecha), hex("text_white")},
           {qs(e.dia_semana.value_or("")), hex("text_light")},
           {qs(e.clientes_total.texto()), hex("text_light")},
           {grouped0(num(e.ingresos)) + QStringLiteral("€"), hex("gold")},

@@ -7,9 +7,15 @@
 
 #include "core/daily_register.hpp"
 
+#include <QString>
+
 class QWidget;
 
 namespace fondalia::gui {
+
+// A stored day as the owner reads dates, DD/MM/AAAA; a day stored in another form (typed
+// before dates were checked) is shown as it was stored.
+QString register_date_text(const std::string& fecha);
 
 // "📊 Resumen últimos 30 días": eight figures, the best and worst day, the top dishes.
 QWidget* make_register_summary(const DailyRegister& reg);

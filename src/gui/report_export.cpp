@@ -1,6 +1,9 @@
 #include "gui/report_export.hpp"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "gui/ui_helpers.hpp"
 #include "reports/report_exporter.hpp"
@@ -41,32 +44,64 @@ void ReportExport::run(bool pdf) const {
            : FileFilter{QStringLiteral("Excel"), QStringLiteral("*.xlsx")}},
       ext);
   if (!path) return;
-  ReportExporter exporter(datos_, *analisis_);
-  exporter.set_clock(clock_);
-  Outcome<PdfExport> written = PdfExport{};
-  if (pdf) {
-    const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
-    written = exporter.export_pdf(path->toStdString(),
-                                  QFileInfo::exists(logo) ? logo.toStdString() : std::string());
-  } else if (const Status saved = exporter.export_excel(path->toStdString()); !saved) {
-    written = saved.failure();
+
+  // The job works on its own copy of the month, so that nothing the owner does meanwhile
+  // (editing, loading another session) can change what is being written.
+  const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
+  auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString(),
+              logo_path = QFileInfo::exists(logo) ? logo.toStdString() : std::string()]() {
+    const AnalisisFinanciero analisis(datos, clock);
+    ReportExporter exporter(datos, analisis);
+    exporter.set_clock(clock);
+    if (pdf) return exporter.export_pdf(target, logo_path);
+    if (const Status saved = exporter.export_excel(target); !saved)
+      return Outcome<PdfExport>(saved.failure());
+    return Outcome<PdfExport>(PdfExport{});
+  };
+  const auto finish = [&dialogs = dialogs_, pdf,
+                       target = *path](const Outcome<PdfExport>& written) {
+    if (written) {
+      QString done = (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
+                          : QStringLiteral("Informe Excel guardado en:\n%1"))
+                         .arg(target);
+      // A logo left out of the title page is said in one line below.
+      if (!written->logo_warning.empty())
+        done += QStringLiteral("\n\n") + qs(written->logo_warning);
+      dialogs.message(MessageKind::information, QStringLiteral("Exportado"), done);
+    } else {
+      // The fixed first line, the writer's own reason, then the installation hint.
+      const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
+      dialogs.message(MessageKind::error, QStringLiteral("Error"),
+                      QStringLiteral("%1\n%2\nVerifica que %3 está instalado.")
+                          .arg(pdf ? QStringLiteral("No se pudo exportar el PDF.")
+                                   : QStringLiteral("No se pudo exportar el Excel."),
+                               qs(written.detail()), writer));
+    }
+  };
+
+  if (!owner_) {
+    finish(job());
+    return;
   }
-  if (written) {
-    QString done = (pdf ? QStringLiteral("Informe PDF guardado en:\n%1")
-                        : QStringLiteral("Informe Excel guardado en:\n%1"))
-                       .arg(*path);
-    // A logo left out of the title page is said in one line below.
-    if (!written->logo_warning.empty()) done += QStringLiteral("\n\n") + qs(written->logo_warning);
-    dialogs_.message(MessageKind::information, QStringLiteral("Exportado"), done);
-  } else {
-    // The fixed first line, the writer's own reason, then the installation hint.
-    const QString writer = qs(pdf ? PDF_WRITER_COMPONENT : EXCEL_WRITER_COMPONENT);
-    dialogs_.message(MessageKind::error, QStringLiteral("Error"),
-                     QStringLiteral("%1\n%2\nVerifica que %3 está instalado.")
-                         .arg(pdf ? QStringLiteral("No se pudo exportar el PDF.")
-                                  : QStringLiteral("No se pudo exportar el Excel."),
-                              qs(written.detail()), writer));
-  }
+  if (*busy_) return;  // one report at a time; the indicator says one is on its way
+  *busy_ = true;
+  auto* progress = new QProgressDialog(
+      pdf ? QStringLiteral("Exportando el informe PDF…") : QStringLiteral("Exportando el Excel…"),
+      QString(), 0, 0, owner_);
+  progress->setObjectName(QStringLiteral("export_progress"));
+  progress->setWindowTitle(QStringLiteral("Exportar informe"));
+  progress->setCancelButton(nullptr);
+  progress->setMinimumDuration(400);  // a quick export shows nothing
+  progress->setAutoClose(false);
+  auto* watcher = new QFutureWatcher<Outcome<PdfExport>>(owner_);
+  QObject::connect(watcher, &QFutureWatcher<Outcome<PdfExport>>::finished, owner_,
+                   [watcher, progress, finish, busy = busy_] {
+                     *busy = false;
+                     progress->deleteLater();
+                     watcher->deleteLater();
+                     finish(watcher->result());
+                   });
+  watcher->setFuture(QtConcurrent::run(std::move(job)));
 }
 
 }  // namespace fondalia::gui

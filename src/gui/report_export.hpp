@@ -2,7 +2,11 @@
 // proposed from the restaurant and today's date, the writing and the message that follows.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
 
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
@@ -21,6 +25,14 @@ class ReportExport {
   void to_pdf() const;
   void to_excel() const;
 
+  // With an owner (the screen of the export buttons) the report is written on a worker
+  // thread, over a copy of the month, while a busy indicator shows; the window stays
+  // responsive, and a result that arrives after the owner is gone is dropped. Without one
+  // (tests, scripted use) the export runs to its end before the call returns.
+  void set_owner(QWidget* owner) { owner_ = owner; }
+  // True while a report is being written in the background.
+  bool busy() const { return *busy_; }
+
  private:
   void run(bool pdf) const;
 
@@ -29,6 +41,8 @@ class ReportExport {
   DialogService& dialogs_;
   Clock clock_;
   QString base_dir_;
+  QPointer<QWidget> owner_;
+  std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
 };
 
 }  // namespace fondalia::gui

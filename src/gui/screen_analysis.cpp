@@ -58,6 +58,8 @@ QWidget* export_row(const ReportExport& exporter, bool second) {
 AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFinanciero& a,
                                ReportExport exporter, MonthHistoryAccess history)
     : Screen(Frame::scrolling), exporter_(std::move(exporter)) {
+  // Reports are written in the background while this screen is up.
+  exporter_.set_owner(this);
   QVBoxLayout* v = column();
 
   auto* title =
@@ -174,7 +176,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       tl->setSpacing(2);
       tl->addWidget(make_label(qs(cat.label), FontStyle{"Segoe UI", 14, true}, qs(cat.color)));
       tl->addWidget(
-          make_label(QStringLiteral("%1 platos").arg(r.count), AppStyles::FONT_BODY, "text_light"));
+          make_label(count_text(r.count, "plato", "platos"), AppStyles::FONT_BODY, "text_light"));
       tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
                                AppStyles::FONT_SMALL, "text_muted"));
       tiles->addWidget(tile, 1);

@@ -18,6 +18,8 @@ class AnalysisScreen : public Screen {
 
   void export_pdf() const { exporter_.to_pdf(); }
   void export_excel() const { exporter_.to_excel(); }
+  // True while a report is being written in the background.
+  bool exporting() const { return exporter_.busy(); }
   MonthHistoryRow* history_row() const { return history_row_; }
 
  private:

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -69,8 +68,8 @@ Screen* make_register_unavailable() {
 }
 
 RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
-                               const QString& base_dir, std::function<void(const QWidget*)> refresh)
-    : Screen(Frame::scrolling), register_(reg), dialogs_(dialogs), refresh_(std::move(refresh)) {
+                               const QString& base_dir, std::function<void(const QWidget*)>)
+    : Screen(Frame::scrolling), register_(reg), dialogs_(dialogs), today_(today) {
   QVBoxLayout* v = column();
   v->addWidget(make_label(QStringLiteral("📅 Registro Diario — Aprende de tu negocio"),
                           AppStyles::FONT_TITLE, "text_white"));
@@ -78,6 +77,16 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const
     QLabel* notice = wrapped_label(qs(reg.load_issue()->aviso()), AppStyles::FONT_SMALL, "warning");
     notice->setObjectName(QStringLiteral("register_notice"));
     v->addWidget(notice);
+  }
+  if (reg.busy_at_open()) {
+    QLabel* busy = wrapped_label(
+        QStringLiteral("⏳ Otro programa está usando el registro diario en este momento; se "
+                       "muestran los días guardados y, al guardar, %1 esperará unos segundos "
+                       "a que lo suelte.")
+            .arg(qs(APP_NAME)),
+        AppStyles::FONT_SMALL, "warning");
+    busy->setObjectName(QStringLiteral("register_busy"));
+    v->addWidget(busy);
   }
 
   // ── Form ──
@@ -149,6 +158,18 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const
   r4->addStretch(1);
   for (QHBoxLayout* r : {r1, r2, r3, r4})
     form->body()->addLayout(r);
+  // A red outline goes as soon as its field reads right, not at the next save.
+  for (const NumberField& f : NUMBER_FIELDS) {
+    auto* e = static_cast<QLineEdit*>(entries_.at(QString::fromUtf8(f.key)));
+    const bool whole = f.whole;
+    connect(e, &QLineEdit::textChanged, e, [e, whole](const QString& typed) {
+      const Outcome<double> r = read_day_number(typed.toStdString(), whole);
+      if (r && *r >= 0) mark_invalid(e, false);
+    });
+  }
+  connect(fecha, &QLineEdit::textChanged, fecha, [fecha](const QString& typed) {
+    if (read_register_date(typed.toStdString())) mark_invalid(fecha, false);
+  });
   auto* actions = row();
   auto* save_button = new StyledButton(
       nullptr, QStringLiteral("💾 Guardar registro"), [this] { save(); }, "gold", 180);
@@ -228,17 +249,19 @@ void RegisterScreen::save() {
     return it == entries_.end() ? QString() : widget_text(it->second);
   };
   QLineEdit* fecha_entry = line("fecha");
-  mark_invalid(fecha_entry, false);
 
-  // Every number is read first: all the wrong ones are outlined, the first is reported.
+  // Everything is checked in one pass: every wrong field is outlined at once (never one per
+  // try), the first is reported and takes the focus. Numbers are reported before the date.
   double values[std::size(NUMBER_FIELDS)] = {};
+  bool readable[std::size(NUMBER_FIELDS)] = {};
   QLineEdit* first_wrong = nullptr;
   QString problem;
+  int wrong = 0;
   for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
     const NumberField& f = NUMBER_FIELDS[i];
     QLineEdit* entry = line(f.key);
     const Outcome<double> r = read_day_number(entry->text().toStdString(), f.whole);
-    mark_invalid(entry, !r);
+    readable[i] = r.ok();
     values[i] = r ? *r : 0.0;
     if (!r && !first_wrong) {
       first_wrong = entry;
@@ -252,31 +275,38 @@ void RegisterScreen::save() {
   dia.ingresos = values[2];
   dia.costes_mp = values[3];
   dia.costes_personal = values[4];
-  if (!first_wrong) {
-    // Numbers that read but cannot be a day's figures: the core says which.
-    if (const Status checked = check_no_negative_values(dia); !checked) {
-      problem = qs(checked.detail());
-      for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
-        QLineEdit* entry = line(NUMBER_FIELDS[i].key);
-        mark_invalid(entry, values[i] < 0);
-        if (values[i] < 0 && !first_wrong) first_wrong = entry;
-      }
-    }
+  // Numbers that read but cannot be a day's figures: the core says which.
+  const Status checked = check_no_negative_values(dia);
+  if (!checked && !first_wrong) problem = qs(checked.detail());
+  for (std::size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
+    QLineEdit* entry = line(NUMBER_FIELDS[i].key);
+    const bool bad = !readable[i] || values[i] < 0;
+    mark_invalid(entry, bad);
+    if (bad) ++wrong;
+    if (bad && !first_wrong) first_wrong = entry;
   }
+
+  const bool no_date = fecha_entry->text().trimmed().isEmpty();
+  const Outcome<std::string> fecha = read_register_date(fecha_entry->text().toStdString());
+  mark_invalid(fecha_entry, !fecha);
+  if (!fecha) ++wrong;
+  const auto others = [&wrong] {
+    return wrong > 1
+               ? QStringLiteral(" (revisa también %1 en rojo)")
+                     .arg(count_text(wrong - 1, "otro campo marcado", "otros campos marcados"))
+               : QString();
+  };
   if (first_wrong) {
-    show_status(QStringLiteral("⚠️ Valor inválido: %1").arg(problem), "danger");
+    show_status(QStringLiteral("⚠️ Valor inválido: %1%2").arg(problem, others()), "danger");
     first_wrong->setFocus(Qt::OtherFocusReason);
     return;
   }
-
-  if (fecha_entry->text().trimmed().isEmpty()) {
+  if (no_date) {
     show_status(QStringLiteral("⚠️ Introduce la fecha"), "warning");
     fecha_entry->setFocus(Qt::OtherFocusReason);
     return;
   }
-  const Outcome<std::string> fecha = read_register_date(fecha_entry->text().toStdString());
   if (!fecha) {
-    mark_invalid(fecha_entry, true);
     show_status(QStringLiteral("⚠️ Fecha no válida: %1").arg(qs(fecha.detail())), "danger");
     fecha_entry->setFocus(Qt::OtherFocusReason);
     return;
@@ -284,6 +314,23 @@ void RegisterScreen::save() {
   const long long covers = *dia.clientes_comida + *dia.clientes_cena;
   if (*dia.ingresos == 0 && covers == 0) {
     show_status(QStringLiteral("⚠️ Introduce al menos clientes o ingresos"), "warning");
+    line("clientes_comida")->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+
+  // A day beyond tomorrow is most often a slip of the keyboard (2062 for 2026, 12 for 02).
+  const QDate day = as_qdate(*fecha);
+  const QDate today = today_ ? today_() : QDate::currentDate();
+  if (day.isValid() && today.isValid() && day > today.addDays(1) &&
+      !dialogs_.confirm(QStringLiteral("Fecha futura"),
+                        QStringLiteral("El %1 aún no ha llegado (hoy es %2).\n\n¿Guardar "
+                                       "igualmente el día con esa fecha?")
+                            .arg(day.toString(QStringLiteral("dd/MM/yyyy")),
+                                 today.toString(QStringLiteral("dd/MM/yyyy"))),
+                        QStringLiteral("Guardar"))) {
+    show_status(QStringLiteral("Sin guardar: corrige la fecha o guárdala confirmando."), "warning");
+    fecha_entry->setFocus(Qt::OtherFocusReason);
+    fecha_entry->selectAll();
     return;
   }
 
@@ -301,12 +348,18 @@ void RegisterScreen::save() {
   show_status(replaces ? QStringLiteral("✅ Día %1 actualizado %2").arg(qs(*fecha), figures)
                        : QStringLiteral("✅ Guardado: %1 %2").arg(qs(*fecha), figures),
               "success");
-  // Ready for the next day straight away.
+  // Ready for the next day at once: the figures cleared, the date on the following day (the
+  // weekday follows it), the cards redrawn with the day just stored. Nothing happens later
+  // that could wipe what the owner starts typing.
+  for (const NumberField& f : NUMBER_FIELDS)
+    line(f.key)->clear();
+  line("notas")->clear();
+  if (auto* weather = qobject_cast<QComboBox*>(entries_.at(QStringLiteral("clima"))))
+    weather->setCurrentIndex(0);
+  if (day.isValid()) fecha_entry->setText(day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+  build_cards();
   fecha_entry->setFocus(Qt::OtherFocusReason);
   fecha_entry->selectAll();
-  // Rebuild a moment later so the day joins the summary; not when the user has moved on to
-  // another screen (or this one was rebuilt) in the meantime.
-  QTimer::singleShot(1500, this, [this] { refresh_(this); });
 }
 
 }  // namespace fondalia::gui

@@ -18,14 +18,15 @@ namespace fondalia::gui {
 
 class RegisterScreen : public Screen {
  public:
-  // `refresh` is called with the screen 1.5 s after a day is stored, so that the window
-  // can rebuild it with the new day (when it is still the screen shown).
+  // The last argument is the window's hook for redrawing the screen; the screen no longer
+  // needs it (a stored day redraws the cards at once) and ignores it.
   RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
-                 const QString& base_dir, std::function<void(const QWidget* screen)> refresh);
+                 const QString& base_dir, std::function<void(const QWidget* screen)> = {});
 
-  // Validates the form and stores the day (replacing a day stored under the same date);
-  // the outcome goes to the status line, wrong fields are outlined in red, and the focus
-  // goes back to the form's first field.
+  // Validates the form (every wrong field outlined in red at once) and stores the day,
+  // replacing a day stored under the same date; a day beyond tomorrow is stored only when
+  // the owner confirms it. On success the form is ready for the next day at once: figures
+  // cleared, the date on the following day, the cards redrawn; the focus on the date.
   void save();
   // Asks before deleting the day `fecha`; deletes it and redraws the cards when confirmed.
   void delete_day(const std::string& fecha);
@@ -42,7 +43,7 @@ class RegisterScreen : public Screen {
 
   DailyRegister& register_;
   DialogService& dialogs_;
-  std::function<void(const QWidget*)> refresh_;
+  TodayFn today_;
   QWidget* cards_ = nullptr;  // everything below the form, rebuilt after a deletion
   std::map<QString, QWidget*> entries_;
   QLabel* status_ = nullptr;

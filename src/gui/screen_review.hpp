@@ -2,17 +2,23 @@
 // with the way back to the form and the launch of the analysis.
 #pragma once
 
+#include "core/json.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/screen.hpp"
 
 namespace fondalia::gui {
 
+class DialogService;
+
 class ReviewScreen : public Screen {
  public:
   // `menu_prices_without_vat`: the dishes came from an imported menu, whose printed prices
   // include VAT; the screen says how they were turned into prices without VAT.
+  // `extracted`: what the last document import read (its "facturas" are listed as the
+  // purchases they added). `dialogs`: asks before analysing dishes without cost or units.
   ReviewScreen(const DatosRestaurante& datos, const Navigation& nav,
-               bool menu_prices_without_vat = false);
+               bool menu_prices_without_vat = false, const Json* extracted = nullptr,
+               DialogService* dialogs = nullptr);
 };
 
 }  // namespace fondalia::gui

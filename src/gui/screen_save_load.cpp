@@ -23,11 +23,13 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
 
   auto* save = new Card(nullptr, QStringLiteral("Guardar sesión actual"));
   const bool has_dishes = !datos.platos.empty();
-  auto* status = make_label(has_dishes ? QStringLiteral("✅ %1 platos cargados — %2")
-                                             .arg(datos.platos.size())
-                                             .arg(qs(datos.nombre_restaurante))
-                                       : QStringLiteral("⚠️ No hay datos cargados"),
-                            AppStyles::FONT_BODY, has_dishes ? palette::success : palette::warning);
+  auto* status =
+      make_label(has_dishes ? QStringLiteral("✅ %1 — %2")
+                                  .arg(count_text(static_cast<long long>(datos.platos.size()),
+                                                  "plato cargado", "platos cargados"))
+                                  .arg(qs(datos.nombre_restaurante))
+                            : QStringLiteral("⚠️ No hay datos cargados"),
+                 AppStyles::FONT_BODY, has_dishes ? palette::success : palette::warning);
   status->setObjectName(QStringLiteral("SaveStatus"));
   save->body()->addWidget(status);
   save->body()->addSpacing(6);

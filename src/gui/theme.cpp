@@ -73,7 +73,7 @@ void apply_theme(QApplication& app) {
   const QColor window = qcolor("bg_dark");
   const QColor base = qcolor("input_bg");
   const QColor text = qcolor("text_white");
-  const QColor accent("#1f6aa5");  // default blue for every part no screen colours itself
+  const QColor accent = qcolor("toolkit_accent");  // every part no screen colours itself
   p.setColor(QPalette::Window, window);
   p.setColor(QPalette::WindowText, text);
   p.setColor(QPalette::Base, base);

@@ -99,9 +99,8 @@ ButtonColors colors_for(const QString& style) {
   if (style == QLatin1String("secondary"))
     return {"secondary", hex("bg_light"), hex("card_border")};
   if (style == QLatin1String("gold")) return {"gold", hex("gold"), hex("gold_light")};
-  if (style == QLatin1String("success"))
-    return {"success", hex("success"), QStringLiteral("#27ae60")};
-  if (style == QLatin1String("danger")) return {"danger", hex("danger"), QStringLiteral("#c0392b")};
+  if (style == QLatin1String("success")) return {"success", hex("success"), hex("success_pressed")};
+  if (style == QLatin1String("danger")) return {"danger", hex("danger"), hex("danger_pressed")};
   return {"primary", hex("accent"), hex("accent_hover")};
 }
 

@@ -47,7 +47,8 @@ void KitchoraApp::_show_data_input(const QString& mode) {
 void KitchoraApp::_show_review() {
   _clear_main();
   _highlight_nav(QStringLiteral("revision"));
-  mount(new ReviewScreen(month_.datos(), navigation(), menu_prices_without_vat_));
+  mount(new ReviewScreen(month_.datos(), navigation(), menu_prices_without_vat_,
+                         &month_.extracted(), &dialogs()));
 }
 
 void KitchoraApp::_run_analysis() {
@@ -73,9 +74,11 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  mount(new AnalysisScreen(month_.datos(), *analisis,
-                           ReportExport(month_.datos(), analisis, dialogs(), clock_, base_dir_),
-                           month_history_access()));
+  auto* shown =
+      mount(new AnalysisScreen(month_.datos(), *analisis,
+                               ReportExport(month_.datos(), analisis, dialogs(), clock_, base_dir_),
+                               month_history_access()));
+  _add_kitchen_alerts(shown);
 }
 
 void KitchoraApp::_show_predictions() {

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
+#include "core/format.hpp"
+#include "pdf/figure_pairs.hpp"
 #include "pdf/invoice_parties.hpp"
 #include "pdf/line_tables.hpp"
 #include "pdf/menu_rules.hpp"
@@ -152,6 +155,8 @@ std::string line_name(const TableRow& row, const LineColumns& lc) {
   return first;
 }
 
+bool is_takings_label(const std::string& cell);
+
 // Dishes sold listed as text lines on a till roll: "2 x Croquetas 17,00" or
 // "Croquetas   2   17,00".
 std::vector<PlatoExtraido> sold_dishes_from_text(const QString& text) {
@@ -166,7 +171,9 @@ std::vector<PlatoExtraido> sold_dishes_from_text(const QString& text) {
   std::vector<PlatoExtraido> out;
   const auto add = [&](const QString& n, const QString& units, const QString& amount) {
     std::string nombre = clean_name(ss(n));
-    if (!has_letters(nombre, 2) || is_summary_line(nombre) || is_payment_or_service(nombre)) return;
+    if (!has_letters(nombre, 2) || is_summary_line(nombre) || is_payment_or_service(nombre) ||
+        is_takings_label(nombre))
+      return;
     PlatoExtraido p;
     p.categoria = guess_category(nombre);
     p.nombre = std::move(nombre);
@@ -275,6 +282,33 @@ double amount_over_rates(const QRegularExpression& rx, const QString& lower) {
   return sum;
 }
 
+// The document's first line, when it reads as a dish's name: a sheet that puts the dish
+// as its title carries no "Plato:" label. Words only, no label, no generic heading.
+QString title_line(const QString& text) {
+  static const QRegularExpression generic = make_rx(
+      QStringLiteral(R"(\b(?:escandallo|ficha|receta|coste|costes|hoja|informe|restaurante|cocina)"
+                     R"(|departamento|fecha)\b)"),
+      true);
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString t = line.simplified();
+    if (t.isEmpty()) continue;
+    int letters = 0;
+    for (QChar c : t)
+      if (c.isLetter()) ++letters;
+    const bool plain = letters >= 3 && !t.contains(QLatin1Char(':')) &&
+                       std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    return plain && !generic.match(t).hasMatch() && t.size() <= 60 ? t : QString();
+  }
+  return {};
+}
+
+// A costing sheet that names none of the costing words twice: a column of ingredients
+// and the sheet's own total or portions.
+bool reads_like_costing_sheet(const std::string& lower) {
+  return contains_any(lower, {"ingrediente", "materia prima"}) &&
+         contains_any(lower, {"coste total", "porciones", "raciones", "coste por", "total receta"});
+}
+
 bool reads_like_invoice(const std::string& lower) {
   const bool named = contains_any(
       lower, {"factura nº", "factura n.", "nº factura", "n.º factura", "número de factura",
@@ -304,6 +338,146 @@ bool mostly_dish_lines(std::string_view text) {
     if (dish_line.match(line).hasMatch() || pair.match(line).hasMatch()) ++dishes;
   }
   return dishes >= 4 && dishes * 2 >= lines;
+}
+
+// An amount as the owner reads it: "1.234,56 €".
+std::string euros(double v) {
+  std::string s = fmt_fixed(v, 2, true);
+  for (char& c : s)
+    c = c == ',' ? '.' : c == '.' ? ',' : c;
+  return s + " €";
+}
+
+// The failed checks as one sentence for the owner: "Las líneas suman ...; base ...".
+std::string doubt_text(const std::vector<std::string>& doubts) {
+  std::string out;
+  for (const auto& d : doubts)
+    out += (out.empty() ? "" : "; ") + d;
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+bool same_cents(double a, double b) {
+  return std::abs(a - b) < 0.0105;
+}
+
+double sum_of(const ImportesNombrados& v) {
+  double s = 0;
+  for (const auto& [name, amount] : v)
+    s += amount;
+  return std::round(s * 100.0) / 100.0;
+}
+
+// Labels of a till report's takings, counts and services: a table holding one is a
+// summary, never a list of items sold.
+bool is_takings_label(const std::string& cell) {
+  static const QRegularExpression rx = make_rx(
+      QStringLiteral(
+          R"(^\s*(?:total\b|ventas?\s+brutas?|facturaci[oó]n|recaudaci[oó]n|importe\s+(?:cobrado|total|facturado))"
+          R"(|(?:en\s+)?efectivo\b|met[áa]lico|(?:al\s+)?contado\b|cash\b|(?:con\s+)?tarjetas?\b|dat[áa]fono)"
+          R"(|tpv\s+bancario|visa\b|bizum|transferencia|mediod[ií]a|noches?\b|comidas?\b|cenas?\b)"
+          R"(|desayunos?\b|almuerzos?\b|turno|servicio\s+de\b|n[º°]|documentos\b|tickets?\b|operaciones)"
+          R"(|arqueo|fondo\s+de\s+caja|ticket\s+medio|propinas?\b))"),
+      true);
+  return rx.match(qs(cell)).hasMatch();
+}
+
+// Whether the amount is printed anywhere in the text.
+bool printed(const QString& lower, double amount) {
+  static const QRegularExpression rx = make_rx(amount_pattern());
+  auto it = rx.globalMatch(lower);
+  while (it.hasNext())
+    if (same_cents(parse_price(ss(it.next().captured(0))), amount)) return true;
+  return false;
+}
+
+// A closing report agrees with itself when its payment methods and its services each add
+// up to the total sales and the average ticket is the total over the tickets. A total
+// that disagrees with both sums, when the sums agree with each other and their amount is
+// printed, was read from the wrong line.
+void check_till(ResumenTpv& r, const QString& lower) {
+  const double pay = sum_of(r.formas_pago), serv = sum_of(r.servicios);
+  const bool pay_ok = r.formas_pago.empty() || same_cents(pay, r.total_ventas);
+  const bool serv_ok = r.servicios.empty() || same_cents(serv, r.total_ventas);
+  if (!pay_ok && !serv_ok) {
+    const double both = !r.formas_pago.empty() ? pay : serv;
+    const bool agree = r.formas_pago.empty() || r.servicios.empty() || same_cents(pay, serv);
+    if (agree && both > 0 && printed(lower, both)) r.total_ventas = both;
+  }
+  if (r.total_ventas > 0 && r.num_operaciones > 0 && r.ticket_medio == 0.0)
+    r.ticket_medio = r.total_ventas / static_cast<double>(r.num_operaciones);
+
+  std::vector<std::string> doubts;
+  if (r.total_ventas <= 0) {
+    doubts.push_back("no se ha encontrado el total de ventas");
+  } else {
+    if (!r.formas_pago.empty() && !same_cents(pay, r.total_ventas))
+      doubts.push_back("las formas de pago suman " + euros(pay) + " y el total de ventas es " +
+                       euros(r.total_ventas));
+    if (!r.servicios.empty() && !same_cents(serv, r.total_ventas))
+      doubts.push_back("los servicios suman " + euros(serv) + " y el total de ventas es " +
+                       euros(r.total_ventas));
+    if (r.num_operaciones > 0 && r.ticket_medio > 0) {
+      const double expected = r.total_ventas / static_cast<double>(r.num_operaciones);
+      if (std::abs(expected - r.ticket_medio) > 0.0105 + 1e-9)
+        doubts.push_back("el ticket medio (" + euros(r.ticket_medio) +
+                         ") no es el total entre las operaciones (" + euros(expected) + ")");
+    }
+  }
+  r.dudoso = doubt_text(doubts);
+}
+
+// Sums of the VAT breakdown rows whose quota is their base at their rate: "base rate%
+// quota [total]" or "rate% base quota [total]". {0, 0} when no row checks.
+std::pair<double, double> vat_breakdown(const QString& lower) {
+  static const QString a = QStringLiteral("(") + amount_pattern() + QStringLiteral(")");
+  static const QString rate = QStringLiteral(R"((\d{1,2}(?:[.,]\d{1,2})?)\h*%)");
+  static const QRegularExpression base_first =
+      make_rx(a + QStringLiteral(R"(\h+)") + rate + QStringLiteral(R"(\h+)") + a +
+              QStringLiteral(R"((?:\h+)") + a + QStringLiteral(")?"));
+  static const QRegularExpression rate_first =
+      make_rx(rate + QStringLiteral(R"(\h+)") + a + QStringLiteral(R"(\h+)") + a +
+              QStringLiteral(R"((?:\h+)") + a + QStringLiteral(")?"));
+  double base = 0, iva = 0;
+  for (const QString& line : lower.split(QLatin1Char('\n'))) {
+    for (const auto& [rx, b, r, q, t] :
+         {std::tuple{&base_first, 1, 2, 3, 4}, std::tuple{&rate_first, 2, 1, 3, 4}}) {
+      const auto m = rx->match(line);
+      if (!m.hasMatch()) continue;
+      const double vb = parse_price(ss(m.captured(b)));
+      const double vr =
+          QString(m.captured(r)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+      const double vq = parse_price(ss(m.captured(q)));
+      const double vt = m.captured(t).isEmpty() ? 0.0 : parse_price(ss(m.captured(t)));
+      if (vb <= 0 || vr <= 0 || std::abs(vb * vr / 100.0 - vq) > 0.0105) continue;
+      if (vt > 0 && std::abs(vb + vq - vt) > 0.0105) continue;
+      base += vb;
+      iva += vq;
+      break;
+    }
+  }
+  return {std::round(base * 100.0) / 100.0, std::round(iva * 100.0) / 100.0};
+}
+
+// An invoice agrees with itself when its lines add up to the base and the base and the
+// VAT add up to the total. A base read without lines, or lines without a base, are not
+// checked against each other.
+void check_invoice(Factura& f) {
+  std::vector<std::string> doubts;
+  if (f.total <= 0) doubts.push_back("no se ha encontrado el total de la factura");
+  double lines = 0;
+  for (const auto& i : f.items)
+    lines += i.importe;
+  lines = std::round(lines * 100.0) / 100.0;
+  if (!f.items.empty() && f.base_imponible > 0 &&
+      std::abs(lines - f.base_imponible) > 0.0105 + 0.005 * static_cast<double>(f.items.size()))
+    doubts.push_back("las líneas suman " + euros(lines) + " y la base imponible es " +
+                     euros(f.base_imponible));
+  if (f.total > 0 && f.base_imponible > 0 && f.iva > 0 &&
+      std::abs(f.base_imponible + f.iva - f.total) > 0.0105)
+    doubts.push_back("base imponible más IVA (" + euros(f.base_imponible + f.iva) +
+                     ") no es el total (" + euros(f.total) + ")");
+  f.dudoso = doubt_text(doubts);
 }
 
 }  // namespace
@@ -362,6 +536,8 @@ DocumentKind detect_type(std::string_view text) {
       // threshold; it stays an invoice unless it reads like a closing report.
       if (k.tipo == DocumentKind::tpv && reads_like_invoice(lower) && !reads_like_till(lower))
         return DocumentKind::factura;
+      if (k.tipo == DocumentKind::menu && reads_like_costing_sheet(lower))
+        return DocumentKind::escandallo;
       return k.tipo;
     }
   }
@@ -372,24 +548,35 @@ DocumentKind detect_type(std::string_view text) {
 
 ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) {
   ResumenTpv r;
-  const QString lower = qs(text).toLower();
+  // Figures printed as cards are read first: on such a page the text puts a row of labels
+  // before a row of amounts, and a label would otherwise take the next card's figure.
+  std::vector<Table> rest;
+  const std::string cards = card_figure_lines(text, tables, &rest);
+  const QString lower =
+      qs(cards.empty() ? std::string(text) : cards + "\n" + std::string(text)).toLower();
 
   static const std::vector<QRegularExpression> total_rx = {
       labelled_amount(QStringLiteral(R"(total\s*(?:de\s+)?(?:ventas|neto|bruto))")),
       labelled_amount(QStringLiteral(R"((?<!\p{L})total)"), QStringLiteral(R"(\s*€)")),
       labelled_amount(QStringLiteral(R"(ventas\s*totales?)")),
       labelled_amount(QStringLiteral(R"(importe\s*total)")),
-      labelled_amount(QStringLiteral(R"(total\s+(?:caja|d[ií]a|general|facturado|cobrado))")),
+      labelled_amount(QStringLiteral(
+          R"(total\s+(?:(?:de\s+|del\s+)?caja|(?:del\s+)?d[ií]a|general|facturado|cobrado|recaudado))")),
+      labelled_amount(QStringLiteral(
+          R"((?<!\p{L})(?:ventas?\s+brutas?|facturaci[oó]n(?:\s+total)?|recaudaci[oó]n(?:\s+total)?)"
+          R"(|importe\s+(?:cobrado|facturado|recaudado)|total\s+facturaci[oó]n)(?!\p{L}))")),
       labelled_amount(QStringLiteral(R"((?<!\p{L})total)")),
+      labelled_amount(QStringLiteral(R"((?<!\p{L})ventas(?!\s*(?:por|de|en)\b))")),
   };
   if (auto v = first_amount(total_rx, lower)) r.total_ventas = *v;
 
+  static const QString count_words = QStringLiteral(
+      R"((?:operaciones?|tickets?|comandas?|transacciones|cobros|ventas|documentos|recibos))");
   static const std::vector<QRegularExpression> ops_rx = {
-      make_rx(QStringLiteral(
-          R"((?:n\.?\s?[º°]\.?|núm\.?|num\.?|número)\s*(?:de\s*)?)"
-          R"((?:operaciones?|tickets?|comandas?|transacciones)[:\s.]*(\d+)(?![.,]\d))")),
-      make_rx(QStringLiteral(R"(\b(?:operaciones|tickets|comandas|transacciones))"
-                             R"((?:\h+(?:emitidos|realizad[oa]s|totales|cobrad[oa]s))?)"
+      make_rx(QStringLiteral(R"((?:n\.?\s?[º°]\.?|núm\.?|num\.?|número)\s*(?:de\s*)?)") +
+              count_words + QStringLiteral(R"([:\s.]*(\d+)(?![.,]\d))")),
+      make_rx(QStringLiteral(R"(\b(?:operaciones|tickets|comandas|transacciones|documentos))"
+                             R"((?:\h+(?:emitid[oa]s|realizad[oa]s|totales|cobrad[oa]s))?)"
                              R"([:\s.=]*(\d+)(?![\d.,]*\d))")),
       make_rx(QStringLiteral(R"((?<![\d.,])(\d+)\h*(?:operaciones?|tickets?|comandas?)\b)")),
   };
@@ -406,54 +593,67 @@ ResumenTpv extract_tpv(std::string_view text, const std::vector<Table>& tables) 
       labelled_amount(QStringLiteral(R"(media\s*(?:por\s*)?(?:ticket|mesa|comensal))")),
   };
   if (auto v = first_amount(ticket_rx, lower)) r.ticket_medio = *v;
-  if (r.total_ventas > 0 && r.num_operaciones > 0 && r.ticket_medio == 0.0)
-    r.ticket_medio = r.total_ventas / static_cast<double>(r.num_operaciones);
 
+  static const QString count_note = QStringLiteral(R"((?:\h*\(\d{1,4}\))?)");
   static const std::array<std::pair<const char*, QRegularExpression>, 4> pay_rx = {{
-      {"efectivo", labelled_amount(QStringLiteral(R"(\befectivo(?:\h*\(\d{1,4}\))?)"))},
+      {"efectivo",
+       labelled_amount(QStringLiteral(R"((?:\b(?:en\h+)?efectivo|\bmet[áa]lico)"
+                                      R"(|\bal\h+contado|(?<!\p{L})contado|\bcash\b))") +
+                       count_note)},
       {"tarjeta",
-       labelled_amount(QStringLiteral(
-           R"((?:\btarjetas?(?:\h+(?:de\h+)?(?:cr[ée]dito|d[ée]bito|bancarias?|visa|mastercard))?)"
-           R"(|\bvisa\b|\bdat[áa]fono\b))"
-           R"((?:\h*\(\d{1,4}\))?)"))},
-      {"bizum", labelled_amount(QStringLiteral(R"(\bbizum(?:\h*\(\d{1,4}\))?)"))},
-      {"transferencia", labelled_amount(QStringLiteral(
-                            R"(\btransferencias?(?:\h+bancarias?)?(?:\h*\(\d{1,4}\))?)"))},
+       labelled_amount(
+           QStringLiteral(
+               R"((?:\b(?:con\h+|pago\h+con\h+)?tarjetas?(?:\h+(?:de\h+)?(?:cr[ée]dito|d[ée]bito|bancarias?|visa|mastercard))?)"
+               R"(|\bvisa\b(?:\h*/\h*master\h*card|\h*/\h*mastercard)?|\bdat[áa]fono\b|\btpv\h+bancario\b))") +
+           count_note)},
+      {"bizum", labelled_amount(QStringLiteral(R"(\bbizum)") + count_note)},
+      {"transferencia",
+       labelled_amount(QStringLiteral(R"(\btransferencias?(?:\h+bancarias?)?)") + count_note)},
   }};
   for (const auto& [name, rx] : pay_rx) {
     const auto m = rx.match(lower);
     if (m.hasMatch()) r.formas_pago.emplace_back(name, parse_price(ss(m.captured(1))));
   }
 
-  for (const Table& t : tables) {
+  for (const Table& t : rest) {
+    // Takings ("Venta bruta", "Metálico", "Mediodía"...) share tables with the items
+    // sold; they are never one.
     if (auto items = sold_items_table(t)) {
       for (auto& p : *items)
-        r.platos_vendidos.push_back(std::move(p));
+        if (!is_takings_label(p.nombre)) r.platos_vendidos.push_back(std::move(p));
       continue;
     }
     for (auto& p : parse_menu_table(t)) {
       // Labelled figures ("Nº de tickets: 34") and takings are not dishes.
-      if (is_payment_or_service(p.nombre) || p.nombre.find(':') != std::string::npos) continue;
+      if (is_payment_or_service(p.nombre) || is_takings_label(p.nombre) ||
+          p.nombre.find(':') != std::string::npos)
+        continue;
+      if (has_letters(p.nombre, 2) == false || is_amount_cell(p.nombre)) continue;
       split_leading_units(p);
       r.platos_vendidos.push_back(std::move(p));
     }
   }
   if (r.platos_vendidos.empty()) r.platos_vendidos = sold_dishes_from_text(qs(text));
 
+  static const QString service_note = QStringLiteral(R"((?:\h*\(\d+[^)\n]*\))?)");
+  static const QString service_lead =
+      QStringLiteral(R"((?:\b(?:servicios?|turnos?)\h+(?:de\h+(?:la\h+|las\h+)?)?)?)");
   static const std::array<std::pair<const char*, QRegularExpression>, 4> service_rx = {{
-      {"comida", labelled_amount(QStringLiteral(
-                     R"(\b(?:servicio\h+(?:de\h+)?)?comidas?\b(?:\h*\(\d+[^)\n]*\))?)"))},
-      {"cena", labelled_amount(QStringLiteral(
-                   R"(\b(?:servicio\h+(?:de\h+)?)?cenas?\b(?:\h*\(\d+[^)\n]*\))?)"))},
-      {"desayuno", labelled_amount(QStringLiteral(
-                       R"(\b(?:servicio\h+(?:de\h+)?)?desayunos?\b(?:\h*\(\d+[^)\n]*\))?)"))},
-      {"almuerzo", labelled_amount(QStringLiteral(
-                       R"(\b(?:servicio\h+(?:de\h+)?)?almuerzos?\b(?:\h*\(\d+[^)\n]*\))?)"))},
+      {"comida",
+       labelled_amount(service_lead + QStringLiteral(R"((?:\bcomidas?\b|\bmediod[ií]a\b))") +
+                       service_note)},
+      {"cena", labelled_amount(service_lead + QStringLiteral(R"((?:\bcenas?\b|\bnoches?\b))") +
+                               service_note)},
+      {"desayuno",
+       labelled_amount(service_lead + QStringLiteral(R"(\bdesayunos?\b)") + service_note)},
+      {"almuerzo",
+       labelled_amount(service_lead + QStringLiteral(R"(\balmuerzos?\b)") + service_note)},
   }};
   for (const auto& [name, rx] : service_rx) {
     const auto m = rx.match(lower);
     if (m.hasMatch()) r.servicios.emplace_back(name, parse_price(ss(m.captured(1))));
   }
+  check_till(r, lower);
   return r;
 }
 
@@ -537,7 +737,11 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
           QStringLiteral(R"(\b(?:vencimiento|irpf|retenci[oó]n|cuota|forma\s+de\s+pago)\b)"), true);
       if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
       const double amount = line_amount(row, lc);
-      if (amount > 0) f.items.push_back({name, amount});
+      if (amount <= 0) continue;
+      LineaFactura line;
+      line.item = name;
+      line.importe = amount;
+      f.items.push_back(std::move(line));
     }
   }
   // Several VAT rates: the first base and VAT lines belong to one rate. When the sums of
@@ -575,6 +779,19 @@ Factura extract_invoice(std::string_view text, const std::vector<Table>& tables)
       }
     }
   }
+  // A VAT breakdown printed as rows of figures ("323,40   10 %   32,34   355,74"): each row
+  // checks itself (the quota is the base at its rate), so rows that pass give the base and
+  // the VAT when the labels did not, or gave figures that do not make the total.
+  const bool figures_agree = f.base_imponible > 0 && f.iva > 0 &&
+                             (f.total == 0 || std::abs(f.base_imponible + f.iva - f.total) < 0.015);
+  if (!figures_agree) {
+    const auto [base, iva] = vat_breakdown(lower);
+    if (base > 0 && (f.total == 0 || std::abs(base + iva - f.total) < 0.015)) {
+      f.base_imponible = base;
+      f.iva = iva;
+    }
+  }
+  check_invoice(f);
   return f;
 }
 
@@ -611,6 +828,7 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
     else if (!next_line.isEmpty() && !labelish.match(next_line).hasMatch())
       plato = next_line;
   }
+  if (plato.isEmpty()) plato = title_line(original);
   if (plato.isEmpty()) {
     auto it = spec_rx.globalMatch(original);
     while (it.hasNext() && plato.isEmpty()) {
@@ -645,11 +863,19 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
       QStringLiteral(R"(\b(?:raci[oó]n(?:es)?|rendimiento|margen|pvp|precio\s+(?:de\s+)?venta)"
                      R"(|food\s*cost|beneficio|coste\s+por|coste\s+unitario\s+por)\b)"),
       true);
+  // The sheet's own total, in its table or as a labelled line, is checked against the sum.
+  static const QRegularExpression printed_rx = labelled_amount(QStringLiteral(
+      R"((?<!\p{L})(?:(?:coste|costo|importe)\s+total(?!\s*(?:por|/)\s*(?:raci|porci|pax|persona)))"
+      R"((?:\s+de\s+(?:la\s+)?(?:receta|ficha|elaboraci[oó]n|escandallo))?)"
+      R"(|total\s+(?:de\s+(?:la\s+)?)?(?:receta|ficha|escandallo|materia\s+prima)))"));
+  const auto text_total_match = printed_rx.match(original.toLower());
+  const double text_total =
+      text_total_match.hasMatch() ? parse_price(ss(text_total_match.captured(1))) : 0.0;
   double printed_total = 0.0;
   for (const Table& t : tables) {
     if (t.size() < 2) continue;
     double table_total = 0.0;
-    if (auto lines = ingredients_table(t, table_total)) {
+    if (auto lines = ingredients_table(t, table_total, text_total)) {
       e.ingredientes.insert(e.ingredientes.end(), lines->begin(), lines->end());
       if (printed_total == 0.0) printed_total = table_total;
       continue;
@@ -661,22 +887,39 @@ Escandallo extract_escandallo(std::string_view text, const std::vector<Table>& t
       const std::string name = line_name(row, lc);
       if (qs(name).size() <= 1 || !has_letters(name, 1)) continue;
       if (is_summary_line(name) || not_ingredient.match(qs(name)).hasMatch()) continue;
-      e.ingredientes.push_back({name, line_amount(row, lc)});
+      IngredienteEscandallo line;
+      line.ingrediente = name;
+      line.coste = line_amount(row, lc);
+      e.ingredientes.push_back(std::move(line));
     }
   }
   for (const auto& i : e.ingredientes)
     e.coste_total += i.coste;
-  // The sheet's own total, in its table or as a labelled line, is checked against the sum.
-  static const QRegularExpression printed_rx = labelled_amount(QStringLiteral(
-      R"((?<!\p{L})(?:coste|costo|importe)\s+total(?!\s*(?:por|/)\s*(?:raci|porci|pax|persona)))"));
-  if (printed_total == 0.0) {
-    if (const auto m = printed_rx.match(original.toLower()); m.hasMatch())
-      printed_total = parse_price(ss(m.captured(1)));
-  }
+  if (printed_total == 0.0) printed_total = text_total;
   if (printed_total > 0.0 && !e.ingredientes.empty() &&
       std::abs(printed_total - e.coste_total) > 0.01 + 1e-9)
     e.coste_total_impreso = printed_total;
   if (e.raciones > 0) e.coste_racion = e.coste_total / static_cast<double>(e.raciones);
+
+  // What the sheet says of itself: its total and its cost per portion.
+  std::vector<std::string> doubts;
+  if (e.ingredientes.empty()) {
+    doubts.push_back("no se han encontrado ingredientes con su coste");
+  } else if (e.coste_total_impreso) {
+    doubts.push_back("los ingredientes suman " + euros(e.coste_total) +
+                     " y el coste total de la ficha es " + euros(*e.coste_total_impreso));
+  }
+  static const QRegularExpression portion_rx = labelled_amount(QStringLiteral(
+      R"((?<!\p{L})(?:coste|costo|precio\s+de\s+coste)\s*(?:por|/)\s*(?:raci[oó]n|porci[oó]n|pax|persona|comensal))"));
+  if (const auto m = portion_rx.match(original.toLower()); m.hasMatch() && e.raciones > 0) {
+    const double per = parse_price(ss(m.captured(1)));
+    const double total = e.coste_total_impreso.value_or(e.coste_total);
+    if (per > 0 && std::abs(per - total / static_cast<double>(e.raciones)) > 0.0105 + 1e-9)
+      doubts.push_back("el coste por ración impreso (" + euros(per) +
+                       ") no es el coste total entre las " + std::to_string(e.raciones) +
+                       " raciones");
+  }
+  e.dudoso = doubt_text(doubts);
   return e;
 }
 

@@ -59,9 +59,30 @@ Json to_json(const Factura& f) {
     Json i = Json::object();
     i["item"] = it.item;
     i["importe"] = it.importe;
+    if (it.codigo) i["codigo"] = *it.codigo;
+    if (it.cantidad) i["cantidad"] = *it.cantidad;
+    if (it.unidad) i["unidad"] = *it.unidad;
+    if (it.precio_unitario) i["precio_unitario"] = *it.precio_unitario;
+    if (it.descuento) i["descuento"] = *it.descuento;
+    if (it.tipo_iva) i["tipo_iva"] = *it.tipo_iva;
     items.push_back(std::move(i));
   }
   j["items"] = std::move(items);
+  if (f.numero) j["numero"] = *f.numero;
+  if (f.nif_cliente) j["nif_cliente"] = *f.nif_cliente;
+  if (f.iva_por_tipo) {
+    Json rates = Json::array();
+    for (const IvaPorTipo& t : *f.iva_por_tipo) {
+      Json r = Json::object();
+      r["tipo"] = t.tipo;
+      r["base"] = t.base;
+      r["cuota"] = t.cuota;
+      rates.push_back(std::move(r));
+    }
+    j["iva_por_tipo"] = std::move(rates);
+  }
+  if (f.rectificativa) j["rectificativa"] = *f.rectificativa;
+  if (!f.dudoso.empty()) j["dudoso"] = f.dudoso;
   return j;
 }
 
@@ -73,6 +94,7 @@ Json to_json(const ResumenTpv& t) {
   j["formas_pago"] = named_amounts(t.formas_pago);
   j["platos_vendidos"] = dishes(t.platos_vendidos);
   j["servicios"] = named_amounts(t.servicios);
+  if (!t.dudoso.empty()) j["dudoso"] = t.dudoso;
   return j;
 }
 
@@ -91,6 +113,7 @@ Json to_json(const Escandallo& e) {
   }
   j["ingredientes"] = std::move(ing);
   if (e.coste_total_impreso) j["coste_total_impreso"] = *e.coste_total_impreso;
+  if (!e.dudoso.empty()) j["dudoso"] = e.dudoso;
   return j;
 }
 

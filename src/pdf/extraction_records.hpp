@@ -35,19 +35,52 @@ struct PlatoExtraido {
   std::string categoria = "principal";
 };
 
+// One line of an invoice. Every invoice gives `item` and `importe`; the other fields are
+// set only when the document states them (electronic invoices do), and are written to
+// JSON only when set, after the two above.
 struct LineaFactura {
-  std::string item;
-  double importe = 0.0;
+  std::string item;      // the description as written
+  double importe = 0.0;  // the line's amount without VAT, discounts taken off; negative on a
+                         // credit note
+  std::optional<std::string> codigo{};      // the supplier's article code
+  std::optional<double> cantidad{};         // how many `unidad`; negative on a credit note
+  std::optional<std::string> unidad{};      // "kg", "g", "l", "ml" or "ud"; "" for another unit
+  std::optional<double> precio_unitario{};  // euros per `unidad`, without VAT, before discounts
+  std::optional<double> descuento{};        // euros taken off the line
+  std::optional<double> tipo_iva{};         // the line's VAT rate, in percent (10 for 10 %)
+  // What else a PDF line's table tells, when it has the column; empty or 0 when it does not.
+  // Kept out of the JSON: the kitchen store reads them to turn a line into a unit price.
+  std::string codigo_impreso;    // the supplier's product code, as printed
+  std::string cantidad_impresa;  // as printed ("5", "1,500", "2 kg")
+  std::string medida;            // a unit column apart from the quantity ("kg", "caja")
+  double precio_impreso = 0.0;   // the printed price of one unit of `cantidad_impresa`
+  std::string linea;             // the row as printed, cells joined by two spaces
+};
+
+// The tax of one VAT rate on an invoice.
+struct IvaPorTipo {
+  double tipo = 0.0;   // percent
+  double base = 0.0;   // taxable base at that rate
+  double cuota = 0.0;  // VAT at that rate
 };
 
 struct Factura {
   std::string proveedor;  // the issuer's name, when the document tells it apart from the customer's
-  std::string nif;
-  std::string fecha;
+  std::string nif;        // the issuer's tax number
+  std::string fecha;      // as written; electronic invoices give DD/MM/AAAA
   double base_imponible = 0.0;
   double iva = 0.0;
   double total = 0.0;
   std::vector<LineaFactura> items;
+  // Why the figures read do not agree with each other (lines against the base, base and
+  // VAT against the total), in Spanish for the owner; empty when they agree.
+  std::string dudoso;
+  // Set only when the document states them (electronic invoices), and then written to
+  // JSON after `items`.
+  std::optional<std::string> numero;       // the invoice number, series included
+  std::optional<std::string> nif_cliente;  // the customer's tax number
+  std::optional<std::vector<IvaPorTipo>> iva_por_tipo;
+  std::optional<bool> rectificativa;  // a credit note: its amounts carry a minus sign
 };
 
 // Named amounts in the order they were found (payment methods, services).
@@ -60,11 +93,21 @@ struct ResumenTpv {
   ImportesNombrados formas_pago;
   std::vector<PlatoExtraido> platos_vendidos;
   ImportesNombrados servicios;
+  // Why the figures read do not agree (payment methods or services against the total
+  // sales), in Spanish for the owner; empty when they agree.
+  std::string dudoso;
 };
 
 struct IngredienteEscandallo {
   std::string ingrediente;
   double coste = 0.0;
+  // As for invoice lines: read when the sheet has the column, kept out of the JSON.
+  std::string codigo;
+  std::string cantidad;  // gross quantity as printed ("0,150 kg", "2 ud")
+  std::string medida;
+  double precio_unitario = 0.0;  // price per unit of the quantity ("€/kg")
+  std::string merma;             // waste as printed ("10 %"); empty when not told
+  std::string linea;
 };
 
 struct Escandallo {
@@ -76,6 +119,9 @@ struct Escandallo {
   // The total the sheet prints, only when it differs from the sum of its ingredients by
   // more than a cent (`coste_total` is always the sum).
   std::optional<double> coste_total_impreso;
+  // Why the reading is doubtful (the ingredients do not add up to the printed total), in
+  // Spanish for the owner; empty when the sheet agrees with itself.
+  std::string dudoso;
 };
 
 struct ResumenPrecios {

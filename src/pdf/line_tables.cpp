@@ -90,6 +90,38 @@ std::string line_name(const TableRow& row, const TableColumns& cols) {
   return {};
 }
 
+std::string joined_row(const TableRow& row) {
+  std::string out;
+  for (const Cell& c : row) {
+    if (!c) continue;
+    const std::string t = ss(qs(*c).simplified());
+    if (t.empty()) continue;
+    if (!out.empty()) out += "  ";
+    out += t;
+  }
+  return out;
+}
+
+// The columns beyond name and amount that a buyer needs to price one unit.
+template <class Line>
+void fill_line_details(Line& line, const TableRow& row, const TableColumns& cols) {
+  line.codigo = cell_at(row, cols.find(ColumnRole::codigo));
+  line.cantidad = cell_at(row, cols.find(ColumnRole::cantidad));
+  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.precio_unitario = amount_in(row, cols.find(ColumnRole::precio_unitario));
+  line.linea = joined_row(row);
+}
+
+// An invoice line keeps what it printed apart from the typed fields an electronic invoice
+// states, so that a PDF's record is written as before.
+void fill_line_details(LineaFactura& line, const TableRow& row, const TableColumns& cols) {
+  line.codigo_impreso = cell_at(row, cols.find(ColumnRole::codigo));
+  line.cantidad_impresa = cell_at(row, cols.find(ColumnRole::cantidad));
+  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.precio_impreso = amount_in(row, cols.find(ColumnRole::precio_unitario));
+  line.linea = joined_row(row);
+}
+
 bool row_mentions_total(const TableRow& row) {
   static const QRegularExpression rx =
       make_rx(QStringLiteral(R"(\b(?:total(?:es)?|suma|subtotal)\b)"), true);
@@ -161,7 +193,11 @@ std::optional<std::vector<LineaFactura>> invoice_lines_table(const Table& table)
   if (!cols || !cols->find(ColumnRole::nombre)) return std::nullopt;
   static const QRegularExpression other = make_rx(
       QStringLiteral(R"(\b(?:vencimiento|irpf|retenci[oó]n|cuota|forma\s+de\s+pago)\b)"), true);
+  static const QRegularExpression not_continuation = make_rx(
+      QStringLiteral(R"(\b(?:albar[aá]n|pedido|p[aá]g(?:ina)?|suma\s+y\s+sigue|lote|total)\b|:)"),
+      true);
   std::vector<LineaFactura> out;
+  bool after_item = false;  // the previous row was an invoice line
   for (std::size_t r = cols->first_row; r < table.size(); ++r) {
     const TableRow& row = table[r];
     std::string name = line_name(row, *cols);
@@ -170,16 +206,42 @@ std::optional<std::vector<LineaFactura>> invoice_lines_table(const Table& table)
           make_rx(QStringLiteral(R"(^\d{1,5}(?:[.,]\d{1,3})?\s+(?=\p{L}))"));
       name = ss(qs(name).remove(count));
     }
+    if (cols->code_in_name) {
+      static const QRegularExpression code = make_rx(
+          QStringLiteral(R"(^(?:[A-Za-z]{0,4}[-./]?\d{2,}(?:[-./]\w+)*|\d{3,})\s+(?=\p{L}))"));
+      name = ss(qs(name).remove(code));
+    }
+    // A description that runs over two lines: the second line holds only words, in the
+    // name's column, right under its line.
+    std::size_t filled = 0;
+    for (const Cell& c : row)
+      if (c && !qs(*c).trimmed().isEmpty()) ++filled;
+    if (after_item && filled == 1 && has_letters(name, 2) && !is_summary_line(name) &&
+        !not_continuation.match(qs(name)).hasMatch() &&
+        cell_at(row, cols->find(ColumnRole::nombre)) != "") {
+      out.back().item += ' ' + name;
+      after_item = false;
+      continue;
+    }
+    after_item = false;
     if (!has_letters(name, 2) || is_summary_line(name) || row_mentions_total(row)) continue;
     if (other.match(qs(name)).hasMatch() || name.find(':') != std::string::npos) continue;
     const double amount = line_amount(row, *cols);
-    if (amount > 0) out.push_back({name, amount});
+    if (amount > 0) {
+      LineaFactura line;
+      line.item = std::move(name);
+      line.importe = amount;
+      fill_line_details(line, row, *cols);
+      out.push_back(std::move(line));
+      after_item = true;
+    }
   }
   return out;
 }
 
 std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table& table,
-                                                                    double& printed_total) {
+                                                                    double& printed_total,
+                                                                    double expected_total) {
   printed_total = 0.0;
   const auto cols = read_columns(table);
   if (!cols || !cols->find(ColumnRole::nombre)) return std::nullopt;
@@ -188,16 +250,61 @@ std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table&
                      R"(|food\s*cost|beneficio|coste\s+por|coste\s+unitario\s+por)\b)"),
       true);
   std::vector<IngredienteEscandallo> out;
+  std::vector<std::size_t> rows;  // the table row of each ingredient
+  std::optional<std::size_t> total_row;
   for (std::size_t r = cols->first_row; r < table.size(); ++r) {
     const TableRow& row = table[r];
     if (row_mentions_total(row)) {
-      if (printed_total == 0.0) printed_total = line_amount(row, *cols);
+      if (printed_total == 0.0) {
+        printed_total = line_amount(row, *cols);
+        total_row = r;
+      }
       continue;
     }
     const std::string name = line_name(row, *cols);
     if (qs(name).size() <= 1 || !has_letters(name, 1)) continue;
     if (is_summary_line(name) || not_ingredient.match(qs(name)).hasMatch()) continue;
-    out.push_back({name, line_amount(row, *cols)});
+    IngredienteEscandallo line;
+    line.ingrediente = name;
+    line.coste = line_amount(row, *cols);
+    fill_line_details(line, row, *cols);
+    line.merma = cell_at(row, cols->find(ColumnRole::merma));
+    out.push_back(std::move(line));
+    rows.push_back(r);
+  }
+  // The sheet's own total chooses the cost column: a header that names the weights after
+  // cleaning "P. neto" or sets the cost before the price per kilo misleads the roles, the
+  // sum does not. The total row's figure is tried first, then the total printed elsewhere.
+  const auto sum_of = [&](const std::vector<IngredienteEscandallo>& v) {
+    double sum = 0;
+    for (const auto& i : v)
+      sum += i.coste;
+    return sum;
+  };
+  const double target = printed_total > 0 ? printed_total : expected_total;
+  if (target > 0 && !out.empty() && std::abs(sum_of(out) - target) > 0.015) {
+    for (std::size_t c = 0; c < cols->roles.size(); ++c) {
+      const ColumnRole role = cols->roles[c];
+      if (role == ColumnRole::nombre || role == ColumnRole::merma || role == ColumnRole::codigo ||
+          role == ColumnRole::tipo_iva || role == ColumnRole::descuento)
+        continue;
+      std::vector<IngredienteEscandallo> trial = out;
+      bool readable = true;
+      for (std::size_t i = 0; i < trial.size() && readable; ++i) {
+        const std::string cell = cell_at(table[rows[i]], c);
+        if (cell.empty()) {
+          trial[i].coste = 0.0;
+        } else if (is_plain_amount(cell)) {
+          trial[i].coste = parse_price(cell);
+        } else {
+          readable = false;
+        }
+      }
+      if (!readable || std::abs(sum_of(trial) - target) > 0.015) continue;
+      out = std::move(trial);
+      if (printed_total == 0.0 && total_row) printed_total = amount_in(table[*total_row], c);
+      break;
+    }
   }
   return out;
 }

@@ -19,9 +19,12 @@ std::optional<std::vector<PlatoExtraido>> sold_items_table(const Table& table);
 std::optional<std::vector<LineaFactura>> invoice_lines_table(const Table& table);
 
 // Ingredients of a costing sheet; the total row is no ingredient, its amount is given in
-// `printed_total` (0 when the table has none).
+// `printed_total` (0 when the table has none). When the costs read by the header's roles
+// do not add up to the sheet's total (the total row's, else `expected_total` when not 0),
+// the column whose figures do is read instead.
 std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table& table,
-                                                                    double& printed_total);
+                                                                    double& printed_total,
+                                                                    double expected_total = 0.0);
 
 // A till line whose name begins with its count ("38 Menú del día", "2 x Croquetas"):
 // the count goes to `unidades`; a price that was the line's amount becomes the price of

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "pdf/menu_sections.hpp"
 #include "pdf/price_parsing.hpp"
 #include "pdf/rule_support.hpp"
 
@@ -209,7 +210,28 @@ PlatoExtraido make_dish(std::string nombre, double precio, double coste, long lo
 std::string clean_name(std::string_view name) {
   static const QRegularExpression ends =
       make_rx(QStringLiteral(R"(^[\s.·_…,;:(/&'’*•▪►–—-]+|[\s.·_…,;:(/&'’*•▪►–—-]+$)"));
+  // Allergens printed after a dish's name, in brackets or after a label: "(gluten, huevo)",
+  // "(1, 3, 7)", "Alérgenos: 4, 14". They are no part of the name.
+  static const QString allergen = QStringLiteral(
+      R"((?:gluten|trigo|crust[áa]ceos?|huevos?|pescados?|cacahuetes?|man[íi]|soja|l[áa]cteos)"
+      R"(|leche|lactosa|frutos\s+(?:de\s+c[áa]scara|secos)|frutos|apio|mostaza|s[ée]samo)"
+      R"(|sulfitos|di[óo]xido\s+de\s+azufre|altramuces|moluscos|[1-9]|1[0-4]))");
+  static const QRegularExpression allergens =
+      make_rx(QStringLiteral(R"(\s*(?:[(\[]\s*(?:al[ée]rgenos?\s*:?\s*)?)") + allergen +
+                  QStringLiteral(R"((?:\s*(?:[,;/·]|\sy\s)\s*)") + allergen +
+                  QStringLiteral(R"()*\s*[)\]]|\s+al[ée]rgenos?\s*:?\s*[\d,\s]+)\s*$)"),
+              true);
+  // A list of two or more small words in brackets at the end is an allergen list too, even
+  // when a scan has misread a word or lost the opening bracket ("huevo, soja, lácteos)").
+  static const QString item =
+      QStringLiteral(R"(\p{Ll}[\p{Ll}\p{M}]*(?:\s\p{Ll}[\p{Ll}\p{M}]*){0,3})");
+  static const QRegularExpression word_list =
+      make_rx(QStringLiteral(R"((?:\s*\(\s*)") + item +
+              QStringLiteral(R"(|\s+\p{Ll}[\p{Ll}\p{M}]*)(?:\s*,\s*)") + item +
+              QStringLiteral(R"()+\s*\)\s*$)"));
   QString s = qs(name).simplified();
+  s.remove(allergens);
+  s.remove(word_list);
   s.remove(ends);
   // A closing parenthesis stays only when it closes something.
   if (s.endsWith(QLatin1Char(')')) && !s.contains(QLatin1Char('('))) s.chop(1);
@@ -264,6 +286,37 @@ ColumnMap detect_columns(const std::vector<std::string>& header) {
   return map;
 }
 
+namespace {
+
+// A centred header ("Plato" over names set from the left edge) falls into a band of its
+// own: the names' column then has no header and the header's column no names. The name
+// goes to the neighbour that holds the rows' texts.
+void shift_name_to_filled_neighbour(const Table& table, ColumnMap& map) {
+  const auto filled = [&](int col) {
+    std::size_t n = 0;
+    for (std::size_t r = 1; r < table.size(); ++r)
+      if (col >= 0 && static_cast<std::size_t>(col) < table[r].size() && table[r][col] &&
+          !qs(*table[r][col]).trimmed().isEmpty())
+        ++n;
+    return n;
+  };
+  const std::size_t rows = table.size() - 1;
+  if (rows == 0 || filled(map.nombre) * 4 > rows) return;
+  for (const int n : {map.nombre - 1, map.nombre + 1}) {
+    if (n < 0 || (map.precio && *map.precio == n) || (map.coste && *map.coste == n) ||
+        (map.unidades && *map.unidades == n))
+      continue;
+    const Cell& head =
+        static_cast<std::size_t>(n) < table.front().size() ? table.front()[n] : Cell();
+    if (head && !qs(*head).trimmed().isEmpty()) continue;
+    if (filled(n) * 2 < rows) continue;
+    map.nombre = n;
+    return;
+  }
+}
+
+}  // namespace
+
 std::vector<PlatoExtraido> parse_menu_table(const Table& whole) {
   std::vector<PlatoExtraido> out;
   if (whole.size() < 2) return out;
@@ -294,6 +347,7 @@ std::vector<PlatoExtraido> parse_menu_table(const Table& whole) {
     map = infer_columns(Table(table.begin() + 1, table.end()));
   } else {
     map = detect_columns(header);
+    shift_name_to_filled_neighbour(table, map);
   }
   static const QRegularExpression price_at_end = make_rx(QStringLiteral(R"(\s*[\d,.]+\s*€?\s*$)"));
 
@@ -377,6 +431,7 @@ std::vector<PlatoExtraido> extract_menu(std::string_view text, const std::vector
     if (!seen.emplace(key, p.precio).second) continue;
     out.push_back(std::move(p));
   }
+  apply_section_categories(text, out);
   return out;
 }
 

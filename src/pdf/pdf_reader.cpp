@@ -2,6 +2,8 @@
 
 #include <poppler-document.h>
 #include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
 #include <cerrno>
@@ -17,6 +19,7 @@
 
 #include "core/file_io.hpp"
 #include "pdf/child_process.hpp"
+#include "pdf/ocr_reader.hpp"
 #include "pdf/pdf_content_wire.hpp"
 #include "pdf/table_builder.hpp"
 
@@ -73,7 +76,47 @@ Status check_file(const std::string& path) {
   in.read(head, sizeof head);
   const std::string start(head, static_cast<std::size_t>(in.gcount()));
   if (start.empty()) return unreadable("el archivo está vacío");
-  if (start.find("%PDF-") == std::string::npos) return unreadable("el archivo no es un PDF");
+  if (start.find("%PDF-") == std::string::npos && !looks_like_image(start))
+    return unreadable("el archivo no es un PDF");
+  return {};
+}
+
+// A photo or a scan saved as a picture (JPEG, PNG) rather than a PDF.
+bool is_image_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return looks_like_image(std::string(head, static_cast<std::size_t>(in.gcount())));
+}
+
+// Resolution at which a page without text is drawn for the recogniser: enough for the
+// small print of a menu, little enough to stay within the reading deadline.
+constexpr double kOcrDpi = 200.0;
+// Pages drawn and recognised per document: a scanned document longer than this is rare in
+// a restaurant's papers and would not finish within the deadline anyway.
+constexpr int kMaxOcrPages = 6;
+
+// The words of a picture become the page's text and tables, as a PDF page's words do.
+void add_recognised_page(PdfContent& c, const std::vector<PageWord>& words) {
+  c.text += layout_text(words);
+  for (auto& t : build_tables(words))
+    c.tables.push_back(std::move(t));
+}
+
+// A page with no text layer is drawn in grey and read by the recogniser. A recogniser
+// that is not installed leaves the page empty, as before it existed.
+Status recognise_page(const poppler::page& page, PdfContent& c) {
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_gray8);
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  const poppler::image img = renderer.render_page(&page, kOcrDpi, kOcrDpi);
+  if (!img.is_valid()) return {};
+  const Outcome<std::vector<PageWord>> words =
+      ocr_gray_pixels(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(),
+                      img.height(), img.bytes_per_row(), static_cast<int>(kOcrDpi));
+  if (!words) return words.kind() == FailureKind::unavailable ? Status{} : Status(words.failure());
+  add_recognised_page(c, *words);
   return {};
 }
 
@@ -84,12 +127,20 @@ Outcome<PdfContent> read_pages(poppler::document& doc, const PdfReadLimits& limi
   c.pages = doc.pages();
   if (c.pages > limits.max_pages) return too_complex();
   long long words_so_far = 0;
+  int recognised = 0;
   for (int i = 0; i < c.pages; ++i) {
     std::unique_ptr<poppler::page> page(doc.create_page(i));
     if (page) {
       const std::vector<poppler::text_box> boxes = page->text_list();
       words_so_far += static_cast<long long>(boxes.size());
       if (words_so_far > limits.max_words) return too_complex();
+      if (boxes.empty() && recognised < kMaxOcrPages) {
+        ++recognised;
+        if (Status s = recognise_page(*page, c); !s) return s.failure();
+        c.text += '\n';
+        if (c.text.size() > limits.max_text_bytes) return too_complex();
+        continue;
+      }
       c.text += unligature(utf8(page->text(poppler::rectf(), poppler::page::physical_layout)));
       std::vector<PageWord> words;
       words.reserve(boxes.size());
@@ -150,6 +201,16 @@ bool pdf_reader_available() {
 Outcome<PdfContent> read_pdf_here(const std::string& path, const PdfReadLimits& limits) {
   try {
     if (Status checked = check_file(path); !checked) return checked.failure();
+    if (is_image_file(path)) {
+      const Outcome<std::vector<PageWord>> words = ocr_image_file(path);
+      if (!words) return words.failure();
+      if (static_cast<long long>(words->size()) > limits.max_words) return too_complex();
+      PdfContent c;
+      c.pages = 1;
+      add_recognised_page(c, *words);
+      c.text += '\n';
+      return c;
+    }
     poppler::set_debug_error_function(quiet, nullptr);
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
     if (!doc) return unreadable("el archivo está dañado o no se puede interpretar");

@@ -255,7 +255,8 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
       length += QString::fromStdString(row[c]).size();
     }
     numeric[c] = filled > 0 && numbers * 10 >= filled * 6;
-    names[c] = filled > 0 && length >= 4 * static_cast<qsizetype>(filled);
+    // Units of measure ("kg", "sobre", "manojo") are short words too; names run longer.
+    names[c] = filled > 0 && length >= 7 * static_cast<qsizetype>(filled);
   }
   double median_height = 0;
   {
@@ -315,7 +316,33 @@ void block_to_tables(const std::vector<const Line*>& block, std::vector<Table>& 
   }
 }
 
+// A line made only of labelled values ("Plato: Lasaña   Categoría: Principales") is a
+// block of fields, not a table row: set above a table, its pairs would otherwise share
+// the table's columns and cut them wrongly.
+bool is_label_line(const Line& l) {
+  static const QRegularExpression rx(QStringLiteral(R"(^\p{L}[\p{L}\p{M} .º°ª/()'-]{1,34}:\s*\S)"),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+  if (l.segs.empty()) return false;
+  for (const Seg& s : l.segs)
+    if (!rx.match(QString::fromStdString(s.text)).hasMatch()) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string layout_text(const std::vector<PageWord>& words) {
+  std::string out;
+  for (const Line& l : group_lines(words)) {
+    std::string line;
+    for (const Seg& s : l.segs) {
+      if (!line.empty()) line += "   ";
+      line += s.text;
+    }
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
 
 std::vector<Table> build_tables(const std::vector<PageWord>& words) {
   const std::vector<Line> lines = group_lines(words);
@@ -334,7 +361,9 @@ std::vector<Table> build_tables(const std::vector<PageWord>& words) {
       const double gap = l.y0 - prev.y1;
       if (gap > 2.5 * std::max(l.height(), prev.height())) flush();
     }
-    if (l.segs.size() >= 2) {
+    if (is_label_line(l)) {
+      flush();
+    } else if (l.segs.size() >= 2) {
       block.push_back(&l);
       pending_single = 0;
     } else if (!block.empty() && pending_single < 4 && !l.segs.empty()) {

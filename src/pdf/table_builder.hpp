@@ -20,4 +20,9 @@ struct PageWord {
 // The tables of one page, top to bottom; each row has one cell per column.
 std::vector<Table> build_tables(const std::vector<PageWord>& words);
 
+// The page's text in reading order, rebuilt from its words: one line per text line, the
+// words of a phrase one space apart and separate columns three spaces apart (as a PDF's
+// laid-out text keeps them). For pages whose words come from character recognition.
+std::string layout_text(const std::vector<PageWord>& words);
+
 }  // namespace fondalia

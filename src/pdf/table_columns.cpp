@@ -15,6 +15,14 @@ bool has(const QString& h, std::initializer_list<const char*> words) {
                      [&](const char* w) { return h.contains(QString::fromUtf8(w)); });
 }
 
+bool names_item(const QString& h) {
+  return has(h, {"descripci", "artículo", "articulo", "concepto", "producto", "denominaci"});
+}
+
+bool names_code(const QString& h) {
+  return has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "ean"});
+}
+
 // One header cell, lower-cased. The order of the tests matters: "Precio total" is a line
 // amount, "Coste unitario" a unit price, "Descripción" a name and not a discount.
 ColumnRole role_of(const QString& h) {
@@ -23,7 +31,8 @@ ColumnRole role_of(const QString& h) {
   static const QRegularExpression lone_unit =
       make_rx(QStringLiteral(R"(^(?:unidad|ud\.?|u\.?\s*m\.?|medida)$)"));
   if (h.isEmpty()) return ColumnRole::ninguno;
-  if (has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "lote", "ean"}))
+  if (has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "lote", "ean"}) &&
+      !names_item(h))
     return ColumnRole::codigo;
   if (has(h, {"descripci", "artículo", "articulo", "concepto", "producto", "ingrediente",
               "denominaci", "detalle", "plato", "nombre", "género", "genero", "materia"}))
@@ -86,6 +95,34 @@ bool mostly_numbers(const Table& table, std::size_t from, std::size_t col) {
   return filled > 0 && numbers * 2 > filled;
 }
 
+std::size_t filled_rows(const Table& table, std::size_t from, std::size_t col) {
+  std::size_t n = 0;
+  for (std::size_t r = from; r < table.size(); ++r)
+    if (col < table[r].size() && table[r][col] && !qs(*table[r][col]).trimmed().isEmpty()) ++n;
+  return n;
+}
+
+// A header word and the cells under it need not start at the same x: a centred or
+// right-aligned column of numbers under a left-aligned header lands in the band beside
+// the header's. A named column that stays empty hands its role to the unnamed neighbour
+// that holds the column's cells.
+void shift_to_filled_neighbours(const Table& table, TableColumns& cols) {
+  const std::size_t from = cols.first_row;
+  const std::size_t rows = table.size() > from ? table.size() - from : 0;
+  if (rows == 0) return;
+  for (std::size_t c = 0; c < cols.roles.size(); ++c) {
+    if (cols.roles[c] == ColumnRole::ninguno || cols.roles[c] == ColumnRole::nombre) continue;
+    if (filled_rows(table, from, c) * 4 > rows) continue;
+    for (const std::size_t n : {c + 1, c - 1}) {
+      if (n >= cols.roles.size() || cols.roles[n] != ColumnRole::ninguno) continue;
+      if (filled_rows(table, from, n) * 2 < rows) continue;
+      cols.roles[n] = cols.roles[c];
+      cols.roles[c] = ColumnRole::ninguno;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
@@ -125,7 +162,9 @@ std::optional<TableColumns> read_columns(const Table& table) {
       cols.roles.push_back(role_of(c));
       if (cols.roles.back() == ColumnRole::nombre && quantity_word.match(c).hasMatch())
         cols.quantity_in_name = true;
+      if (cols.roles.back() == ColumnRole::nombre && names_code(c)) cols.code_in_name = true;
     }
+    shift_to_filled_neighbours(table, cols);
     for (std::size_t c = 0; c < cols.roles.size(); ++c) {
       if (cols.roles[c] == ColumnRole::cantidad && !mostly_numbers(table, next, c))
         cols.roles[c] = ColumnRole::medida;

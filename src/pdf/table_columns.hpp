@@ -31,6 +31,9 @@ struct TableColumns {
   // The header of the name column also names the quantity ("Cant. Descripción"): the
   // quantity, set close to the name, was read into the name's cell.
   bool quantity_in_name = false;
+  // Likewise a code column set close to the name ("Ref. Descripción"): each name starts
+  // with the line's code.
+  bool code_in_name = false;
   std::optional<std::size_t> find(ColumnRole role) const;
 };
 

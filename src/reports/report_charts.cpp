@@ -19,16 +19,15 @@ namespace fondalia::report {
 
 namespace {
 
-const QColor kText("#333333");
-const QColor kMuted("#6b7b8d");
-const QColor kAxis("#999999");
-const QColor kGridLine("#e6e6e6");
-const QColor kTitle("#1a1a2e");
+const QColor kText = ink("print_text");
+const QColor kMuted = ink("text_muted");
+const QColor kAxis = ink("print_faint");
+const QColor kGridLine = ink("print_grid");
+const QColor kTitle = ink("print_title");
 
 // Losses and every other negative bar or figure.
 QColor danger() {
-  const std::string_view hex = PaletteColor("danger").hex();
-  return QColor(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
+  return ink(palette::danger);
 }
 
 QFont font(const QString& family, int size, bool bold = false) {

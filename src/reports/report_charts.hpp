@@ -10,7 +10,15 @@
 #include <variant>
 #include <vector>
 
+#include "core/config.hpp"
+
 namespace fondalia::report {
+
+// A palette colour as the report's painter takes it.
+inline QColor ink(const PaletteColor& color) {
+  const std::string_view hex = color.hex();
+  return QColor(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
+}
 
 struct PieSlice {
   QString label;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config.hpp"
+#include "core/cost_lines.hpp"
 #include "core/format.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
@@ -203,28 +204,24 @@ Status write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& anali
   title(ws, 2, "Estructura de Costes — " + nombre, st.title);
   header_row(ws, st, 2, {"Concepto", "Importe (€)", "% sobre ingresos"});
   const Cell e = Empty{};
-  const std::vector<std::vector<Cell>> costes = {
-      {text("COSTES FIJOS"), e, e},
-      {text("Alquiler"), euros(d.alquiler), e},
-      {text("Salarios fijos"), euros(d.salarios_fijos), e},
-      {text("Seguridad Social"), euros(d.seguridad_social), e},
-      {text("Seguros"), euros(d.seguros), e},
-      {text("Suministros fijos"), euros(d.suministros_fijos), e},
-      {text("Amortizaciones"), euros(d.amortizaciones), e},
-      {text("Otros fijos"), euros(d.otros_fijos), e},
-      {text("Total fijos"), euros(d.costes_fijos_total()), percent(c.pct_costes_fijos)},
-      {e, e, e},
-      {text("COSTES VARIABLES"), e, e},
-      {text("Materia prima"), euros(d.coste_mp_total), percent(c.pct_materia_prima)},
-      {text("Salarios variables"), euros(d.salarios_variables), e},
-      {text("Suministros variables"), euros(d.suministros_variables), e},
-      {text("Otros variables"), euros(d.otros_variables), e},
-      {text("Total variables"), euros(d.costes_variables_total()), percent(c.pct_costes_variables)},
-      {e, e, e},
-      {text("TOTAL COSTES"), euros(c.costes_totales), percent(c.pct_costes_totales)},
-      {text("INGRESOS"), euros(c.ingresos), percent(100.0)},
-      {text("BENEFICIO NETO"), euros(c.beneficio_neto), percent(c.margen_neto_pct)},
-  };
+  std::vector<std::vector<Cell>> costes = {{text("COSTES FIJOS"), e, e}};
+  for (const CostLine& line : fixed_cost_lines())
+    costes.push_back({text(std::string(line.report_label)), euros(line.value(d)), e});
+  costes.push_back(
+      {text("Total fijos"), euros(d.costes_fijos_total()), percent(c.pct_costes_fijos)});
+  costes.push_back({e, e, e});
+  costes.push_back({text("COSTES VARIABLES"), e, e});
+  for (const CostLine& line : variable_cost_lines()) {
+    // Raw material is the one variable line measured against revenue on its own.
+    const Cell share = line.field->name == "coste_mp_total" ? percent(c.pct_materia_prima) : e;
+    costes.push_back({text(std::string(line.report_label)), euros(line.value(d)), share});
+  }
+  costes.push_back({text("Total variables"), euros(d.costes_variables_total()),
+                    percent(c.pct_costes_variables)});
+  costes.push_back({e, e, e});
+  costes.push_back({text("TOTAL COSTES"), euros(c.costes_totales), percent(c.pct_costes_totales)});
+  costes.push_back({text("INGRESOS"), euros(c.ingresos), percent(100.0)});
+  costes.push_back({text("BENEFICIO NETO"), euros(c.beneficio_neto), percent(c.margen_neto_pct)});
   for (std::size_t i = 0; i < costes.size(); ++i)
     body_row(ws, st, static_cast<lxw_row_t>(3 + i), costes[i]);
   worksheet_set_column(ws, 0, 2, 25, nullptr);

@@ -56,7 +56,11 @@ Outcome<PdfExport> ReportExporter::export_pdf(const std::string& filepath,
   }
 }
 
-Status ReportExporter::export_excel(const std::string& filepath) {
+Status ReportExporter::export_excel(const std::string& requested) {
+  // A device or a folder in the target's place is refused; a link is written through.
+  const Outcome<std::string> target = write_target(requested);
+  if (!target) return target.failure();
+  const std::string& filepath = *target;
   // The workbook is written beside the target under a temporary name and renamed over it
   // only once complete.
   std::string tmp = filepath + ".tmp-XXXXXX";
@@ -79,11 +83,16 @@ Status ReportExporter::export_excel(const std::string& filepath) {
   } catch (const std::exception& e) {
     return discard({FailureKind::failed, describe_exception(e)});
   }
+  // The last chance to learn that the disk did not take the bytes: a failed sync is a failed
+  // export, never "guardado".
   const int sync_fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (sync_fd >= 0) {
-    ::fsync(sync_fd);
+  if (sync_fd < 0) return discard(errno_failure(errno, filepath));
+  if (::fsync(sync_fd) != 0) {
+    const int err = errno;
     ::close(sync_fd);
+    return discard(errno_failure(err, filepath));
   }
+  ::close(sync_fd);
   // Keep the permissions of a file being replaced; a new one gets 0666 less the umask.
   struct stat st {};
   if (::stat(filepath.c_str(), &st) == 0) {

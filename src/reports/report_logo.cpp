@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/config.hpp"
@@ -34,9 +35,17 @@ ReportLogo load_report_logo(const std::string& path) {
   const QuietStderr quiet;
   QImageReader reader(QString::fromStdString(path));
   const QSize size = reader.size();  // from the header, before any pixel is decoded
-  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > LOGO_MAX_PIXELS) {
-    return dropped("la imagen es demasiado grande");
-  }
+  const auto too_large = [&] {
+    return dropped("la imagen es demasiado grande (" + std::to_string(size.width()) + " × " +
+                   std::to_string(size.height()) + " píxeles; el máximo es " +
+                   std::to_string(LOGO_MAX_PIXELS / 1'000'000) +
+                   " millones de píxeles, por ejemplo " + std::to_string(LOGO_MAX_SIDE) + " × " +
+                   std::to_string(LOGO_MAX_SIDE) + ")");
+  };
+  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > LOGO_MAX_PIXELS)
+    return too_large();
+  // Room for every image within the limit, even at 16 bits per channel.
+  reader.setAllocationLimit(static_cast<int>(LOGO_MAX_PIXELS * 8 / (1024 * 1024)) + 1);
   const QImage image = reader.read();
   if (image.isNull()) return dropped("no es una imagen válida o está dañada");
   return {image, {}};

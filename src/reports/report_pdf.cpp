@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/config.hpp"
+#include "core/cost_lines.hpp"
 #include "core/format.hpp"
 #include "core/text.hpp"
 #include "reports/report_charts.hpp"
@@ -75,17 +77,17 @@ constexpr int kIndexEntry = QTextFormat::UserProperty + 102;
 struct ParaStyle {
   int size;
   double before, after;
-  const char* color;
+  PaletteColor color;
   bool bold;
   Qt::Alignment align;
   double leading;
 };
 
-const ParaStyle kTitleCustom{24, 0, 20, "#1a1a2e", true, Qt::AlignHCenter, 12};
-const ParaStyle kSubtitleCustom{14, 0, 12, "#6b7b8d", false, Qt::AlignHCenter, 12};
-const ParaStyle kSectionTitleStyle{16, 20, 10, "#e94560", true, Qt::AlignLeft, 12};
-const ParaStyle kBodyCustom{11, 0, 8, "#333333", false, Qt::AlignLeft, 14};
-const ParaStyle kFooter{8, 0, 0, "#999999", false, Qt::AlignHCenter, 12};
+const ParaStyle kTitleCustom{24, 0, 20, "print_title", true, Qt::AlignHCenter, 12};
+const ParaStyle kSubtitleCustom{14, 0, 12, "text_muted", false, Qt::AlignHCenter, 12};
+const ParaStyle kSectionTitleStyle{16, 20, 10, "accent", true, Qt::AlignLeft, 12};
+const ParaStyle kBodyCustom{11, 0, 8, "print_text", false, Qt::AlignLeft, 14};
+const ParaStyle kFooter{8, 0, 0, "print_faint", false, Qt::AlignHCenter, 12};
 
 struct Run {
   std::string text;
@@ -126,7 +128,7 @@ const TableLook kEvolutionTable{{2.2, 3, 3, 3, 2, 1.9, 1.9},
                                 true};
 
 struct RowLook {
-  const char* background = nullptr;  // none: the table's own (white or zebra)
+  std::optional<PaletteColor> background;  // none: the table's own (white or zebra)
   bool bold_first = false;
   bool bold_all = false;
 };
@@ -176,7 +178,7 @@ class ReportDocument {
     for (const Run& r : runs) {
       QTextCharFormat cf;
       cf.setFont(font(st.size, st.bold || r.bold));
-      cf.setForeground(QColor(st.color));
+      cf.setForeground(ink(st.color));
       cursor_.insertText(q(clean(r.text)), cf);
     }
   }
@@ -189,8 +191,8 @@ class ReportDocument {
     paragraph(kBodyCustom, {{title, false}}, false, kIndexEntry);
   }
 
-  // Ends every index line with the page its section starts on, flush right.
-  void number_index_entries() {
+  // The page (counted from 1) each section starts on, by title.
+  QHash<QString, int> section_pages() const {
     const double page_h = doc_.pageSize().height();
     QAbstractTextDocumentLayout* layout = doc_.documentLayout();
     QHash<QString, int> first_page;
@@ -199,6 +201,14 @@ class ReportDocument {
       first_page.insert(b.text(),
                         static_cast<int>(layout->blockBoundingRect(b).top() / page_h) + 1);
     }
+    return first_page;
+  }
+
+  // Ends every index line with the page its section starts on (`first_page`), flush right.
+  void number_index_entries(const QHash<QString, int>& first_page) {
+    // One edit for all the lines: every change outside an edit lays the whole document out
+    // again.
+    cursor_.beginEditBlock();
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
       if (!b.blockFormat().boolProperty(kIndexEntry) || !first_page.contains(b.text())) continue;
       QTextCursor c(b);
@@ -209,6 +219,7 @@ class ReportDocument {
       // The entry's own text format: the block's format is the heading's above the first entry.
       c.insertText(QStringLiteral("\t%1").arg(first_page.value(b.text())), c.charFormat());
     }
+    cursor_.endEditBlock();
   }
   void heading(const std::string& text) { paragraph(kBodyCustom, {{text, true}}, true); }
 
@@ -295,7 +306,7 @@ class ReportDocument {
     const int n_cols = static_cast<int>(look.widths_cm.size());
     QTextTableFormat tf;
     tf.setBorder(0.5);
-    tf.setBorderBrush(QColor("#cccccc"));
+    tf.setBorderBrush(ink("print_rule"));
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tf.setBorderCollapse(true);
     tf.setCellSpacing(0);
@@ -318,42 +329,48 @@ class ReportDocument {
     const int header_rows = header != nullptr ? 1 : 0;
     QTextTable* t = cursor_.insertTable(static_cast<int>(end - first) + header_rows, n_cols, tf);
 
+    // The formats every cell shares are made once per piece: a long menu has thousands of cells.
+    QTextTableCellFormat cell_base;
+    cell_base.setTopPadding(look.padding);
+    cell_base.setBottomPadding(look.padding);
+    cell_base.setLeftPadding(6);
+    cell_base.setRightPadding(6);
+    cell_base.setBorder(0.5);
+    cell_base.setBorderBrush(ink("print_rule"));
+    cell_base.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    if (look.middle) cell_base.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    const std::array<QFont, 2> fonts = {font(look.font_size, false), font(look.font_size, true)};
+    std::vector<QTextBlockFormat> column_blocks(static_cast<std::size_t>(n_cols));
+    for (std::size_t c = 0; c < column_blocks.size(); ++c)
+      column_blocks[c].setAlignment(look.align[c]);
+
     auto fill = [&](int r, int c, const std::string& text, bool bold, const QColor& fg,
                     const QColor& bg) {
       QTextTableCell cell = t->cellAt(r, c);
-      QTextTableCellFormat cf;
-      cf.setTopPadding(look.padding);
-      cf.setBottomPadding(look.padding);
-      cf.setLeftPadding(6);
-      cf.setRightPadding(6);
+      QTextTableCellFormat cf = cell_base;
       cf.setBackground(bg);
-      cf.setBorder(0.5);
-      cf.setBorderBrush(QColor("#cccccc"));
-      cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-      if (look.middle) cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
       cell.setFormat(cf);
       QTextCursor cc = cell.firstCursorPosition();
-      QTextBlockFormat bf;
-      bf.setAlignment(look.align[static_cast<std::size_t>(c)]);
-      cc.setBlockFormat(bf);
+      cc.setBlockFormat(column_blocks[static_cast<std::size_t>(c)]);
       QTextCharFormat tcf;
-      tcf.setFont(font(look.font_size, bold));
+      tcf.setFont(fonts[bold ? 1 : 0]);
       tcf.setForeground(fg);
       cc.insertText(q(clean(text)), tcf);
     };
     if (header != nullptr) {
       for (int c = 0; c < n_cols; ++c)
-        fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, QColor("#1a1a2e"));
+        fill(0, c, (*header)[static_cast<std::size_t>(c)], true, Qt::white, ink("print_title"));
     }
+    const QColor text_ink = ink("print_text");
     for (std::size_t r = first; r < end; ++r) {
       const Row& row = rows[r];
-      QColor bg = (look.zebra && r % 2 == 1) ? QColor("#f5f5f5") : QColor(Qt::white);
-      if (row.look.background) bg = QColor(row.look.background);
+      QColor bg = (look.zebra && r % 2 == 1) ? ink("print_zebra") : QColor(Qt::white);
+      if (row.look.background) bg = ink(*row.look.background);
       for (int c = 0; c < n_cols; ++c) {
         const bool bold = row.look.bold_all || (c == 0 && row.look.bold_first);
         const std::string& text =
             static_cast<std::size_t>(c) < row.cells.size() ? row.cells[c] : std::string();
-        fill(static_cast<int>(r - first) + header_rows, c, text, bold, QColor("#333333"), bg);
+        fill(static_cast<int>(r - first) + header_rows, c, text, bold, text_ink, bg);
       }
     }
     cursor_.movePosition(QTextCursor::End);
@@ -398,7 +415,7 @@ class ReportDocument {
   QTextTable* table_before_ = nullptr;  // the table just inserted, while nothing follows it
 };
 
-const char* kZebraNone = nullptr;
+const std::optional<PaletteColor> kZebraNone;
 
 std::string mark(bool ok, const char* bad) {
   return ok ? "✓" : bad;
@@ -467,37 +484,32 @@ void executive_summary(ReportDocument& doc, const DatosRestaurante& d, const Est
 
 void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const EstructuraCostes& c) {
   doc.section("2. Estructura de Costes");
-  const RowLook group{"#e8e8e8", true, false};
+  const RowLook group{PaletteColor("print_group"), true, false};
   const RowLook total{kZebraNone, true, false};
-  const RowLook grand{"#d4a574", false, true};
-  doc.table(
-      kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"},
-      {
-          {{"COSTES FIJOS", "", ""}, group},
-          {{"Alquiler", amount_plain(d.alquiler), ""}},
-          {{"Salarios fijos", amount_plain(d.salarios_fijos), ""}},
-          {{"Seguridad Social", amount_plain(d.seguridad_social), ""}},
-          {{"Seguros", amount_plain(d.seguros), ""}},
-          {{"Suministros fijos", amount_plain(d.suministros_fijos), ""}},
-          {{"Amortizaciones", amount_plain(d.amortizaciones), ""}},
-          {{"Otros fijos", amount_plain(d.otros_fijos), ""}},
-          {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total},
-          {{"COSTES VARIABLES", "", ""}, group},
-          {{"Materia prima", amount_plain(d.coste_mp_total), pct(c.pct_materia_prima)}},
-          {{"Salarios variables", amount_plain(d.salarios_variables), ""}},
-          {{"Suministros variables", amount_plain(d.suministros_variables), ""}},
-          {{"Otros variables", amount_plain(d.otros_variables), ""}},
-          {{"Total variables", amount_plain(d.costes_variables_total()),
-            pct(c.pct_costes_variables)},
-           total},
-          {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand},
-      });
+  const RowLook grand{palette::gold, false, true};
+  std::vector<Row> rows = {{{"COSTES FIJOS", "", ""}, group}};
+  for (const CostLine& line : fixed_cost_lines())
+    rows.push_back({{std::string(line.report_label), amount_plain(line.value(d)), ""}});
+  rows.push_back(
+      {{"Total fijos", amount_plain(d.costes_fijos_total()), pct(c.pct_costes_fijos)}, total});
+  rows.push_back({{"COSTES VARIABLES", "", ""}, group});
+  for (const CostLine& line : variable_cost_lines()) {
+    // Raw material is the one variable line measured against revenue on its own.
+    const std::string share = line.field->name == "coste_mp_total" ? pct(c.pct_materia_prima) : "";
+    rows.push_back({{std::string(line.report_label), amount_plain(line.value(d)), share}});
+  }
+  rows.push_back(
+      {{"Total variables", amount_plain(d.costes_variables_total()), pct(c.pct_costes_variables)},
+       total});
+  rows.push_back(
+      {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand});
+  doc.table(kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"}, rows);
   // The same four groups as the analysis screen's cost pie.
   const PieChart pie{"Distribución de Costes",
-                     {{"Materia Prima", d.coste_mp_total, QColor("#e94560")},
-                      {"Personal", d.coste_personal(), QColor("#d4a574")},
-                      {"Otros fijos", d.otros_costes_fijos(), QColor("#3498db")},
-                      {"Otros variables", d.otros_costes_variables(), QColor("#2ecc71")}}};
+                     {{"Materia Prima", d.coste_mp_total, ink(COST_GROUP_COLORS[0])},
+                      {"Personal", d.coste_personal(), ink(COST_GROUP_COLORS[1])},
+                      {"Otros fijos", d.otros_costes_fijos(), ink(COST_GROUP_COLORS[2])},
+                      {"Otros variables", d.otros_costes_variables(), ink(COST_GROUP_COLORS[3])}}};
   double total_costs = 0;
   for (const auto& slice : pie.slices)
     total_costs += std::max(0.0, slice.value);
@@ -560,12 +572,12 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
       map.y_ref = me->margen_medio;
       map.x_ref_label = q("IP umbral: " + fmt_fixed(me->ip_umbral, 1) + "%");
       map.y_ref_label = q("Margen medio: " + dec2(me->margen_medio) + "€");
-      map.x_ref_color = QColor("#e94560");
-      map.y_ref_color = QColor("#d4a574");
-      map.quadrants = {{"ESTRELLA", 0.75, 0.85, QColor("#2ecc71")},
-                       {"VACA", 0.75, 0.15, QColor("#f39c12")},
-                       {"PUZZLE", 0.25, 0.85, QColor("#3498db")},
-                       {"PERRO", 0.25, 0.15, QColor("#e74c3c")}};
+      map.x_ref_color = ink(palette::accent);
+      map.y_ref_color = ink(palette::gold);
+      map.quadrants = {{"ESTRELLA", 0.75, 0.85, ink(QUADRANT_COLORS[0])},
+                       {"VACA", 0.75, 0.15, ink(QUADRANT_COLORS[1])},
+                       {"PUZZLE", 0.25, 0.85, ink(QUADRANT_COLORS[2])},
+                       {"PERRO", 0.25, 0.15, ink(QUADRANT_COLORS[3])}};
       doc.chart(std::move(map), cm(10));
     }
   }
@@ -589,7 +601,7 @@ void short_term(ReportDocument& doc, const CortoPlazo& s) {
           {{"Liquidez", s.liquidez_ok ? "✓ Suficiente" : "✗ Insuficiente"}},
           {{"Stock medio", amount(s.stock.stock_medio)}},
           {{"Consumo del periodo", amount(s.stock.consumo_periodo)}},
-          {{"Rotación de stock", fmt_fixed(s.stock.rotacion, 2) + " veces"}},
+          {{"Rotación de stock", fmt_fixed(s.stock.rotacion, 2) + " veces/año"}},
           {{"Días de stock", dias_finitos ? fmt_fixed(s.stock.dias_stock, 1) + " días" : "N/A"}},
           {{"Eficiencia del stock", s.stock.eficiencia}},
       });
@@ -634,9 +646,9 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
     BarChart bars;
     bars.title = "Proyección a 3 años";
     bars.y_title = "Miles €";
-    bars.series = {{"Ingresos", QColor("#3498db")},
-                   {"Costes", QColor("#e94560")},
-                   {"Beneficio", QColor("#2ecc71")}};
+    bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])},
+                   {"Costes", ink(PROJECTION_COLORS[1])},
+                   {"Beneficio", ink(PROJECTION_COLORS[2])}};
     for (const ProyeccionAnual& y : l.proyeccion_3_años)
       bars.groups.push_back({q("Año " + std::to_string(y.año)),
                              {y.ingresos / 1000, y.costes / 1000, y.beneficio / 1000}});
@@ -674,7 +686,7 @@ void evolution(ReportDocument& doc, const std::vector<MesHistorico>& meses) {
   BarChart bars;
   bars.title = "Ingresos y beneficio por mes";
   bars.y_title = "Miles €";
-  bars.series = {{"Ingresos", QColor("#3498db")}, {"Beneficio", QColor("#2ecc71")}};
+  bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])}, {"Beneficio", ink(PROJECTION_COLORS[2])}};
   for (std::size_t i = meses.size() > 12 ? meses.size() - 12 : 0; i < meses.size(); ++i) {
     const MesHistorico& m = meses[i];
     bars.groups.push_back({q(m.mes.substr(5, 2) + "/" + m.mes.substr(2, 2)),
@@ -704,36 +716,48 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
   writer.setCreator(q(std::string(APP_NAME)));
   const QRectF page = writer.pageLayout().paintRect(QPageLayout::Point);
 
-  ReportDocument doc;
-  doc.document().setPageSize(page.size());
-
+  // The title and the index pages are painted from a document of their own: writing the
+  // page numbers into the index changes the document it is in, and laying out again the
+  // few lines of the front pages costs nothing, where a long menu's body would. The body
+  // keeps an unnumbered copy of the front pages, so that every page of it lies exactly where
+  // it would in one document.
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
-  doc.begin_edit();  // lay the document out once, when it is complete
-  title_page(doc, d, fecha, logo);
   const bool with_evolution = d.historico_mensual.size() >= 2;
-  index_page(doc, with_evolution);
-  executive_summary(doc, d, c, s);
-  cost_structure(doc, d, c);
-  break_even(doc, analisis.punto_muerto());
-  menu_section(doc, analisis.menu_engineering());
-  short_term(doc, s);
-  medium_term(doc, analisis.analisis_medio_plazo());
-  long_term(doc, analisis.analisis_largo_plazo());
-  if (with_evolution) evolution(doc, d.historico_mensual);
-  closing(doc);
-  doc.end_edit();
+  ReportDocument body;
+  body.document().setPageSize(page.size());
+  body.begin_edit();  // lay the document out once, when it is complete
+  title_page(body, d, fecha, logo);
+  index_page(body, with_evolution);
+  executive_summary(body, d, c, s);
+  cost_structure(body, d, c);
+  break_even(body, analisis.punto_muerto());
+  menu_section(body, analisis.menu_engineering());
+  short_term(body, s);
+  medium_term(body, analisis.analisis_medio_plazo());
+  long_term(body, analisis.analisis_largo_plazo());
+  if (with_evolution) evolution(body, d.historico_mensual);
+  closing(body);
+  body.end_edit();
+  body.keep_headings_with_next();
 
-  doc.keep_headings_with_next();
-  doc.number_index_entries();
+  ReportDocument front;
+  front.document().setPageSize(page.size());
+  front.begin_edit();
+  title_page(front, d, fecha, logo);
+  index_page(front, with_evolution);
+  front.end_edit();
+  front.keep_headings_with_next();
+  front.number_index_entries(body.section_pages());
 
   QPainter painter;
   if (!painter.begin(&writer))
     return Failure{FailureKind::failed, "no se pudo iniciar el escritor de PDF"};
   const double scale = writer.resolution() / 72.0;
-  QTextDocument& td = doc.document();
-  const int pages = td.pageCount();
+  const int front_pages = front.document().pageCount();
+  const int pages = body.document().pageCount();
   for (int i = 0; i < pages; ++i) {
+    QTextDocument& td = (i < front_pages ? front : body).document();
     if (i > 0 && !writer.newPage())
       return Failure{FailureKind::failed, "no se pudo añadir una página al PDF"};
     painter.save();
@@ -743,7 +767,7 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = clip;
-    ctx.palette.setColor(QPalette::Text, QColor("#333333"));
+    ctx.palette.setColor(QPalette::Text, ink("print_text"));
     td.documentLayout()->draw(&painter, ctx);
     painter.restore();
   }

@@ -40,7 +40,9 @@ Outcome<fs::path> make_temp_folder(const std::string& prefix) {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string pattern = (base / (prefix + "XXXXXX")).string();
+  // The process id in the name tells a later start that this folder is in use while this
+  // program runs (a second window must not clean away the first one's download).
+  std::string pattern = (base / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     return system_failure(errno, "no se pudo crear una carpeta temporal");
   }
@@ -111,8 +113,9 @@ Json AutoUpdater::check_for_updates() {
     return true;
   });
   if (!fetched) {
-    const bool unreachable =
-        fetched.kind() == FailureKind::connection || fetched.kind() == FailureKind::server;
+    // Only a server that could not be reached is "no connection"; one that answered with an
+    // error status says which.
+    const bool unreachable = fetched.kind() == FailureKind::connection;
     return error_record(unreachable ? kNoConnection : std::string_view(fetched.detail()));
   }
   if (!is_valid_utf8(body)) {

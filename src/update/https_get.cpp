@@ -75,8 +75,18 @@ Failure failure_of(CURLcode code, CURL* c, const Transfer& transfer, long status
     case CURLE_UNSUPPORTED_PROTOCOL:
       return {FailureKind::insecure, "Dirección rechazada: solo se admiten direcciones HTTPS"};
     case CURLE_HTTP_RETURNED_ERROR:
-      return {FailureKind::server,
-              "El servidor respondió con el estado HTTP " + std::to_string(status)};
+      // The server was reached: saying "no connection" would send the owner to check a
+      // network that works.
+      if (status == 404 || status == 410)
+        return {FailureKind::server,
+                "El servidor de actualizaciones no encuentra lo pedido (HTTP " +
+                    std::to_string(status) + ")"};
+      if (status >= 500)
+        return {FailureKind::server,
+                "El servidor de actualizaciones tiene un problema en este momento (HTTP " +
+                    std::to_string(status) + "); inténtalo más tarde"};
+      return {FailureKind::server, "El servidor de actualizaciones rechazó la petición (HTTP " +
+                                       std::to_string(status) + ")"};
     case CURLE_FILESIZE_EXCEEDED:
       return {FailureKind::too_large, "La descarga supera el tamaño máximo permitido"};
     case CURLE_WRITE_ERROR:
@@ -84,6 +94,17 @@ Failure failure_of(CURLcode code, CURL* c, const Transfer& transfer, long status
         return {FailureKind::too_large, "La descarga supera el tamaño máximo permitido"};
       }
       return {FailureKind::failed, "No se pudo guardar lo recibido"};
+    case CURLE_PARTIAL_FILE:
+      return {FailureKind::failed,
+              "La descarga se cortó antes de terminar (llegó incompleta); inténtalo de nuevo"};
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return {FailureKind::failed,
+              "Se perdió la conexión con el servidor a mitad de la descarga; inténtalo de nuevo"};
+    case CURLE_GOT_NOTHING:
+      return {FailureKind::failed, "El servidor cerró la conexión sin responder"};
+    case CURLE_TOO_MANY_REDIRECTS:
+      return {FailureKind::failed, "El servidor redirige demasiadas veces"};
     case CURLE_ABORTED_BY_CALLBACK:
       return {FailureKind::cancelled, "Descarga cancelada"};
     default:

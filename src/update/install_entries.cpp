@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_io.hpp"
+#include "core/json.hpp"
 
 namespace fondalia {
 namespace fs = std::filesystem;
@@ -54,7 +55,56 @@ Failure failure_of(const std::string& what, const std::exception& e) {
   return {kind, what + describe_exception(e)};
 }
 
+fs::path journal_path(const fs::path& app_dir) {
+  return app_dir / std::string(UPDATE_JOURNAL_NAME);
+}
+
+// Puts back one entry as it was before the install: the backed-up copy, or nothing when it
+// did not exist.
+void restore_entry(const fs::path& dest, const fs::path& backup, bool existed) {
+  remove_if_present(staging_name(dest));
+  if (existed) {
+    replace_entry(backup, dest);
+  } else {
+    remove_if_present(dest);
+  }
+}
+
 }  // namespace
+
+std::optional<std::string> roll_back_interrupted_install(const fs::path& app_dir) {
+  const fs::path journal = journal_path(app_dir);
+  if (!exists_no_follow(journal)) return std::nullopt;
+  const std::string lead = "La última actualización no llegó a terminar";
+  const Outcome<std::string> text = read_whole_file(journal.string(), 1 << 20);
+  const Outcome<Json> doc = text ? parse_json(*text) : Outcome<Json>(text.failure());
+  if (!doc || !doc->is_object() || !doc->contains("copia") || !(*doc)["copia"].is_string() ||
+      !doc->contains("entradas") || !(*doc)["entradas"].is_array()) {
+    return lead + " y su registro está dañado; no se ha podido volver a la versión anterior (" +
+           journal.string() + ").";
+  }
+  const fs::path backup = (*doc)["copia"].get<std::string>();
+  std::string failed;
+  for (const Json& e : (*doc)["entradas"]) {
+    if (!e.is_object() || !e.contains("nombre") || !e["nombre"].is_string()) continue;
+    const std::string name = e["nombre"].get<std::string>();
+    // Only plain names of the program folder: the journal never reaches outside it.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+      continue;
+    try {
+      restore_entry(app_dir / name, backup / name, e.value("existia", false));
+    } catch (const std::exception& ex) {
+      if (failed.empty()) failed = "\"" + name + "\": " + describe_exception(ex);
+    }
+  }
+  if (!failed.empty()) {
+    return lead + " y no se ha podido volver del todo a la versión anterior (" + failed +
+           "); se intentará de nuevo en el próximo inicio.";
+  }
+  std::error_code ignored;
+  fs::remove(journal, ignored);
+  return lead + "; se ha vuelto a la versión anterior desde la copia de seguridad.";
+}
 
 void copy_preserving(const fs::path& from, const fs::path& to) {
   const fs::file_status st = fs::symlink_status(from);
@@ -103,7 +153,26 @@ Status install_entries(const fs::path& source, const fs::path& app_dir, const fs
     return failure_of("no se pudo hacer la copia de seguridad: ", e);
   }
 
-  // 2. Replace entry by entry.
+  // 2. Note what is about to change, so that a start after a cut-off install can put the
+  //    folder back (the backup alone does not say which entries were new).
+  const fs::path journal = journal_path(app_dir);
+  {
+    Json doc = Json::object();
+    doc["copia"] = fs::absolute(backup_dir).string();
+    Json entradas = Json::array();
+    for (size_t i = 0; i < names.size(); ++i) {
+      Json e = Json::object();
+      e["nombre"] = names[i];
+      e["existia"] = static_cast<bool>(existed[i]);
+      entradas.push_back(std::move(e));
+    }
+    doc["entradas"] = std::move(entradas);
+    if (Status noted = write_file_atomic(journal.string(), dump_json(doc)); !noted)
+      return led_by("no se pudo preparar la instalación: ", noted.failure());
+  }
+  std::error_code journal_error;
+
+  // 3. Replace entry by entry.
   size_t touched = 0;
   Failure failure;
   try {
@@ -111,12 +180,13 @@ Status install_entries(const fs::path& source, const fs::path& app_dir, const fs
       if (before_replace) before_replace(names[touched]);
       replace_entry(source / names[touched], app_dir / names[touched]);
     }
+    fs::remove(journal, journal_error);
     return {};
   } catch (const std::exception& e) {
     failure = failure_of("no se pudo reemplazar \"" + names[touched] + "\": ", e);
   }
 
-  // 3. Roll back every entry touched, the failing one included.
+  // 4. Roll back every entry touched, the failing one included.
   std::string restore_failure;
   for (size_t i = 0; i <= touched && i < names.size(); ++i) {
     const fs::path dest = app_dir / names[i];
@@ -135,6 +205,8 @@ Status install_entries(const fs::path& source, const fs::path& app_dir, const fs
   if (!restore_failure.empty()) {
     failure.detail +=
         "; no se pudo restaurar todo desde " + backup_dir.string() + " (" + restore_failure + ")";
+  } else {
+    fs::remove(journal, journal_error);  // kept otherwise: the next start tries again
   }
   return failure;
 }

@@ -156,5 +156,32 @@ TEST(CliAssistant, HelpListsTheCommands) {
   EXPECT_NE(r.out.find("  soporte SESION.json diario|semanal|mensual\n"), std::string::npos);
 }
 
+
+// The command reads owners' own words as the window does: the demo taberna's profit, one
+// dish's new price with the real engine's month, a dish it does not have, and a question
+// about taxes that it declines without a block of figures.
+TEST(CliAssistant, UnderstandsOwnersWords) {
+  const struct {
+    const char* pregunta;
+    std::vector<std::string> debe;
+  } casos[] = {
+      {"cuanto he ganado este mes", {"Este mes ganas 4,502€ (14.9% de los ingresos)."}},
+      {"¿y si subo el cachopo a 24 euros?",
+       {"Cachopo asturiano de 22.00€ a 24.00€", "Beneficio del mes: 4,502€ → "}},
+      {"y si subo la paella a 14 euros?", {"«paella» no está en tu carta"}},
+      {"cuánto tengo que facturar para no perder dinero", {"📈 PUNTO MUERTO:"}},
+      {"cuanto tengo que pagar de IRPF este trimestre", {"No puedo ayudarte con eso"}},
+  };
+  for (const auto& c : casos) {
+    const auto r = run_cli({"preguntar", kDemo, c.pregunta});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const std::string& d : c.debe)
+      EXPECT_NE(r.out.find(d), std::string::npos) << c.pregunta << "\n" << r.out;
+  }
+  EXPECT_EQ(run_cli({"preguntar", kDemo, "cuanto tengo que pagar de IRPF este trimestre"})
+                .out.find("€"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace fondalia

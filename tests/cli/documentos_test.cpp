@@ -1,7 +1,12 @@
 // fondalia-cli extraer / importar: reading PDF documents and bringing them into a session.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/json.hpp"
 #include "run_cli.hpp"
@@ -148,6 +153,88 @@ TEST(CliImportar, WithoutABaseSession) {
   EXPECT_EQ(saved.value()["platos"].size(), 18u);
   EXPECT_EQ(saved.value()["restaurante"]["nombre"], "Mi Restaurante");
   fs::remove(out);
+}
+
+// A one-page PDF holding the given lines (Latin-1 text, Helvetica) at the given places: the
+// shape of an invoice whoever made it, with whatever figures a test needs.
+void write_text_pdf(const fs::path& path,
+                    const std::vector<std::pair<std::pair<int, int>, std::string>>& lines) {
+  std::string content = "BT /F1 11 Tf\n";
+  for (const auto& [at, text] : lines) {
+    content += "1 0 0 1 " + std::to_string(at.first) + " " + std::to_string(at.second) + " Tm (" +
+               text + ") Tj\n";
+  }
+  content += "ET";
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R "
+      ">> >> /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+  };
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const std::size_t o : offsets) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", o);
+    out += entry;
+  }
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << out;
+}
+
+// Documents with absurd figures never lead to a session that could not be opened again: the
+// earlier file stays, and the message names the document and the figure.
+TEST(CliImportar, AbsurdFiguresAreRefusedNamingTheDocument) {
+  const fs::path dir = fs::temp_directory_path() / "fondalia-importar-absurdo";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string euro = "\x80";  // the euro sign in the font's encoding
+  const auto invoice = [&](const std::string& name, const std::string& base) {
+    write_text_pdf(dir / name, {{{50, 800}, "DISTRIBUCIONES DEL NORTE S.L."},
+                                {{50, 780}, "FACTURA"},
+                                {{50, 760}, "N\xba factura: FV-1"},
+                                {{50, 740}, "Fecha factura: 03/11/2025"},
+                                {{300, 640}, "Base imponible:"},
+                                {{420, 640}, base + " " + euro},
+                                {{300, 620}, "Total factura:"},
+                                {{420, 620}, base + " " + euro}});
+    return (dir / name).string();
+  };
+  const std::string sensible = invoice("normal.pdf", "275,40");
+  const std::string absurd = invoice("absurda.pdf", "10.000.000.010.142,08");
+  const std::string out = (dir / "nueva.json").string();
+  std::ofstream(out) << "anterior";
+
+  const std::string demo = std::string(FONDALIA_SOURCE_ROOT) + "/examples/demo_session.json";
+  for (const std::vector<std::string>& docs :
+       {std::vector<std::string>{absurd}, std::vector<std::string>{sensible, absurd}}) {
+    std::vector<std::string> args = {"importar"};
+    args.insert(args.end(), docs.begin(), docs.end());
+    args.insert(args.end(), {"--sesion", demo, "--salida", out});
+    const auto r = run_cli(args);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("por una cifra del documento «absurda.pdf»"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("«compras_periodo» del bloque «stock» debe estar entre 0 y "
+                         "1.000.000.000"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(slurp(out), "anterior");
+  }
+  // The sensible invoice alone is written, and reads back.
+  const auto ok = run_cli({"importar", sensible, "--sesion", demo, "--salida", out});
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(run_cli({"informe", out}).code, 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // fondalia-cli exportar: writes the reports, one Spanish line on failure, usage errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,60 @@ TEST_F(Exportar, UnwritableTargetIsOneSpanishLineAndExitOne) {
     EXPECT_EQ(r.out, "") << "nothing on stdout when a report failed";
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// Targets that are not regular files are refused and left exactly as they were; links to
+// regular files are written through and stay links.
+TEST_F(Exportar, DevicesPipesAndFoldersAreNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // what stands at the target's place
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "no es un archivo normal"},
+      {"link to /dev/full", [](const fs::path& p) { fs::create_symlink("/dev/full", p); },
+       "no es un archivo normal"},
+      {"link to /dev/stdout", [](const fs::path& p) { fs::create_symlink("/dev/stdout", p); },
+       "no es un archivo normal"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "no es un archivo normal"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "es una carpeta"},
+  };
+  for (const char* option : {"--pdf", "--xlsx"}) {
+    for (const Case& c : cases) {
+      const fs::path target = file(std::string("destino-") + (option + 2));
+      fs::remove_all(target);
+      c.make(target);
+      const auto kind = fs::symlink_status(target).type();
+      const auto r = run_cli({"exportar", kDemo, option, target.string()});
+      EXPECT_EQ(r.code, 1) << c.what << " " << option;
+      EXPECT_EQ(r.out, "") << c.what;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
+      EXPECT_EQ(fs::symlink_status(target).type(), kind) << c.what << " was replaced";
+    }
+  }
+  // The devices themselves, given by name, stay devices.
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    const auto r = run_cli({"exportar", kDemo, "--xlsx", device});
+    EXPECT_EQ(r.code, 1) << device;
+    EXPECT_TRUE(fs::is_character_file(device)) << device;
+  }
+
+  // A link to a regular file (here in another folder) is written through.
+  for (const char* option : {"--pdf", "--xlsx"}) {
+    fs::create_directories(dir_ / "real");
+    const fs::path real = dir_ / "real" / (std::string("informe.") + (option + 2));
+    std::ofstream(real) << "antiguo";
+    const fs::path link = file(std::string("enlace.") + (option + 2));
+    fs::remove(link);
+    fs::create_symlink(real, link);
+    const auto r = run_cli({"exportar", kDemo, option, link.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(head(real, 2), std::string(option) == "--pdf" ? "%P" : "PK");
   }
 }
 

@@ -1,6 +1,8 @@
 // The command-line contract: outputs, exit codes and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +37,29 @@ TEST(Cli, InformeOnTheDemoSession) {
   EXPECT_EQ(parsed.value().begin().key(), "restaurante");
   EXPECT_TRUE(parsed.value()["menu_engineering"].contains("clasificacion"));
   EXPECT_EQ(r.out, dump_json(parsed.value()) + "\n");  // our own layout, round-tripped
+}
+
+// The demo is one month: its stock turns about sixteen times a year and lasts some three
+// weeks (not the nine months a monthly turn read as yearly would give), and the cheesecake
+// is told a price visibly above the one it has.
+TEST(Cli, InformeSpeaksOfTheYearAndOfRealRises) {
+  const auto r = run_cli({"informe", kDemo});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Outcome<Json> parsed = parse_json(r.out.substr(0, r.out.size() - 1));
+  ASSERT_TRUE(parsed.ok()) << parsed.detail();
+  const Json& stock = parsed.value()["corto_plazo"]["stock"];
+  const double consumo = stock["consumo_periodo"].get<double>();
+  const double medio = stock["stock_medio"].get<double>();
+  EXPECT_DOUBLE_EQ(stock["rotacion"].get<double>(), consumo * 12 / medio);
+  EXPECT_NEAR(stock["dias_stock"].get<double>(), 22.6, 0.05);
+  EXPECT_EQ(stock["eficiencia"], "Baja");
+  bool cheesecake = false;
+  for (const Json& line : parsed.value()["menu_engineering"]["recomendaciones"]) {
+    if (line.get<std::string>().find("'Tarta de queso'") == std::string::npos) continue;
+    cheesecake = true;
+    EXPECT_EQ(line, "🔄 VACA 'Tarta de queso': Margen bajo (5.00€). Considerar subir a ~6.60€.");
+  }
+  EXPECT_TRUE(cheesecake);
 }
 
 TEST(Cli, InfinityIsNull) {
@@ -74,6 +99,15 @@ TEST(Cli, AbsurdSessionValuesStopEveryCommand) {
       "precio_venta": NaN, "coste_mp": 1, "unidades_vendidas": 3}]})");
   const std::string units = temp_file("units.json", R"({"platos": [{"nombre": "A",
       "precio_venta": 10, "coste_mp": 1, "unidades_vendidas": 2000000000}]})");
+  // Amounts below nothing, as a slip of the keyboard or a bad import leaves them.
+  const std::string negative = temp_file("negative.json", R"({
+      "costes_fijos": {"alquiler": -5000.0},
+      "costes_variables": {"coste_mp_total": -9000.0},
+      "stock": {"stock_final": -7400.0},
+      "platos": [{"nombre": "A", "precio_venta": -8.5, "coste_mp": 1, "unidades_vendidas": 3}]})");
+  const std::string dish_price = temp_file("dish_price.json", R"({"platos": [{"nombre": "A",
+      "precio_venta": 10, "coste_mp": 1, "unidades_vendidas": 3}, {"nombre": "B",
+      "precio_venta": -8.5, "coste_mp": 1, "unidades_vendidas": 3}]})");
   const std::string xlsx = (fs::temp_directory_path() / "fondalia-cli-absurd.xlsx").string();
   const std::vector<std::vector<std::string>> calls = {
       {"informe"},
@@ -87,7 +121,11 @@ TEST(Cli, AbsurdSessionValuesStopEveryCommand) {
   };
   for (const auto& [session, message] :
        {std::pair{nan, "«precio_venta» del plato 1 debe ser un número finito."},
-        std::pair{units, "«unidades_vendidas» del plato 1 debe estar entre 0 y 1.000.000.000."}}) {
+        std::pair{units, "«unidades_vendidas» del plato 1 debe estar entre 0 y 1.000.000.000."},
+        std::pair{negative,
+                  "«alquiler» del bloque «costes_fijos» debe estar entre 0 y "
+                  "1.000.000.000."},
+        std::pair{dish_price, "«precio_venta» del plato 2 debe estar entre 0 y 1.000.000.000."}}) {
     for (const auto& call : calls) {
       std::vector<std::string> args = call;
       args.insert(args.begin() + 1, session);
@@ -100,6 +138,30 @@ TEST(Cli, AbsurdSessionValuesStopEveryCommand) {
     }
   }
   EXPECT_FALSE(fs::exists(xlsx));
+}
+
+// Figures a hair above nothing make ratios astronomically large: the readable summary
+// says "más de 1,000,000" instead of printing hundreds of digits.
+TEST(Cli, TinyPricesNeverPrintHundredsOfDigits) {
+  const std::string tiny = temp_file("tiny.json", R"({
+      "restaurante": {"clientes_mes": 100, "asientos": 40},
+      "costes_fijos": {"alquiler": 1500.0, "salarios_fijos": 3000.0},
+      "costes_variables": {"coste_mp_total": 900.0},
+      "stock": {"stock_inicial": 1e-300, "stock_final": 1e-300, "compras_periodo": 500.0},
+      "platos": [{"nombre": "A", "precio_venta": 1e-300, "coste_mp": 1e-300,
+                  "unidades_vendidas": 30},
+                 {"nombre": "B", "precio_venta": 2e-300, "coste_mp": 0.0,
+                  "unidades_vendidas": 3}]})");
+  const auto r = run_cli({"diagnostico", tiny});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::size_t longest = 0, start = 0;
+  for (std::size_t end = r.out.find('\n'); end != std::string::npos;
+       start = end + 1, end = r.out.find('\n', start))
+    longest = std::max(longest, end - start);
+  EXPECT_LT(longest, 200u) << r.out;
+  EXPECT_NE(r.out.find("Materia prima:       más de 1,000,000%"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("⚠️ Materia prima (más de 1,000,000%)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Rotación de stock más de 1,000,000"), std::string::npos) << r.out;
 }
 
 TEST(Cli, FailureLineCarriesThePreciseReason) {

@@ -114,6 +114,10 @@ TEST_F(Registro, NumberFormsTheScreenAccepts) {
       {{"--ingresos", "12,50", "--mp", "3,5"}, "0", "12.5", "(0 clientes, 12€)"},
       {{"--ingresos", "1.234,56"}, "0", "1234.56", "(0 clientes, 1235€)"},
       {{"--ingresos", "1,234.56"}, "0", "1234.56", "(0 clientes, 1235€)"},
+      // A point before three digits groups thousands, as the owner writes them.
+      {{"--ingresos", "1.420"}, "0", "1420.0", "(0 clientes, 1420€)"},
+      {{"--comida", "1.200", "--ingresos", "12.500"}, "1200", "12500.0", "(1200 clientes, 12500€)"},
+      {{"--ingresos", "7.80"}, "0", "7.8", "(0 clientes, 8€)"},
       {{"--comida", " 40 ", "--ingresos", " "}, "40", "0.0", "(40 clientes, 0€)"},
       {{"--cena", "", "--comida", "+7", "--personal", ""}, "7", "0.0", "(7 clientes, 0€)"},
   };
@@ -172,6 +176,15 @@ TEST_F(Registro, RefusedDaysStoreNothing) {
       {{"anotar", "2026-05-13", "--comida", "3", "--personal", "-1e-9"},
        1,
        "⚠️ Valor inválido: el coste de personal no puede ser negativo"},
+      // Amounts no day reaches, which would turn the totals into nonsense.
+      {{"anotar", "2026-05-13", "--comida", "3", "--ingresos", "1e308"},
+       1,
+       "❌ Error: no se guarda el día: «ingresos» debe estar entre 0 y 1.000.000.000 (vale "
+       "1e+308)"},
+      {{"anotar", "2026-05-13", "--comida", "3", "--mp", "2.000.000.000"},
+       1,
+       "❌ Error: no se guarda el día: «costes_mp» debe estar entre 0 y 1.000.000.000 (vale "
+       "2000000000.0)"},
       // Numbers are read before the date is looked at.
       {{"anotar", "", "--comida", "abc"},
        2,

@@ -142,6 +142,34 @@ TEST(CostStructure, StaffAndTotalCostAlerts) {
   EXPECT_TRUE(r2.alertas.empty());
 }
 
+TEST(CostStructure, CriticalAlertSaysWhenCostsAlreadyExceedRevenue) {
+  struct Case {
+    double otros_variables;  // revenue 10000, staff 3000
+    const char* critical;    // the last alert, or none
+  } cases[] = {
+      {6000, "🚨 Costes >85% de ingresos. Margen muy ajustado."},  // 90 %
+      {6600, "🚨 CRÍTICO: costes casi igualan ingresos."},         // 96 %
+      {7000, "🚨 CRÍTICO: costes casi igualan ingresos."},         // exactly 100 %
+      {7001, "🚨 CRÍTICO: los costes superan los ingresos."},      // 100.01 %
+      {20000, "🚨 CRÍTICO: los costes superan los ingresos."},     // 230 %
+  };
+  for (const Case& c : cases) {
+    DatosRestaurante d;
+    d.platos = {Plato("A", 100, 5, 100)};
+    d.salarios_fijos = 3000;
+    d.otros_variables = c.otros_variables;
+    const EstructuraCostes r = AnalisisFinanciero(d).analisis_costes();
+    const bool critical = std::string(c.critical).find("CRÍTICO") != std::string::npos;
+    ASSERT_EQ(r.alertas.size(), critical ? 2u : 1u) << c.otros_variables;
+    EXPECT_EQ(r.alertas.front(), "🚨 Costes >85% de ingresos. Margen muy ajustado.");
+    EXPECT_EQ(r.alertas.back(), c.critical) << c.otros_variables;
+  }
+  // No revenue at all: every share is 0 and nothing is alerted.
+  DatosRestaurante none;
+  none.alquiler = 500;
+  EXPECT_TRUE(AnalisisFinanciero(none).analisis_costes().alertas.empty());
+}
+
 TEST(CostStructure, OverheadShareIsWhatIsNeitherRawMaterialNorStaff) {
   struct Case {
     const char* what;
@@ -298,8 +326,9 @@ TEST(MenuEngineering, FourDishExample) {
   EXPECT_EQ(j["clasificacion"][0]["categoria_info"]["label"], "⭐ Estrella");
 }
 
-// A cow's suggested price is always a rise: the reference price when raw material is dear,
-// otherwise the smaller of reaching the menu's average margin and a 10 % rise.
+// A cow's suggested price is always a visible rise: the reference price when raw material is
+// dear, otherwise the smaller of reaching the menu's average margin and a 10 % rise, and
+// never less than ten cents above the price.
 TEST(MenuEngineering, CowSuggestionIsNeverBelowThePrice) {
   struct Case {
     const char* why;
@@ -319,10 +348,13 @@ TEST(MenuEngineering, CowSuggestionIsNeverBelowThePrice) {
       {"reference price exactly the price: not a rise, so the 10 % rise",
        {Plato("A", 30, 3, 100), Plato("B", 10, 3.8, 100)},
        {"🔄 VACA 'B': Margen bajo (6.20€). Considerar subir a ~11.00€."}},
-      {"negative average margin: every popular dish a cow, only the 10 % rise is a rise",
+      {"negative average margin: reaching it is a cut, so ten cents more",
        {Plato("A", 10, 30, 100), Plato("B", 10, 1, 100)},
        {"🔄 VACA 'A': Margen bajo (-20.00€). Considerar subir a ~78.95€.",
-        "🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~11.00€."}},
+        "🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~10.10€."}},
+      {"margin a cent under the average: ten cents more, never the same price",
+       {Plato("A", 20, 10.98, 100), Plato("B", 12, 3, 100)},
+       {"🔄 VACA 'B': Margen bajo (9.00€). Considerar subir a ~12.10€."}},
   };
   for (const Case& c : cases) {
     DatosRestaurante d;
@@ -388,18 +420,23 @@ TEST(MenuEngineering, RecommendationLimitsAndErrors) {
             "No hay ventas");
 }
 
-TEST(Stock, RotationDaysAndEfficiency) {
+// The stock figures are one month's: the turns are counted per year (twelve such months),
+// so the 20-50 band and the days of stock speak of the same year.
+TEST(Stock, RotationPerYearDaysAndEfficiency) {
   struct Case {
     double si, sf, compras, rotacion, dias;
     const char* eficiencia;
   } cases[] = {
-      {1000, 1000, 30000, 30, 365.0 / 30, "Buena"},
-      {2000, 1000, 4500, 5500.0 / 1500, 365 / (5500.0 / 1500), "Baja"},
-      {1000, 1000, 20000, 20, 18.25, "Buena"},
-      {1000, 1000, 50000, 50, 7.3, "Buena"},
-      {1000, 1000, 50500, 50.5, 365 / 50.5, "Muy alta"},
+      {1000, 1000, 2500, 30, 365.0 / 30, "Buena"},
+      {2000, 1000, 4500, 44, 365.0 / 44, "Buena"},
+      // A month that uses up its stock 1.5 times turns 18 times a year: some 20 days of stock.
+      {3000, 3000, 4500, 18, 365.0 / 18, "Baja"},
+      {1000, 1000, 20000.0 / 12, 20, 18.25, "Buena"},
+      {1200, 1200, 5000, 50, 7.3, "Buena"},
+      {1200, 1200, 5050, 50.5, 365 / 50.5, "Muy alta"},
       {0, 0, 0, 0, INFINITY, "Baja"},
-      {100, 5000, 100, (100 + 100 - 5000) / 2550.0, INFINITY, "Baja"},
+      {0, 0, 900, 0, INFINITY, "Baja"},  // no average stock: no rotation
+      {100, 5000, 100, (100 + 100 - 5000) * 12 / 2550.0, INFINITY, "Baja"},
   };
   for (const Case& c : cases) {
     DatosRestaurante d;
@@ -408,8 +445,8 @@ TEST(Stock, RotationDaysAndEfficiency) {
     d.compras_periodo = c.compras;
     const AnalisisStock s = AnalisisFinanciero(d).analisis_stock();
     EXPECT_DOUBLE_EQ(s.rotacion, c.rotacion) << c.si << "/" << c.sf << "/" << c.compras;
-    EXPECT_DOUBLE_EQ(s.dias_stock, c.dias);
-    EXPECT_EQ(s.eficiencia, c.eficiencia);
+    EXPECT_DOUBLE_EQ(s.dias_stock, c.dias) << c.si << "/" << c.sf << "/" << c.compras;
+    EXPECT_EQ(s.eficiencia, c.eficiencia) << c.si << "/" << c.sf << "/" << c.compras;
   }
 }
 

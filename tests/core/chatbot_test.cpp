@@ -205,8 +205,10 @@ TEST(ChatbotRouting, BlankOrUnknownQuestionGetsTheFallback) {
       "  • \"consejos\" — Recomendaciones",
       "  • \"benchmark\" — Comparar con el sector",
   });
-  for (const char* q : {"", "   ", "xyz", "¿y el tiempo mañana?"})
+  for (const char* q : {"", "   ", "xyz", "¿?", "🙂"})
     EXPECT_EQ(bot.chat(q), fallback) << q;
+  // The weather is not a question about the restaurant: said so, not the fallback.
+  EXPECT_TRUE(bot.chat("¿y el tiempo mañana?").starts_with("🙏 No puedo ayudarte con eso"));
 }
 
 // Every example the greeting and the fallback suggest reaches the intent they name.
@@ -514,9 +516,9 @@ TEST(ChatbotTopics, BreakEvenStockCustomersLiquidity) {
                                      "",
                                      "Stock medio: 1,000.00€",
                                      "Consumo: 30,000.00€",
-                                     "Rotación: 30.0 veces/año",
-                                     "Días de stock: 12 días",
-                                     "Eficiencia: Buena",
+                                     "Rotación: 360.0 veces/año",
+                                     "Días de stock: 1 días",
+                                     "Eficiencia: Muy alta",
                                      "",
                                      "💡 FIFO siempre. Ideal: rotación 20-50 para perecederos.",
                                  }));
@@ -765,7 +767,9 @@ TEST(ChatbotExplanations, UnknownMetricGetsTheList) {
       "\"¿Cómo se calcula el punto muerto?\"",
   });
   EXPECT_EQ(m.bot.chat("¿por qué bajan mis ventas?"), lista);
-  EXPECT_EQ(m.bot.chat("explica el menú engineering"), lista);  // accented «menú» is not matched
+  // The owner plainly asks for the menu engineering, accent or not.
+  EXPECT_EQ(m.bot.chat("explica el menú engineering"), m.bot.chat("explica el menu engineering"));
+  EXPECT_NE(m.bot.chat("explica el menú engineering"), lista);
 }
 
 TEST(ChatbotExplanations, StockRotationAndCashFlow) {
@@ -774,7 +778,7 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
             lines({
                 "📐 CÓMO SE CALCULA LA ROTACIÓN DE STOCK:",
                 "",
-                "Fórmula: Rotación = Consumo del periodo / Stock medio",
+                "Fórmula: Rotación anual = Consumo del mes × 12 / Stock medio",
                 "",
                 "1. Stock medio = (Stock inicial + Stock final) / 2",
                 "   (1,000.00 + 1,000.00) / 2 = 1,000.00€",
@@ -782,12 +786,12 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
                 "2. Consumo = Stock inicial + Compras - Stock final",
                 "   1,000.00 + 30,000.00 - 1,000.00 = 30,000.00€",
                 "",
-                "3. Rotación = 30,000.00 / 1,000.00 = 30.00 veces",
-                "   Días de stock = 365 / 30.00 = 12.2 días",
+                "3. Rotación = 30,000.00 × 12 / 1,000.00 = 360.00 veces/año",
+                "   Días de stock = 365 / 360.00 = 1.0 días",
                 "",
-                "Eficiencia: Buena",
+                "Eficiencia: Muy alta",
                 "",
-                "💡 Referencia: rotación 20-50 para perecederos. FIFO siempre.",
+                "💡 Referencia: rotación 20-50 veces/año para perecederos. FIFO siempre.",
             }));
   EXPECT_EQ(m.bot.chat("cómo se calcula el cash flow"),
             lines({
@@ -814,7 +818,7 @@ TEST(ChatbotExplanations, StockRotationAndCashFlow) {
   m.datos.stock_inicial = m.datos.stock_final = m.datos.compras_periodo = 0;
   m.datos.alquiler = 20000;
   const std::string rot = m.bot.chat("explica el stock");
-  EXPECT_NE(rot.find("\n3. Rotación = 0.00 veces (sin stock medio no hay rotación)\n"
+  EXPECT_NE(rot.find("\n3. Rotación = 0.00 veces/año (sin stock medio no hay rotación)\n"
                      "   Días de stock: inf (el stock no se renueva)\n\nEficiencia: Baja\n"),
             std::string::npos);
   EXPECT_NE(m.bot.chat("explica el flujo de caja").find("= -6,800.00€\nEstado: 🚨 NEGATIVO\n"),
@@ -949,13 +953,13 @@ TEST(ChatbotEngine, WhatIfReadsTheSizeKindAndDirectionOfTheChange) {
     double precio, mp, clientes;
   } casos[] = {
       {"qué pasa si subo precios 10%", 10, 0, 0},
-      {"qué pasa si subo precios", 10, 0, 0},      // no number: 10
-      {"qué pasa si subo precios 2.5%", 2, 0, 0},  // no decimal point is read
-      {"qué pasa si subo precios 7,5%", 7, 0, 0},
+      {"qué pasa si subo precios", 10, 0, 0},        // no number: 10
+      {"qué pasa si subo precios 2.5%", 2.5, 0, 0},  // decimals as the owner typed them
+      {"qué pasa si subo precios 7,5%", 7.5, 0, 0},
       {"si reduzco costes un 15%", 0, -15, 0},
       {"si bajo el gasto 8", 0, -8, 0},
       {"si aumento clientes 20", 0, 0, 20},
-      {"qué pasa si tengo 30 clientes más", 0, 0, 30},
+      {"qué pasa si tengo 30 clientes más", 0, 0, 30.0 / 1300 * 100},  // 30 of the 1300 clients
       {"simula un escenario", 5, 0, 10},  // no kind named: the standard scenario
       {"simula un escenario 30", 5, 0, 10},
       {"simula un escenario 5000", 5, 0, 10},        // whose number is never read
@@ -985,6 +989,7 @@ TEST(ChatbotEngine, WhatIfReadsTheSizeKindAndDirectionOfTheChange) {
       {"qué pasa si pierdo un 20 % de clientes", 0, 0, -20},
       {"qué pasa si tengo un 15% menos de clientes", 0, 0, -15},
       {"si aumento clientes 300", 0, 0, 300},  // the top of the range is still simulated
+      {"en 2025 si subo 10%", 10, 0, 0},       // the figure with "%" is the change, not the year
   };
   for (const Caso& c : casos) {
     MotorFalso motor;
@@ -1003,7 +1008,6 @@ TEST(ChatbotEngine, WhatIfRefusesPercentagesAboveTheRangeWithoutSimulating) {
   for (const char* pregunta : {
            "qué pasa si subo precios 301%",
            "qué pasa si subo precios -301%",
-           "en 2025 si subo 10%",  // the first run is the year
            "qué pasa si subo precios 99999999999999999999999 %",
            "qué pasa si pierdo 99999999999999999999999999999999999999999 clientes",
            "si reduzco costes un 1000%",

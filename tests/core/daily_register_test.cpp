@@ -19,6 +19,7 @@
 #include "core/daily_register.hpp"
 #include "core/daily_register_form.hpp"
 #include "core/file_io.hpp"
+#include "core/file_lock.hpp"
 
 namespace fondalia {
 namespace {
@@ -677,7 +678,9 @@ TEST_F(Register, MostProfitableWeekday) {
     while (days.size() < 7)
       days.push_back({"-", 0});  // fillers without weekday
     for (std::size_t i = 0; i < days.size(); ++i) {
-      DatosDia d = revenue_day(days[i].second);
+      // A loss is a day whose costs exceed its revenue (amounts are never negative).
+      const double profit = days[i].second;
+      DatosDia d = profit >= 0 ? revenue_day(profit) : screen_day(0, 0, 0.0, -profit, 0.0);
       if (std::string(days[i].first) == "-") {
         d.dia_semana.reset();
       } else {
@@ -890,6 +893,145 @@ TEST_F(Register, NonFiniteAmountsAndBrokenTextAreRefused) {
   EXPECT_EQ(reg->registros()[0].ingresos->valor(), 42.0);
 }
 
+// Days an older version or a hand edit left in the file that are no day of this register are
+// moved aside with the damaged copy, the owner is told how many, and the good days stay.
+TEST_F(Register, ImpossibleDaysInTheFileAreSetAsideAndCounted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"word as date", R"({"fecha": "hola", "ingresos": 5.0})"},
+      {"day past month end", R"({"fecha": "2025-02-30", "ingresos": 5.0})"},
+      {"month 13", R"({"fecha": "13/13/2026", "ingresos": 5.0})"},
+      {"negative covers", R"({"fecha": "2026-05-01", "clientes_comida": -40})"},
+      {"split cover", R"({"fecha": "2026-05-01", "clientes_cena": 2.5})"},
+      {"not a number", R"({"fecha": "2026-05-01", "ingresos": NaN})"},
+      {"infinite cost", R"({"fecha": "2026-05-01", "costes_mp": Infinity})"},
+      {"huge revenue", R"({"fecha": "2026-05-01", "ingresos": 1e308})"},
+      {"negative staff cost", R"({"fecha": "2026-05-01", "costes_personal": -3.0})"},
+      {"revenue as text", R"({"fecha": "2026-05-01", "ingresos": "mucho"})"},
+      {"dish sold at NaN",
+       R"({"fecha": "2026-05-01", "platos_vendidos": [{"nombre": "A", "cantidad": 1,
+           "precio": NaN, "coste": 1}]})"},
+  };
+  for (const auto& [what, bad] : cases) {
+    fs::remove_all(dir_);
+    const std::string content = std::string(R"([{"fecha": "2026-05-02", "ingresos": 100.0}, )") +
+                                bad + R"(, {"fecha": "3/5/2026", "clientes_comida": 4}])";
+    write_file(content);
+    auto reg = open();
+    ASSERT_TRUE(reg->load_issue()) << what;
+    EXPECT_EQ(fechas(reg->registros()), (std::vector<std::string>{"2026-05-02", "3/5/2026"}))
+        << what;
+    EXPECT_EQ(slurp(reg->load_issue()->apartado_en), content) << what;
+    EXPECT_NE(reg->load_issue()->aviso().find("1 elemento no es un día válido"), std::string::npos)
+        << reg->load_issue()->aviso();
+    EXPECT_NE(reg->load_issue()->aviso().find("se han recuperado 2 días"), std::string::npos)
+        << reg->load_issue()->aviso();
+    // The summary never shows the impossible day.
+    const ResumenRegistro r = value_of(reg->get_summary(0));
+    EXPECT_EQ(r.peor_dia.fecha, "3/5/2026") << what;
+    EXPECT_TRUE(r.total_ingresos.finito()) << what;
+  }
+}
+
+// What would be set aside when read is never stored in the first place.
+TEST_F(Register, DaysThatCouldNotBeReadBackAreNotStored) {
+  struct Case {
+    const char* fecha;
+    DatosDia datos;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"2026-05-13", screen_day(1, 0, 1e308, 0, 0),
+       "«ingresos» debe estar entre 0 y 1.000.000.000"},
+      {"2026-05-13", screen_day(1, 0, 1e9 + 1, 0, 0),
+       "«ingresos» debe estar entre 0 y 1.000.000.000"},
+      {"2026-05-13", screen_day(1, 0, 10, 2e9, 0),
+       "«costes_mp» debe estar entre 0 y 1.000.000.000"},
+      {"2026-05-13", screen_day(-1, 0, 10, 0, 0),
+       "«clientes_comida» debe estar entre 0 y 1.000.000.000"},
+      {"2026-05-13", screen_day(0, 2000000000, 10, 0, 0),
+       "«clientes_cena» debe estar entre 0 y 1.000.000.000"},
+      {"2025-02-30", screen_day(1, 0, 10, 0, 0), "no es un día del calendario"},
+      {"hola", screen_day(1, 0, 10, 0, 0), "no es un día del calendario"},
+  };
+  auto reg = open();
+  ASSERT_TRUE(reg->add_entry("2026-05-12", screen_day(1, 0, 1e9, 1e9, 1e9)).ok());
+  const std::string before = slurp(file());
+  for (const Case& c : cases) {
+    const AddEntryResult r = reg->add_entry(c.fecha, c.datos);
+    EXPECT_FALSE(r.guardado_en_memoria) << c.why;
+    EXPECT_NE(r.detail().find(c.why), std::string::npos) << r.detail();
+  }
+  EXPECT_EQ(slurp(file()), before);
+  EXPECT_FALSE(open()->load_issue());
+}
+
+// Two folders whose registro.json lead to one file: writers through either folder take one
+// lock beside the real file, and every day reported stored is in it afterwards.
+TEST_F(Register, WritersThroughALinkAndThroughTheFileKeepEveryDay) {
+  const fs::path real = dir_ / "real";
+  const fs::path linked = dir_ / "enlace";
+  fs::create_directories(real);
+  fs::create_directories(linked);
+  std::ofstream(real / "registro.json") << "[]";
+  fs::create_symlink(fs::path("..") / "real" / "registro.json", linked / "registro.json");
+  const auto options_in = [&](const fs::path& folder) {
+    DailyRegisterOptions o = options();
+    o.data_dir = folder.string();
+    o.lock_wait = std::chrono::seconds(20);
+    return o;
+  };
+  EXPECT_EQ(DailyRegister::open(options_in(real)).value()->lock_file(),
+            DailyRegister::open(options_in(linked)).value()->lock_file());
+
+  constexpr int kWriters = 4, kDays = 12;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      auto reg = DailyRegister::open(options_in(w % 2 ? linked : real)).value();
+      for (int i = 0; i < kDays; ++i) {
+        if (!reg->add_entry(date_after(2000y / January / 1d, w * kDays + i), revenue_day(10)).ok())
+          ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_TRUE(fs::is_symlink(linked / "registro.json"));
+  auto reg = DailyRegister::open(options_in(linked)).value();
+  EXPECT_FALSE(reg->load_issue());
+  EXPECT_EQ(reg->registros().size(), static_cast<std::size_t>(kWriters * kDays));
+}
+
+// Another program holding the lock neither delays opening nor hangs a save for long.
+TEST_F(Register, LockHeldByAnotherProgramIsReportedQuickly) {
+  ASSERT_TRUE(open()->add_entry("2026-05-12", revenue_day(10)).ok());
+  DailyRegisterOptions o = options();
+  o.lock_wait = std::chrono::milliseconds(400);
+  const Outcome<FileLock> held = FileLock::acquire(dir_.string() + "/registro.json.lock", {});
+  ASSERT_TRUE(held.ok());
+
+  const auto start = steady_clock::now();
+  auto reg = DailyRegister::open(o).value();
+  EXPECT_LT(steady_clock::now() - start, seconds(2));
+  ASSERT_TRUE(reg->busy_at_open());
+  EXPECT_EQ(fechas(reg->registros()), std::vector<std::string>{"2026-05-12"});
+
+  const auto save_start = steady_clock::now();
+  const AddEntryResult r = reg->add_entry("2026-05-13", revenue_day(20));
+  EXPECT_LT(steady_clock::now() - save_start, seconds(3));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.guardado_en_memoria);
+  EXPECT_NE(r.detail().find("otro programa está usando el archivo"), std::string::npos)
+      << r.detail();
+  EXPECT_EQ(DailyRegisterOptions{}.lock_wait, seconds(3));  // a few seconds, not more
+}
+
 TEST_F(Register, FailedSaveSaysWhyKeepsTheDayAndLeavesTheFileIntact) {
   auto reg = open();
   ASSERT_TRUE(reg->add_entry("2026-05-12", revenue_day(10)).ok());
@@ -1012,7 +1154,9 @@ TEST(RegisterForm, NumberFieldsReadAsEveryNumberFieldOfTheWindow) {
       {"12,50", no, 12.5},
       {"1.234,56", no, 1234.56},
       {"1,234.56", no, 1234.56},
-      {"1.234", no, 1.234},  // one mark alone is the decimal mark
+      {"1.234", 1234, 1234},  // a point before three digits groups thousands
+      {"1.420", 1420, 1420},
+      {"0.5", no, 0.5},
       {"1.234.567", 1234567, 1234567},
       {"1e3", 1000, 1000},
       {"abc", no, no},

@@ -70,5 +70,27 @@ TEST(Format, RoundToUsesTheExactDoubleWithHalvesToEven) {
   EXPECT_TRUE(std::isinf(round_to(std::numeric_limits<double>::infinity(), 1)));
 }
 
+// A change against nothing (or next to nothing) is not a percentage anyone can read: a dish
+// that earns 0.20€ and could earn 30€ is told "+29.80€", not "+14900.0%".
+TEST(Format, ChangeInPercentOnlyAgainstABaseOfOneOrMore) {
+  struct Case {
+    double base, nuevo;
+    const char* expected;
+  } cases[] = {
+      {100, 115, "+15.0%"},
+      {200, 150, "-25.0%"},
+      {1, 2, "+100.0%"},  // a base of exactly 1 still reads as a percentage
+      {500, 500, "0.0%"},
+      {0.2, 30, "— (+29.80€)"},
+      {0, 1583.5, "— (+1,583.50€)"},
+      {-40, 120, "— (+160.00€)"},
+      {-40, -60, "— (-20.00€)"},
+      {0.99, 0.5, "— (-0.49€)"},
+      {0, 0, "— (0.00€)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fmt_cambio_pct(c.base, c.nuevo), c.expected) << c.base << " → " << c.nuevo;
+}
+
 }  // namespace
 }  // namespace fondalia

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 #include "core/analysis_engine.hpp"
 #include "core/data_persistence.hpp"
+#include "core/file_lock.hpp"
 #include "core/month_archive.hpp"
 #include "core/month_evolution.hpp"
 #include "core/register_month.hpp"
@@ -142,6 +144,34 @@ TEST(MonthArchive, DamagedMonthIsSetAsideAndNeverOverwritten) {
   ASSERT_EQ(r.avisos.size(), 1u);
   EXPECT_TRUE(fs::exists(dir.path / "2026-07.json.corrupto-20261214-101500"));
   EXPECT_EQ(archive.load().meses.size(), 2u);
+}
+
+// A reader that finds a month damaged moves it aside only under the archive's lock, after
+// reading it again: a writer that replaced it meanwhile (under the lock) keeps its month.
+TEST(MonthArchive, AMonthReplacedWhileReadIsNotSetAside) {
+  TempDir dir;
+  const MonthArchive archive({dir.path.string(), Clock::following(fixed_now)});
+  ASSERT_TRUE(archive.save("2026-10", month("Casa Pepa", 18, 1000, 9000)).ok());
+  const fs::path file = dir.path / "2026-11.json";
+  write(file, "{ \"restaurante\": ");  // damaged, as a write cut short leaves it
+
+  auto writer = FileLock::acquire(archive.lock_file(), {});  // a writer at work
+  ASSERT_TRUE(writer.ok());
+  ArchiveContents seen;
+  std::thread reader([&] { seen = archive.load(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(fs::exists(file)) << "nothing is moved while the writer holds the lock";
+  // The writer replaces the month whole, then lets go.
+  write(dir.path / "nuevo.tmp", session_file_text(month("Casa Pepa", 20, 1100, 9500), "t"));
+  fs::rename(dir.path / "nuevo.tmp", file);
+  writer = FileLock();
+  reader.join();
+
+  EXPECT_TRUE(seen.avisos.empty()) << seen.avisos[0].aviso();
+  ASSERT_EQ(seen.meses.size(), 2u);
+  EXPECT_EQ(seen.meses[1].mes, "2026-11");
+  EXPECT_EQ(seen.meses[1].datos.platos[0].precio_venta, 20);
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST(MonthEvolution, FiguresComeFromTheMonthsOwnAnalysis) {

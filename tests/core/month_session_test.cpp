@@ -184,6 +184,13 @@ TEST_F(MonthSessionTest, AnImportMergesIntoTheOneRecordAndKeepsWhatItRead) {
   EXPECT_NE(
       month.assistant().chat("resumen").find("Platos en carta: " + std::to_string(dishes + 1)),
       std::string::npos);
+
+  // What the import read belongs to this month: a failed load keeps it, another month
+  // loaded forgets it.
+  EXPECT_FALSE(month.load(write("vacio.json", "{}")));
+  EXPECT_EQ(month.extracted(), read);
+  ASSERT_TRUE(month.load(kDemo));
+  EXPECT_EQ(month.extracted(), Json::object());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/data_persistence.hpp"
@@ -133,18 +134,16 @@ TEST_F(SessionFiles, RoundTripKeepsEveryFieldAndKind) {
   EXPECT_EQ(back.platos[1].coste_mo_unitario, 0);
   EXPECT_EQ(back.historico_mensual.size(), 1u);  // never stored, never touched
 
-  // Non-finite reals are written as tokens and read back, so the file can be explained,
-  // but applying them is refused.
+  // A non-finite real could be written as a token, but the loader refuses it: saving refuses
+  // it first and leaves an earlier file as it was.
+  ASSERT_TRUE(save_session(d, path("inf.json")).ok());
+  const std::string earlier = *read_whole_file(path("inf.json"));
   DatosRestaurante inf = d;
   inf.otros_fijos = INFINITY;
-  ASSERT_TRUE(save_session(inf, path("inf.json")).ok());
-  const auto inf_doc = read_session(path("inf.json"));
-  ASSERT_TRUE(inf_doc.ok());
-  EXPECT_EQ((*inf_doc)["costes_fijos"]["otros_fijos"].get<double>(), INFINITY);
-  DatosRestaurante inf_back;
-  EXPECT_EQ(apply_session(inf_back, *inf_doc).detail(),
-            "El archivo de sesión no es válido: «otros_fijos» del bloque «costes_fijos» debe ser "
-            "un número finito.");
+  EXPECT_EQ(save_session(inf, path("inf.json")).detail(),
+            "no se guarda la sesión: «otros_fijos» del bloque «costes_fijos» debe ser un número "
+            "finito; el archivo no se podría volver a abrir");
+  EXPECT_EQ(*read_whole_file(path("inf.json")), earlier);
 }
 
 TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
@@ -161,8 +160,8 @@ TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
       {dish("NaN", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
       {dish("Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
       {dish("-Infinity", "1"), "«precio_venta» del plato 2 debe ser un número finito."},
-      {dish("1e308", "1"),
-       "«precio_venta» del plato 2 debe estar entre -1.000.000.000 y 1.000.000.000."},
+      {dish("1e308", "1"), "«precio_venta» del plato 2 debe estar entre 0 y 1.000.000.000."},
+      {dish("-8.5", "1"), "«precio_venta» del plato 2 debe estar entre 0 y 1.000.000.000."},
       {dish("10", "-1"), "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
       {dish("10", "2000000000"),
        "«unidades_vendidas» del plato 2 debe estar entre 0 y 1.000.000.000."},
@@ -177,7 +176,7 @@ TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
       {R"({"costes_variables": {"coste_mp_total": NaN}})",
        "«coste_mp_total» del bloque «costes_variables» debe ser un número finito."},
       {R"({"stock": {"stock_final": -2e9}})",
-       "«stock_final» del bloque «stock» debe estar entre -1.000.000.000 y 1.000.000.000."},
+       "«stock_final» del bloque «stock» debe estar entre 0 y 1.000.000.000."},
   };
   for (const Case& c : cases) {
     const Outcome<Json> parsed = parse_json(c.json);  // the reader takes the tokens
@@ -191,10 +190,128 @@ TEST_F(SessionFiles, AbsurdValuesAreRefusedNamingTheField) {
   }
 
   // The edges of the range are figures a month may hold.
-  DatosRestaurante d;
-  ASSERT_EQ(apply_session(d, Json::parse(dish("-1000000000", "1000000000"))).detail(), "");
-  EXPECT_EQ(d.platos[1].unidades_vendidas, 1000000000);
-  EXPECT_EQ(d.platos[1].precio_venta, -1e9);
+  for (const char* edge : {"0", "-0.0", "1000000000"}) {
+    DatosRestaurante d;
+    ASSERT_EQ(apply_session(d, Json::parse(dish(edge, "1000000000"))).detail(), "") << edge;
+    EXPECT_EQ(d.platos[1].unidades_vendidas, 1000000000);
+    EXPECT_EQ(d.platos[1].precio_venta, std::stod(edge));
+  }
+}
+
+// Whatever stands where a session is saved: a device, a pipe or a folder is refused and left
+// as it is; a link is followed and stays a link.
+TEST_F(SessionFiles, SavingThroughLinksAndOntoSpecialFiles) {
+  const DatosRestaurante d = sample();
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;  // empty: saved
+  };
+  const Case cases[] = {
+      {"link to /dev/null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "no es un archivo normal"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "no es un archivo normal"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "es una carpeta"},
+      {"link to a file elsewhere",
+       [this](const fs::path& p) {
+         fs::create_directories(dir_ / "otra");
+         std::ofstream(dir_ / "otra" / "real.json") << "{}";
+         fs::create_symlink(dir_ / "otra" / "real.json", p);
+       },
+       ""},
+      {"link to a new file in an existing folder",
+       [this](const fs::path& p) { fs::create_symlink(dir_ / "nueva.json", p); }, ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = dir_ / "destino.json";
+    fs::remove_all(target);
+    c.make(target);
+    const auto kind = fs::symlink_status(target).type();
+    const Status saved = save_session(d, target.string());
+    EXPECT_EQ(fs::symlink_status(target).type(), kind) << c.what;
+    if (*c.reason == '\0') {
+      ASSERT_TRUE(saved.ok()) << c.what << ": " << saved.detail();
+      const Outcome<Json> back = read_session(target.string());
+      ASSERT_TRUE(back.ok()) << c.what;
+      EXPECT_EQ((*back)["restaurante"]["nombre"], d.nombre_restaurante) << c.what;
+    } else {
+      EXPECT_NE(saved.detail().find(c.reason), std::string::npos)
+          << c.what << ": " << saved.detail();
+    }
+  }
+}
+
+// Money of a month is never below nothing: every amount field, not only the counts, refuses
+// a negative value with the same words.
+TEST_F(SessionFiles, NegativeAmountsAreRefusedInEveryBlock) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"costes_fijos": {"alquiler": -5000}})", "«alquiler» del bloque «costes_fijos»"},
+      {R"({"costes_fijos": {"seguros": -0.01}})", "«seguros» del bloque «costes_fijos»"},
+      {R"({"costes_variables": {"coste_mp_total": -9000}})",
+       "«coste_mp_total» del bloque «costes_variables»"},
+      {R"({"costes_variables": {"otros_variables": -1e-300}})",
+       "«otros_variables» del bloque «costes_variables»"},
+      {R"({"stock": {"stock_inicial": -1}})", "«stock_inicial» del bloque «stock»"},
+      {R"({"stock": {"stock_final": -7400}})", "«stock_final» del bloque «stock»"},
+      {R"({"stock": {"compras_periodo": -250.5}})", "«compras_periodo» del bloque «stock»"},
+      {R"({"platos": [{"nombre": "A", "precio_venta": 10, "coste_mp": -3,
+          "unidades_vendidas": 5}]})",
+       "«coste_mp» del plato 1"},
+  };
+  for (const auto& [json, place] : cases) {
+    DatosRestaurante d;
+    EXPECT_EQ(apply_session(d, Json::parse(json)).detail(),
+              "El archivo de sesión no es válido: " + std::string(place) +
+                  " debe estar entre 0 y 1.000.000.000.")
+        << json;
+  }
+}
+
+// Whatever the program may hold in memory, it writes only what it can read back: a refused
+// value names its place and the value, and the earlier file stays as it was.
+TEST_F(SessionFiles, SavingRefusesWhatTheLoaderWouldRefuse) {
+  struct Case {
+    std::function<void(DatosRestaurante&)> change;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {[](DatosRestaurante& d) { d.alquiler = -5000; },
+       "«alquiler» del bloque «costes_fijos» debe estar entre 0 y 1.000.000.000 (vale -5000.0)"},
+      {[](DatosRestaurante& d) { d.platos[1].precio_venta = 909090909090.91; },
+       "«precio_venta» del plato 2 debe estar entre 0 y 1.000.000.000 (vale 909090909090.91)"},
+      {[](DatosRestaurante& d) { d.compras_periodo = 10000000010142.08; },
+       "«compras_periodo» del bloque «stock» debe estar entre 0 y 1.000.000.000 (vale "
+       "10000000010142.08)"},
+      {[](DatosRestaurante& d) { d.clientes_mes = -40; },
+       "«clientes_mes» del bloque «restaurante» debe estar entre 0 y 1.000.000.000 (vale -40.0)"},
+      {[](DatosRestaurante& d) { d.platos[0].coste_mp = NAN; },
+       "«coste_mp» del plato 1 debe ser un número finito"},
+  };
+  const std::string target = path("mes.json");
+  DatosRestaurante good = sample();
+  ASSERT_TRUE(save_session(good, target).ok());
+  const std::string earlier = *read_whole_file(target);
+  for (const Case& c : cases) {
+    DatosRestaurante d = sample();
+    c.change(d);
+    EXPECT_EQ(save_session(d, target).detail(),
+              "no se guarda la sesión: " + std::string(c.problem) +
+                  "; el archivo no se podría volver a abrir")
+        << c.problem;
+    EXPECT_EQ(*read_whole_file(target), earlier) << c.problem;
+  }
+
+  // A session larger than a data file may be read is refused the same way, before writing.
+  DatosRestaurante big = sample();
+  big.platos.assign(1, big.platos[0]);
+  big.platos[0].nombre.assign(MAX_DATA_FILE_BYTES, 'x');
+  const Status w = save_session(big, target);
+  EXPECT_EQ(w.kind(), FailureKind::too_large);
+  EXPECT_NE(w.detail().find("más que el máximo de 64 MB que se puede volver a abrir"),
+            std::string::npos)
+      << w.detail();
+  EXPECT_EQ(*read_whole_file(target), earlier);
 }
 
 TEST_F(SessionFiles, EveryFieldLandsUnderItsOwnKeyAndComesBack) {

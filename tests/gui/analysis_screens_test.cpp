@@ -79,6 +79,95 @@ TEST_F(GuiTest, EmptyMenuReviewAndRunWarn) {
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
 }
 
+// After an import that read a menu but no costing sheet or till report for some dishes, the
+// review names them and the launch asks before analysing zeros as if they were facts.
+TEST_F(GuiTest, ReviewNamesDishesWithoutCostOrUnitsAndLaunchAsksFirst) {
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120), Plato("Croquetas", 8.5, 0, 60),
+                                 Plato("Tarta de queso", 6.5, 1.8, 0), Plato("Vermut", 3, 0, 0)};
+  app->show_section(QStringLiteral("revision"));
+  settle();
+  QStringList gaps;
+  for (QLabel* l : screen()->findChildren<QLabel*>(QStringLiteral("review_gap")))
+    gaps << l->text();
+  EXPECT_EQ(gaps, (QStringList{
+                      QStringLiteral("Sin coste de materia prima (2 platos): Croquetas, Vermut"),
+                      QStringLiteral("Sin unidades vendidas (2 platos): Tarta de queso, Vermut"),
+                  }));
+
+  struct Answer {
+    bool anyway;
+    const char* screen_after;
+    bool analysed;
+  };
+  for (const Answer a : {Answer{false, "datos", false}, Answer{true, "analisis", true}}) {
+    app->show_section(QStringLiteral("revision"));
+    settle();
+    dialogs->questions.clear();
+    dialogs->confirmations = {a.anyway};
+    click(QStringLiteral("review_launch"));
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0].title, QStringLiteral("Datos incompletos"));
+    EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Analizar igualmente"));
+    EXPECT_TRUE(dialogs->questions[0].text.contains(
+        QStringLiteral("2 platos sin coste de materia prima y 2 platos sin unidades vendidas")));
+    EXPECT_EQ(app->current_nav(), QString::fromUtf8(a.screen_after));
+    EXPECT_EQ(app->month().analisis() != nullptr, a.analysed);
+  }
+
+  // A complete month shows no such card and is analysed without a question.
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120)};
+  app->show_section(QStringLiteral("revision"));
+  settle();
+  EXPECT_TRUE(screen()->findChildren<QLabel*>(QStringLiteral("review_gap")).isEmpty());
+  EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (1 plato)")), nullptr);
+  dialogs->questions.clear();
+  click(QStringLiteral("review_launch"));
+  EXPECT_TRUE(dialogs->questions.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("analisis"));
+}
+
+TEST_F(GuiTest, ReviewListsThePurchasesBroughtInFromInvoices) {
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120)};
+  app->month().datos().compras_periodo = 3000 + 1250.4 + 96.8;
+  const auto invoice = [](const char* proveedor, const char* fecha, double base, double total) {
+    Json f = Json::object();
+    f["proveedor"] = proveedor;
+    f["nif"] = "";
+    f["fecha"] = fecha;
+    f["base_imponible"] = base;
+    f["iva"] = total - base;
+    f["total"] = total;
+    Json doc = Json::object();
+    doc["tipo_documento"] = "factura";
+    doc["factura"] = f;
+    return doc;
+  };
+  Json read = Json::object();
+  read["facturas"] = Json::array({invoice("Makro Valencia", "03/03/2026", 1250.4, 1375.44),
+                                  invoice("", "", 0, 96.8), invoice("Frutas Pepe", "", 0, 0)});
+  app->month().import_merge(std::move(read), [](DatosRestaurante&) {});
+  app->show_section(QStringLiteral("revision"));
+  settle();
+  QStringList lines;
+  for (QLabel* l : screen()->findChildren<QLabel*>(QStringLiteral("review_invoice")))
+    lines << l->text();
+  EXPECT_EQ(lines, (QStringList{
+                       QStringLiteral("• Makro Valencia (03/03/2026): 1,250.40€ (base imponible)"),
+                       QStringLiteral("• Factura: 96.80€"),
+                       QStringLiteral("• Frutas Pepe: sin importe legible, no se ha sumado"),
+                   }));
+  auto* total = named<QLabel>(QStringLiteral("review_invoices_total"));
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->text(),
+            QStringLiteral("Sumado a las compras: 1,347.20€ · Compras del periodo: 4,347.20€"));
+
+  // Loading another month forgets the documents of the one replaced.
+  dialogs->save_choices = {SaveChoice::discard};
+  load_demo();
+  settle();
+  EXPECT_EQ(named<QLabel>(QStringLiteral("review_invoices_total")), nullptr);
+}
+
 TEST_F(GuiTest, AnalysisWithoutRunRedirectsToTheForm) {
   app->nav_button(QStringLiteral("analisis"))->click();
   settle();
@@ -169,7 +258,7 @@ TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
   const char* keys[] = {"estrella", "vaca", "puzzle", "perro"};
   for (const char* k : keys)
     EXPECT_NE(named<QWidget>(QStringLiteral("tile_") + QString::fromUtf8(k)), nullptr) << k;
-  EXPECT_NE(label_with_text(QStringLiteral("1 platos")), nullptr);
+  EXPECT_NE(label_with_text(QStringLiteral("1 plato")), nullptr);
   const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("MenuRow"));
   ASSERT_EQ(rows.size(), 4);
   // Whole name in the table, category label and action in the category colour.

@@ -61,7 +61,7 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Datos guardados"));
   EXPECT_EQ(dialogs->messages[0].text,
-            QStringLiteral("Se han anotado 1 platos y todos los datos del restaurante (aún sin "
+            QStringLiteral("Se han anotado 1 plato y todos los datos del restaurante (aún sin "
                            "guardar en archivo).\n\nRevisa los datos antes de analizar."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
   EXPECT_EQ(app->month().analisis(), nullptr);  // saving builds no analysis
@@ -236,7 +236,7 @@ TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
   type(QStringLiteral("asientos"), QStringLiteral("40"));
   type_row(0, QStringLiteral("Paella"), QStringLiteral("12,5"), QStringLiteral("4"),
            QStringLiteral("30"));
-  type_row(2, QStringLiteral("Crema catalana"), QStringLiteral("5"), QStringLiteral("1.255"),
+  type_row(2, QStringLiteral("Crema catalana"), QStringLiteral("5"), QStringLiteral("1,255"),
            QStringLiteral("12"));
   form().rows()[2].categoria->setCurrentText(QStringLiteral("de la casa"));
   click(QStringLiteral("save_manual"));
@@ -255,7 +255,7 @@ TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
   EXPECT_EQ(form().rows()[0].unidades->text(), QStringLiteral("30"));
   EXPECT_EQ(form().rows()[1].categoria->currentText(), QStringLiteral("de la casa"));
   EXPECT_EQ(form().rows()[1].coste_mp->text(),
-            QStringLiteral("1.25"));  // 1.255 is stored a hair below
+            QStringLiteral("1.25"));  // 1,255 is stored a hair below
 }
 
 TEST_F(DataEntryTest, SwitchingModesDiscardsUnsavedTyping) {

@@ -11,7 +11,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +57,19 @@ class FakeDialogs : public DialogService {
   // queue cancels.
   std::deque<bool> confirmations;
   std::deque<SaveChoice> save_choices;
+  // The sales exports whose columns were asked for (file name, header texts), and the
+  // answers for the next ones, in order; an empty queue cancels.
+  std::vector<std::pair<QString, QStringList>> column_asks;
+  std::deque<ColumnChoice> column_answers;
+
+  std::optional<ColumnChoice> choose_columns(const QString& file_name,
+                                             const QStringList& columns) override {
+    column_asks.emplace_back(file_name, columns);
+    if (column_answers.empty()) return std::nullopt;
+    const ColumnChoice c = column_answers.front();
+    column_answers.pop_front();
+    return c;
+  }
 
   bool confirm(const QString& title, const QString& text, const QString& accept_label) override {
     questions.push_back({title, text, accept_label});
@@ -102,6 +118,19 @@ inline void settle() {
   QApplication::processEvents();
 }
 
+// Runs the event loop until `done` holds (background work reporting back) or `seconds` pass;
+// gives whether it held.
+inline bool settle_until(const std::function<bool()>& done, int seconds = 60) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  settle();
+  return true;
+}
+
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override { make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT)); }
@@ -124,6 +153,7 @@ class GuiTest : public ::testing::Test {
     // Never the user's own register.
     options.register_dir = register_dir.path();
     options.month_dir = month_dir.path();
+    options.kitchen_db = kitchen_dir.path() + QStringLiteral("/cocina.sqlite");
     options.console = [this](const std::string& line) { console_lines.push_back(line); };
     app = std::make_unique<KitchoraApp>(options);
     settle();
@@ -215,6 +245,7 @@ class GuiTest : public ::testing::Test {
 
   QTemporaryDir register_dir;
   QTemporaryDir month_dir;  // never the user's own history of months
+  QTemporaryDir kitchen_dir;  // nor the user's own kitchen
   std::shared_ptr<FakeDialogs> dialogs;
   std::unique_ptr<KitchoraApp> app;
 };

@@ -65,8 +65,14 @@ TEST_F(PdfImportTest, FilesAreListedInOrderAndCleared) {
   add({"menu_texto.pdf", "factura.pdf", "menu_texto.pdf"});
   ASSERT_FALSE(dialogs->asks.empty());
   EXPECT_EQ(dialogs->asks[0].title, QStringLiteral("Seleccionar PDFs"));
-  ASSERT_EQ(dialogs->asks[0].filters.size(), 2);
-  EXPECT_EQ(dialogs->asks[0].filters[0].pattern, QStringLiteral("*.pdf"));
+  // Every kind of document is offered at once; PDFs alone, photos and scans, and everything,
+  // stay choices.
+  ASSERT_EQ(dialogs->asks[0].filters.size(), 6);
+  for (const char* pattern : {"*.pdf", "*.csv", "*.xlsx", "*.xml", "*.jpg", "*.png"})
+    EXPECT_TRUE(dialogs->asks[0].filters[0].pattern.contains(QLatin1String(pattern))) << pattern;
+  EXPECT_EQ(dialogs->asks[0].filters[1].pattern, QStringLiteral("*.pdf"));
+  EXPECT_EQ(dialogs->asks[0].filters[2].pattern, QStringLiteral("*.jpg *.jpeg *.png"));
+  EXPECT_EQ(dialogs->asks[0].filters[5].pattern, QStringLiteral("*.*"));
   EXPECT_EQ(file_lines(),
             (QStringList{QStringLiteral("📄 menu_texto.pdf"), QStringLiteral("📄 factura.pdf"),
                          QStringLiteral("📄 menu_texto.pdf")}));

@@ -94,6 +94,32 @@ TEST(PriceCard, ShowsFifteenRowsWithSignsAndColours) {
   EXPECT_EQ(empty->findChildren<QLabel*>().size(), 1);  // the title alone
 }
 
+// A dish that earns nothing (or next to nothing) today: its improvement in percent would read
+// "+15829%", so the cell says "—" and the change in euros.
+TEST(PriceCard, ImprovementOnAProfitNearZeroIsToldInEuros) {
+  struct Case {
+    double beneficio_actual, beneficio_estimado, mejora_pct;
+    const char* cell;
+    PaletteColor color;
+  } cases[] = {
+      {0.19, 30.27, 15829.5, "— (+30.08€)", "success"},
+      {0, 12, 1200, "— (+12.00€)", "success"},
+      {-50, 25.5, 7550, "— (+75.50€)", "success"},
+      {0.5, 0.5, 0, "— (0.00€)", "text_muted"},
+      {1, 2, 100, "+100.0%", "success"},
+      {240, 288, 20, "+20.0%", "success"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QWidget> card(make_price_card(
+        {{"Tarta", 6.5, 7.2, 10.8, c.beneficio_actual, c.beneficio_estimado, c.mejora_pct}}));
+    const auto rows = card->findChildren<QWidget*>(QStringLiteral("PriceRow"));
+    ASSERT_EQ(rows.size(), 1);
+    QLabel* cell = rows[0]->findChildren<QLabel*>().at(4);
+    EXPECT_EQ(cell->text(), QString::fromUtf8(c.cell)) << c.beneficio_actual;
+    EXPECT_EQ(cell->property("fg").toString(), hex(c.color)) << c.beneficio_actual;
+  }
+}
+
 class PredictionsTest : public GuiTest {
  protected:
   void analyse_demo() {
@@ -154,9 +180,16 @@ TEST_F(PredictionsTest, SlidersShowRoundedLabelsAndPassTheirExactValues) {
   EXPECT_EQ(impact->text(), QStringLiteral("Impacto mensual: %1%2€")
                                 .arg(sign, QString::fromStdString(fmt_fixed(r.impacto, 0, true))));
 
+  // Why a 5 % rise here and in the analysis' scenario give different margins, said once.
+  const auto notes = screen()->findChildren<QLabel*>(QStringLiteral("whatif_assumption"));
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes[0]->text().contains(QStringLiteral("1% que suben los precios")));
+  EXPECT_TRUE(notes[0]->text().contains(QStringLiteral("0.3% menos de clientes")));
+
   // A second run replaces the first.
   click(QStringLiteral("whatif_run"));
   EXPECT_EQ(result_rows().size(), 4);
+  EXPECT_EQ(screen()->findChildren<QLabel*>(QStringLiteral("whatif_assumption")).size(), 1);
 }
 
 TEST_F(PredictionsTest, UnchangedSimulationShowsTheSameFiguresInRed) {

@@ -10,8 +10,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
+#include "core/file_lock.hpp"
 #include "gui/screen_register.hpp"
 #include "gui/theme.hpp"
 #include "gui/widgets.hpp"
@@ -204,7 +206,7 @@ TEST_F(RegisterTest, SavingTheSameDateTwiceKeepsOneRowWithTheLaterFigures) {
     click(QStringLiteral("daily_save"));
   }
   show();
-  EXPECT_EQ(history_dates(), QStringList{QStringLiteral("2026-03-10")});
+  EXPECT_EQ(history_dates(), QStringList{QStringLiteral("10/03/2026")});
   EXPECT_NE(label_with_text(QStringLiteral("910€")), nullptr);
   EXPECT_EQ(label_with_text(QStringLiteral("700€")), nullptr);
 }
@@ -222,8 +224,14 @@ TEST_F(RegisterTest, CardsFollowTheAmountOfHistory) {
       store(i, 1000 + 10 * i);
     show();
     EXPECT_TRUE(has_card("RegisterSummary")) << c.days;
-    EXPECT_NE(label_with_text(
-                  QStringLiteral("📊 Resumen últimos 30 días (%1 días registrados)").arg(c.days)),
+    EXPECT_NE(
+        label_with_text(
+            c.days == 1
+                ? QStringLiteral("📊 Resumen últimos 30 días (1 día registrado)")
+                : QStringLiteral("📊 Resumen últimos 30 días (%1 días registrados)").arg(c.days)),
+        nullptr);
+    EXPECT_NE(label_with_text(c.days == 1 ? QStringLiteral("📋 Último registro")
+                                          : QStringLiteral("📋 Últimos %1 registros").arg(c.days)),
               nullptr);
     EXPECT_EQ(has_card("RegisterTrends"), c.trends) << c.days;
     EXPECT_EQ(named<QLabel>(QStringLiteral("register_outlook")) != nullptr, c.trends);
@@ -245,7 +253,7 @@ TEST_F(RegisterTest, SummaryAndHistoryFigures) {
   EXPECT_EQ(stat(QStringLiteral("% Materia prima"))->text(), QStringLiteral("28.0%"));
   EXPECT_EQ(stat(QStringLiteral("Clientes totales"))->property("fg").toString(), hex("gold"));
   EXPECT_NE(label_with_text(QStringLiteral(
-                "📈 Mejor día: 2026-03-01 (1,140€)   |  📉 Peor día: 2026-03-15 (1,000€)")),
+                "📈 Mejor día: 01/03/2026 (1,140€)   |  📉 Peor día: 15/03/2026 (1,000€)")),
             nullptr);
   // Revenue falls by 10€ a day towards today.
   EXPECT_EQ(stat(QStringLiteral("Cambio diario"))->text(), QStringLiteral("-10€/día"));
@@ -254,8 +262,8 @@ TEST_F(RegisterTest, SummaryAndHistoryFigures) {
   EXPECT_NE(label_with_text(QStringLiteral("📋 Últimos 14 registros")), nullptr);
   const QStringList dates = history_dates();
   ASSERT_EQ(dates.size(), 14);
-  EXPECT_EQ(dates.front(), QStringLiteral("2026-03-15"));
-  EXPECT_EQ(dates.back(), QStringLiteral("2026-03-02"));
+  EXPECT_EQ(dates.front(), QStringLiteral("15/03/2026"));
+  EXPECT_EQ(dates.back(), QStringLiteral("02/03/2026"));
   // Profit 1,000 - 300 - 200 = 500€ on the newest row, in green.
   QLabel* profit = label_with_text(QStringLiteral("500€"));
   ASSERT_NE(profit, nullptr);
@@ -283,24 +291,71 @@ TEST_F(RegisterTest, DailyChangeKeepsItsSignAndIsRedUnlessItRises) {
   }
 }
 
-TEST_F(RegisterTest, ScreenIsRebuiltAfterASaveUnlessTheUserLeft) {
+// The owner saves a day and goes straight on with the next: the form is ready at once, and
+// nothing arriving later may wipe what is being typed.
+TEST_F(RegisterTest, SavingResetsTheFormAtOnceAndNothingLaterWipesTheNextDay) {
   show();
   set(QStringLiteral("clientes_comida"), QStringLiteral("40"));
+  set(QStringLiteral("ingresos"), QStringLiteral("1.420"));
+  set(QStringLiteral("clima"), QStringLiteral("lluvioso"));
   set(QStringLiteral("notas"), QStringLiteral("x"));
   click(QStringLiteral("daily_save"));
-  EXPECT_TRUE(history_dates().isEmpty());  // not yet
-  wait_ms(1700);
-  EXPECT_EQ(history_dates(), QStringList{QStringLiteral("2026-03-15")});
-  EXPECT_TRUE(field(QStringLiteral("clientes_comida")).isEmpty());
-  EXPECT_TRUE(status().isEmpty());
+  EXPECT_EQ(status(), QStringLiteral("✅ Guardado: 2026-03-15 (40 clientes, 1420€)"));
+  EXPECT_EQ(history_dates(), QStringList{QStringLiteral("15/03/2026")});
+  EXPECT_EQ(field(QStringLiteral("fecha")), QStringLiteral("2026-03-16"));
+  EXPECT_EQ(field(QStringLiteral("dia_semana")), QStringLiteral("lunes"));
+  for (const char* key : {"clientes_comida", "ingresos", "notas"})
+    EXPECT_TRUE(field(QString::fromUtf8(key)).isEmpty()) << key;
+  EXPECT_EQ(field(QStringLiteral("clima")), QStringLiteral("soleado"));
 
-  set(QStringLiteral("fecha"), QStringLiteral("2026-03-14"));
-  set(QStringLiteral("ingresos"), QStringLiteral("300"));
-  click(QStringLiteral("daily_save"));
-  app->show_section(QStringLiteral("acerca"));
-  settle();
+  set(QStringLiteral("clientes_cena"), QStringLiteral("33"));
+  set(QStringLiteral("notas"), QStringLiteral("a medio escribir"));
   wait_ms(1700);
-  EXPECT_EQ(app->current_nav(), QStringLiteral("acerca"));
+  EXPECT_EQ(field(QStringLiteral("clientes_cena")), QStringLiteral("33"));
+  EXPECT_EQ(field(QStringLiteral("notas")), QStringLiteral("a medio escribir"));
+  EXPECT_EQ(field(QStringLiteral("fecha")), QStringLiteral("2026-03-16"));
+  click(QStringLiteral("daily_save"));
+  EXPECT_EQ(history_dates(),
+            (QStringList{QStringLiteral("16/03/2026"), QStringLiteral("15/03/2026")}));
+  EXPECT_EQ(field(QStringLiteral("fecha")), QStringLiteral("2026-03-17"));
+}
+
+// Today is 2026-03-15: tomorrow is fine (a late-night entry), further ahead is asked first.
+TEST_F(RegisterTest, ADateBeyondTomorrowIsSavedOnlyWhenTheOwnerConfirms) {
+  struct Case {
+    const char* typed;
+    std::optional<bool> answer;  // none: no question expected
+    const char* stored;          // empty: nothing stored
+  };
+  const Case cases[] = {
+      {"2026-03-16", std::nullopt, "2026-03-16"},
+      {"2026-03-10", std::nullopt, "2026-03-10"},
+      {"17/03/2026", false, ""},
+      {"2062-03-15", false, ""},
+      {"2026-04-01", true, "2026-04-01"},
+  };
+  for (const Case& c : cases) {
+    show();
+    set(QStringLiteral("fecha"), QString::fromUtf8(c.typed));
+    set(QStringLiteral("ingresos"), QStringLiteral("500"));
+    dialogs->questions.clear();
+    if (c.answer) dialogs->confirmations = {*c.answer};
+    click(QStringLiteral("daily_save"));
+    EXPECT_EQ(dialogs->questions.size(), c.answer ? 1u : 0u) << c.typed;
+    if (c.answer) {
+      EXPECT_EQ(dialogs->questions[0].title, QStringLiteral("Fecha futura"));
+      EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Guardar"));
+      EXPECT_TRUE(dialogs->questions[0].text.contains(QStringLiteral("(hoy es 15/03/2026)")));
+    }
+    if (*c.stored) {
+      EXPECT_TRUE(app->daily_register()->get_entry(c.stored).has_value()) << c.typed;
+      ASSERT_TRUE(app->daily_register()->remove_entry(c.stored).ok());
+    } else {
+      EXPECT_TRUE(app->daily_register()->registros().empty()) << c.typed;
+      EXPECT_EQ(field(QStringLiteral("fecha")), QString::fromUtf8(c.typed));  // kept to correct
+      EXPECT_EQ(field(QStringLiteral("ingresos")), QStringLiteral("500"));
+    }
+  }
 }
 
 TEST_F(RegisterTest, NumberFieldsReadLikeEveryNumberOfTheWindow) {
@@ -318,7 +373,9 @@ TEST_F(RegisterTest, NumberFieldsReadLikeEveryNumberOfTheWindow) {
       {"costes_mp", "", 0},
       {"costes_personal", "200,5", 200.5},
       {"clientes_comida", "35", 35},
-      {"clientes_cena", "1.200", std::nullopt, "No es un número entero de clientes"},
+      {"clientes_cena", "1.200", 1200},
+      {"ingresos", "1.420", 1420},
+      {"clientes_cena", "1.5", std::nullopt, "No es un número entero de clientes"},
       {"ingresos", "cuarenta", std::nullopt, "Ingresos del día «cuarenta»"},
       {"ingresos", "18OO", std::nullopt, "¿una letra O en lugar de un cero?"},
       {"costes_mp", "12 €", std::nullopt, "Coste MP «12 €»"},
@@ -364,16 +421,33 @@ TEST_F(RegisterTest, EveryWrongFieldIsOutlinedAndTheOutlineGoesOnceFixed) {
   show();
   set(QStringLiteral("clientes_comida"), QStringLiteral("veinte"));
   set(QStringLiteral("ingresos"), QStringLiteral("1.2.3,4"));
+  set(QStringLiteral("costes_personal"), QStringLiteral("-40"));
+  set(QStringLiteral("fecha"), QStringLiteral("31/04/2026"));
   click(QStringLiteral("daily_save"));
   const auto& entries = on_screen<RegisterScreen>().entries();
   auto outlined = [&](const char* key) {
     return entries.at(QString::fromUtf8(key))->property("invalido").toBool();
   };
+  // All four at once: the unreadable numbers, the negative one and the date.
   EXPECT_TRUE(outlined("clientes_comida"));
   EXPECT_TRUE(outlined("ingresos"));
+  EXPECT_TRUE(outlined("costes_personal"));
+  EXPECT_TRUE(outlined("fecha"));
   EXPECT_FALSE(outlined("costes_mp"));
   EXPECT_TRUE(status().contains(QStringLiteral("Clientes comida «veinte»")));
+  EXPECT_TRUE(status().endsWith(QStringLiteral("(revisa también 3 otros campos marcados en rojo)")))
+      << status().toStdString();
   EXPECT_EQ(app->focusWidget(), entries.at(QStringLiteral("clientes_comida")));
+
+  // Each outline goes as soon as its field reads right, before saving again; a field still
+  // wrong keeps it.
+  set(QStringLiteral("costes_personal"), QStringLiteral("40"));
+  set(QStringLiteral("fecha"), QStringLiteral("30/04/2026"));
+  set(QStringLiteral("clientes_comida"), QStringLiteral("veinte y"));
+  EXPECT_FALSE(outlined("costes_personal"));
+  EXPECT_FALSE(outlined("fecha"));
+  EXPECT_TRUE(outlined("clientes_comida"));
+  set(QStringLiteral("fecha"), QStringLiteral("2026-03-15"));
 
   set(QStringLiteral("clientes_comida"), QStringLiteral("20"));
   set(QStringLiteral("ingresos"), QStringLiteral("1.234,5"));
@@ -466,8 +540,8 @@ TEST_F(RegisterTest, DeletingADayAsksFirst) {
   };
   const Case cases[] = {
       {false,
-       {QStringLiteral("2026-03-15"), QStringLiteral("2026-03-14"), QStringLiteral("2026-03-13")}},
-      {true, {QStringLiteral("2026-03-15"), QStringLiteral("2026-03-13")}},
+       {QStringLiteral("15/03/2026"), QStringLiteral("14/03/2026"), QStringLiteral("13/03/2026")}},
+      {true, {QStringLiteral("15/03/2026"), QStringLiteral("13/03/2026")}},
   };
   for (const Case& c : cases) {
     for (const QString& f : QDir(register_dir.path()).entryList(QDir::Files))
@@ -514,9 +588,8 @@ TEST_F(RegisterTest, FocusIsOnTheFirstFieldWhenShownAndAfterEachSave) {
   on_screen<RegisterScreen>().entries().at(QStringLiteral("notas"))->setFocus();
   click(QStringLiteral("daily_save"));
   EXPECT_EQ(app->focusWidget(), fecha);
-  EXPECT_EQ(static_cast<QLineEdit*>(fecha)->selectedText(), QStringLiteral("2026-03-15"));
-  wait_ms(1700);  // the rebuilt screen
-  EXPECT_EQ(app->focusWidget(), on_screen<RegisterScreen>().entries().at(QStringLiteral("fecha")));
+  // The next day, selected: typed over when the owner means another.
+  EXPECT_EQ(static_cast<QLineEdit*>(fecha)->selectedText(), QStringLiteral("2026-03-16"));
 }
 
 TEST_F(RegisterTest, AtTheSmallestWindowNothingNeedsAHorizontalScrollBar) {
@@ -576,6 +649,21 @@ TEST_F(RegisterTest, AnUnreadableRegisterFileIsMentionedOnTheScreen) {
   EXPECT_EQ(notice->text(), QString::fromStdString(app->daily_register()->load_issue()->aviso()));
   EXPECT_TRUE(notice->text().contains(
       QString::fromStdString(app->daily_register()->load_issue()->apartado_en)));
+}
+
+TEST_F(RegisterTest, ARegisterHeldByAnotherProgramDoesNotDelayTheWindow) {
+  const QString lock = register_dir.path() + QStringLiteral("/registro.json.lock");
+  const Outcome<FileLock> held = FileLock::acquire(lock.toStdString(), {});
+  ASSERT_TRUE(held.ok());
+  const auto start = std::chrono::steady_clock::now();
+  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ASSERT_NE(app->daily_register(), nullptr);
+  show();
+  auto* busy = named<QLabel>(QStringLiteral("register_busy"));
+  ASSERT_NE(busy, nullptr);
+  EXPECT_TRUE(busy->text().contains(QStringLiteral("Otro programa está usando el registro")))
+      << busy->text().toStdString();
 }
 
 TEST_F(RegisterTest, TheWindowStartsWhateverSpecialFileTheRegisterIs) {

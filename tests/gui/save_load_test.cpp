@@ -248,6 +248,9 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
     dialogs->asks.clear();
     dialogs->answers.push_back(path(c.file));
     (analysis.*c.action)();
+    // Written in the background: the window answers meanwhile, the message comes after.
+    ASSERT_TRUE(settle_until([&] { return !dialogs->messages.empty(); })) << c.file;
+    EXPECT_FALSE(analysis.exporting());
     ASSERT_EQ(dialogs->asks.size(), 1u) << c.file;
     EXPECT_EQ(dialogs->asks[0].proposed_name, QString::fromUtf8(c.proposed));
     ASSERT_EQ(dialogs->messages.size(), 1u) << c.file;
@@ -263,6 +266,7 @@ TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
     dialogs->answers.push_back(path(name));
     const bool pdf = QString::fromUtf8(name).endsWith(QStringLiteral(".pdf"));
     pdf ? analysis.export_pdf() : analysis.export_excel();
+    ASSERT_TRUE(settle_until([&] { return !dialogs->messages.empty(); })) << name;
     ASSERT_EQ(dialogs->messages.size(), 1u) << name;
     EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
     const QStringList lines = dialogs->messages[0].text.split(QLatin1Char('\n'));

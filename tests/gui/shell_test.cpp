@@ -17,16 +17,41 @@ TEST_F(GuiTest, TitleVersionAndNavigationItemsInOrder) {
   EXPECT_EQ(version->text(), QStringLiteral("v1.1.0"));
   EXPECT_EQ(app->sidebar()->minimumWidth(), 240);
   EXPECT_EQ(app->sidebar()->maximumWidth(), 240);
-  const QStringList expected = {"🏠  Inicio",          "📥  Datos",     "🔍  Revisión",
-                                "📊  Análisis",        "📈  Evolución", "🤖  IA Predictiva",
-                                "📅  Registro Diario", "💬  Asistente", "💾  Guardar/Cargar",
-                                "ℹ️  Acerca de"};
-  ASSERT_EQ(std::size(NAV_ITEMS), 10u);
+  const QStringList expected = {"🏠  Inicio",          "📥  Datos",         "🔍  Revisión",
+                                "📊  Análisis",        "📈  Evolución",     "🤖  IA Predictiva",
+                                "📅  Registro Diario", "🧺  Cocina",     "💬  Asistente",
+                                "💾  Guardar/Cargar",  "ℹ️  Acerca de"};
+  ASSERT_EQ(std::size(NAV_ITEMS), 11u);
   int i = 0;
   for (const NavItem& item : NAV_ITEMS)
     EXPECT_EQ(app->nav_button(QString::fromUtf8(item.key))->text(), expected[i++]);
   // The welcome screen is shown at start.
   EXPECT_EQ(app->current_nav(), QStringLiteral("inicio"));
+}
+
+// An update cut short and rolled back at start is told once, over the window, as news.
+TEST_F(GuiTest, AStartupNoticeIsShownOnceTheWindowIsUp) {
+  app.reset();
+  dialogs = std::make_shared<FakeDialogs>();
+  AppOptions options;
+  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+  options.dialogs = dialogs;
+  options.clock = clock;
+  options.check_updates = false;
+  options.register_dir = register_dir.path();
+  options.month_dir = month_dir.path();
+  options.startup_notice = QStringLiteral(
+      "La última actualización no llegó a terminar; se ha "
+      "vuelto a la versión anterior desde la copia de "
+      "seguridad.");
+  app = std::make_unique<KitchoraApp>(options);
+  EXPECT_TRUE(dialogs->messages.empty()) << "not before the window is up";
+  settle();
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
+  EXPECT_EQ(dialogs->messages[0].text, options.startup_notice);
+  settle();
+  EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 
 TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {

@@ -1,7 +1,8 @@
 // Every document of the corpus (tests/data/pdf/corpus: menus, till reports, invoices and
-// costing sheets written by three different PDF producers) is read and compared with the
-// record beside it. Names compare without regard to case or surrounding punctuation,
-// amounts to the cent; list entries may come in any order but none may be missing or extra.
+// costing sheets written by four different PDF producers, and photos of some of them) is read and
+// compared with the record beside it. Names compare without regard to case or surrounding
+// punctuation, amounts to the cent; list entries may come in any order but none may be missing or
+// extra.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Documentos, Corpus, testing::ValuesIn(corpus_documents(
                          });
 
 TEST(CorpusSet, HoldsEveryKindFromEveryProducer) {
-  // The measurement means little on a thin corpus: at least forty documents, every kind
-  // written by each of the three producers (suffixes _rl, _lo, _ch).
+  // The measurement means little on a thin corpus: at least 120 documents, every kind
+  // written by each of the four producers (suffixes _rl, _lo, _ch, _gr).
   const auto names = corpus_documents();
-  EXPECT_GE(names.size(), 40u);
+  EXPECT_GE(names.size(), 120u);
   for (const char* kind : {"menu", "tpv", "factura", "escandallo|ficha"}) {
-    for (const char* producer : {"_rl", "_lo", "_ch"}) {
+    for (const char* producer : {"_rl", "_lo", "_ch", "_gr"}) {
       bool found = false;
       for (const auto& n : names) {
         const bool of_kind = QString::fromStdString(n).contains(
@@ -138,6 +139,35 @@ TEST(CorpusSet, HoldsEveryKindFromEveryProducer) {
       EXPECT_TRUE(found) << kind << producer;
     }
   }
+}
+
+// Photos of printed menus (turned a little, noisy, JPEG): most dishes come out with their
+// price. Character recognition misreads a word now and then, so the measure is the share
+// of dish-price pairs found over all the photos, not each one exactly.
+TEST(CorpusPhotos, MenusReadWithMostOfTheirPrices) {
+  std::size_t expected = 0, found = 0;
+  for (const auto& e : fs::directory_iterator(corpus_dir())) {
+    const std::string stem = e.path().stem().string();
+    if (e.path().extension() != ".jpg" || stem.rfind("menu", 0) != 0) continue;
+    std::ifstream in(corpus_dir() / (stem + ".json"));
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const Outcome<Json> truth = parse_json(buffer.str());
+    ASSERT_TRUE(truth.ok()) << stem;
+    const Json got = to_json(PDFExtractor().extract(e.path().string()));
+    ASSERT_EQ(got.value("tipo_documento", ""), "menu") << stem << got.dump();
+    for (const Json& want : truth.value()["platos"]) {
+      ++expected;
+      for (const Json& p : got["platos"])
+        if (norm(p["nombre"]) == norm(want["nombre"]) && same_amount(p["precio"], want["precio"])) {
+          ++found;
+          break;
+        }
+    }
+  }
+  ASSERT_GE(expected, 30u);
+  EXPECT_GE(static_cast<double>(found), 0.85 * static_cast<double>(expected))
+      << found << " de " << expected;
 }
 
 }  // namespace

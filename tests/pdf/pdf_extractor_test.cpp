@@ -82,7 +82,8 @@ TEST(PDFExtractor, MenuWithDescriptionsAndWholeEuros) {
                                                          {"Tarta de Queso al horno", 6.5},
                                                          {"Coulant de chocolate", 6.0},
                                                          {"Menú del día", 14.5}}));
-  EXPECT_EQ(r.platos->back().categoria, "menu");
+  EXPECT_EQ(r.platos->back().categoria, "menu");     // a set menu is not one of the desserts
+  EXPECT_EQ((*r.platos)[2].categoria, "principal");  // under "PRINCIPALES"
 }
 
 TEST(PDFExtractor, TwoPagesInTwoColumns) {
@@ -102,6 +103,17 @@ TEST(PDFExtractor, TwoPagesInTwoColumns) {
   EXPECT_NE(r.texto_completo.find("Tapas"), std::string::npos);
   EXPECT_NE(r.texto_completo.find("Postres"), std::string::npos);
   EXPECT_EQ(r.texto_completo.back(), '\n');
+  // The page headed "Tapas y raciones" holds starters, whatever their names say; the page of
+  // desserts and drinks leaves each dish to its name.
+  const auto category_of = [&](const std::string& n) {
+    for (const PlatoExtraido& p : *r.platos)
+      if (p.nombre == n) return p.categoria;
+    return std::string("<ausente>");
+  };
+  EXPECT_EQ(category_of("Patatas bravas"), "entrante");
+  EXPECT_EQ(category_of("Morcilla de Burgos"), "entrante");
+  EXPECT_EQ(category_of("Tiramisú"), "postre");
+  EXPECT_EQ(category_of("Caña de cerveza"), "bebida");
 }
 
 TEST(PDFExtractor, TillReportOnARoll) {

@@ -107,9 +107,15 @@ TEST_F(PdfReport, IndexListsEightSectionsAndTheBodyHasThemAllInOrder) {
 
 // Each index line ends with the page its section starts on.
 TEST_F(PdfReport, IndexGivesThePageOfEverySection) {
-  for (const char* name : {"healthy", "no dishes"}) {
+  // A long menu pushes the later sections many pages on.
+  for (const char* name : {"healthy", "no dishes", "long menu"}) {
     DatosRestaurante d = healthy_month();
     if (std::string(name) == "no dishes") d.platos.clear();
+    if (std::string(name) == "long menu") {
+      for (int i = 0; i < 400; ++i)
+        d.platos.emplace_back("Tapa del día " + std::to_string(i), 4.0 + i % 9, 1.0 + i % 3,
+                              10 + (i * 13) % 90);
+    }
     export_text(d);
     std::istringstream index(pdftotext(path(), 2, 2, true));
     std::string line;
@@ -133,7 +139,7 @@ TEST_F(PdfReport, IndexGivesThePageOfEverySection) {
       ++entries;
     }
     EXPECT_EQ(entries, 8) << name;
-    EXPECT_GE(last_page, 4) << name;
+    EXPECT_GE(last_page, std::string(name) == "long menu" ? 15 : 4) << name;
   }
 }
 
@@ -346,6 +352,9 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   // A PNG whose header announces 20,000 × 20,000 pixels (1.6 GB once decoded).
   const std::string huge = dir_.filePath("enorme.png").toStdString();
   std::ofstream(huge, std::ios::binary) << png_header(20000, 20000);
+  // A photo-sized logo of 5800 × 5800 pixels, just past the limit.
+  const std::string photo = dir_.filePath("foto.png").toStdString();
+  std::ofstream(photo, std::ios::binary) << png_header(5800, 5800);
   const std::string dropped = "El logotipo no se ha incluido en el informe: ";
   struct Case {
     std::string logo;
@@ -355,7 +364,12 @@ TEST_F(PdfReport, LogoIsPlacedWhenItLoadsAndSkippedOtherwise) {
   const Case cases[] = {{logo, 1, ""},
                         {dir_.filePath("no-existe.png").toStdString(), 0, ""},
                         {not_an_image, 0, dropped + "no es una imagen válida o está dañada."},
-                        {huge, 0, dropped + "la imagen es demasiado grande."},
+                        {huge, 0,
+                         dropped + "la imagen es demasiado grande (20000 × 20000 píxeles; el "
+                                   "máximo es 25 millones de píxeles, por ejemplo 5000 × 5000)."},
+                        {photo, 0,
+                         dropped + "la imagen es demasiado grande (5800 × 5800 píxeles; el "
+                                   "máximo es 25 millones de píxeles, por ejemplo 5000 × 5000)."},
                         {dir_.path().toStdString(), 0, dropped + "no es un archivo de imagen."},
                         {"", 0, ""}};
   for (const Case& c : cases) {

@@ -2,15 +2,19 @@
 // network.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "test_support.hpp"
 #include "update/install_entries.hpp"
 #include "update/package_signature.hpp"
 #include "update/safe_unzip.hpp"
+#include "update/update_leftovers.hpp"
 
 namespace fondalia {
 namespace {
@@ -278,6 +282,43 @@ TEST_F(InstallTest, AFailureAtAnyStepLeavesTheProgramAsItWas) {
     EXPECT_NE(r.detail().find("disco lleno"), std::string::npos) << r.detail();
     const test::Snapshot after = test::snapshot(app);
     EXPECT_EQ(after, before) << "failing at " << failing << "\n" << test::describe(after);
+  }
+}
+
+// The program killed outright (no chance to roll back) at any point of an install: the next
+// start finds the journal, puts the folder back from the backup and says so once.
+TEST_F(InstallTest, AnInstallKilledAtAnyEntryIsRolledBackAtTheNextStart) {
+  const test::Snapshot before = test::snapshot(app);
+  for (const std::string killed_at : {"fondalia", "lib", "nuevo.txt", "zz_assets", ""}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      (void)install_entries(source, app, backup, [&](const std::string& name) {
+        if (name == killed_at) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(0);  // "" lets the install finish
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::optional<std::string> notice = recover_from_interrupted_update(app, dir.path());
+    if (killed_at.empty()) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_FALSE(notice) << *notice;
+      EXPECT_EQ(test::read_file(app / "fondalia"), "v2 programa");
+      // Back to the old version for the next round, as a fresh copy would be.
+      ASSERT_TRUE(install_entries(backup, app, dir.path() / "otra_copia").ok());
+      fs::remove(app / "nuevo.txt");
+      fs::remove(app / "zz_assets");
+      EXPECT_EQ(test::snapshot(app), before) << test::describe(test::snapshot(app));
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << killed_at;
+    ASSERT_TRUE(notice) << killed_at;
+    EXPECT_EQ(*notice,
+              "La última actualización no llegó a terminar; se ha vuelto a la versión anterior "
+              "desde la copia de seguridad.");
+    EXPECT_EQ(test::snapshot(app), before) << "killed at " << killed_at << "\n"
+                                           << test::describe(test::snapshot(app));
+    EXPECT_FALSE(recover_from_interrupted_update(app, dir.path())) << "said once only";
   }
 }
 

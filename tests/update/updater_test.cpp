@@ -1,6 +1,8 @@
 // The update client against a real local HTTPS update service.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -116,18 +118,32 @@ TEST_F(UpdaterTest, FailuresGiveAnErrorRecordAndKeepThePreviousReply) {
          return c;
        },
        no_connection},
+      // A server that answers is reachable: its error status is said, not "no connection".
       {"HTTP 500",
        [&](UpdateConnection c) {
          c.base_url += "/status/500";
          return c;
        },
-       no_connection},
+       "El servidor de actualizaciones tiene un problema en este momento (HTTP 500); inténtalo "
+       "más tarde"},
       {"HTTP 404",
        [&](UpdateConnection c) {
          c.base_url += "/status/404";
          return c;
        },
-       no_connection},
+       "El servidor de actualizaciones no encuentra lo pedido (HTTP 404)"},
+      {"HTTP 403",
+       [&](UpdateConnection c) {
+         c.base_url += "/status/403";
+         return c;
+       },
+       "El servidor de actualizaciones rechazó la petición (HTTP 403)"},
+      {"reply cut short",
+       [&](UpdateConnection c) {
+         c.base_url += "/cut/5";
+         return c;
+       },
+       "La descarga se cortó antes de terminar (llegó incompleta); inténtalo de nuevo"},
       {"certificate from an authority we do not trust",
        [](UpdateConnection c) {
          c.ca_file.clear();
@@ -207,7 +223,9 @@ TEST_F(UpdaterTest, AFailedCheckLeavesTheStoredReplyAsItWas) {
   // The service starts failing: the same client keeps what it knew.
   service->set_releases(Json::array());
   fs::remove(service->root() / "manifest.json");  // the service now answers 500
-  EXPECT_EQ(u.check_for_updates().value("error", ""), "Sin conexión al servidor");
+  EXPECT_EQ(u.check_for_updates().value("error", ""),
+            "El servidor de actualizaciones tiene un problema en este momento (HTTP 500); "
+            "inténtalo más tarde");
   ASSERT_TRUE(u.update_info());
   EXPECT_EQ(u.update_info()->value("version", ""), "1.3.0");
   EXPECT_EQ(u.get_changelog(), "Anterior");
@@ -265,6 +283,8 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
       {"redirect to plain HTTP", service->base_url() + "/redirect/http/packages/fondalia-1.2.0.zip",
        FailureKind::insecure, 0},
       {"larger than the cap", url, FailureKind::too_large, 100'000},
+      {"cut short by the server", service->base_url() + "/cut/1000/packages/fondalia-1.2.0.zip",
+       FailureKind::failed, 0},
       // 2 kB/s where at least 64 kB/s is expected for a whole second.
       {"stalled transfer", service->base_url() + "/drip/2000/packages/fondalia-1.2.0.zip",
        FailureKind::timeout, 0, 64'000},
@@ -288,6 +308,9 @@ TEST_F(UpdaterTest, DownloadFailuresGiveNothingAndLeaveNoPackage) {
     ASSERT_FALSE(package) << c.what;
     EXPECT_EQ(package.kind(), c.kind) << c.what << ": " << package.detail();
     EXPECT_FALSE(package.detail().empty()) << c.what;
+    // Every failure has words of its own, never a bare library code.
+    EXPECT_EQ(package.detail().find("código"), std::string::npos)
+        << c.what << ": " << package.detail();
     EXPECT_TRUE(temp_folders().empty()) << c.what << ": nothing is left behind";
   }
 }
@@ -538,6 +561,45 @@ TEST_F(UpdaterTest, AnInterruptedInstallsLeftoversGoAtTheNextStart) {
   EXPECT_EQ(remove_update_leftovers(app), 0) << "nothing left the second time";
 }
 
+// A second window starting while the first one downloads leaves the first one's folders
+// alone; folders of programs that are gone are leftovers.
+TEST_F(UpdaterTest, LeftoversOfProgramsStillRunningAreKept) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string running = std::to_string(::getpid());
+  const std::string dead = std::to_string(gone);
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"fondalia_update_" + running + "-Ab12Cd", true},
+      {"fondalia_extract_" + running + "-Ef34Gh", true},
+      {"fondalia_update_" + dead + "-Ab12Cd", false},
+      {"fondalia_extract_" + dead + "-Ef34Gh", false},
+      {"fondalia_update_Xy98Zw", false},  // no owner in the name
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(tmp / c.name);
+    test::write_file(tmp / c.name / "update.zip", "paquete");
+  }
+  remove_update_leftovers(app);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(tmp / c.name / "update.zip"), c.kept) << c.name;
+
+  // The folders this program makes carry its process id.
+  offer(publish({file_entry("fondalia", "programa 1.2.0")}));
+  AutoUpdater u = updater();
+  u.check_for_updates();
+  const auto package = u.download_update();
+  ASSERT_TRUE(package);
+  EXPECT_TRUE(
+      package->parent_path().filename().string().starts_with("fondalia_update_" + running + "-"));
+  remove_update_leftovers(app);
+  EXPECT_TRUE(fs::exists(*package));
+}
+
 // ---------------------------------------------------------------------------------------
 // The in-app install: download, signature, install, in one go
 
@@ -620,7 +682,7 @@ TEST_F(UpdaterTest, InstallUpdateFailuresLeaveTheProgramAsItWasAndNoDownload) {
        "no se pudo reemplazar \"zz_datos\"…", apply},
       {"package missing on the service", good,
        [&](Json& r) { r["download_url"] = service->base_url() + "/packages/no-existe.zip"; },
-       always, "El servidor respondió con el estado HTTP 404", download},
+       always, "El servidor de actualizaciones no encuentra lo pedido (HTTP 404)", download},
       {"address on another host", good,
        [&](Json& r) { r["download_url"] = "https://localhost:" + port + "/packages/x.zip"; },
        always, "la dirección de descarga no es la del servicio de actualizaciones", ""},

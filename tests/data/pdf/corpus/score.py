@@ -4,6 +4,7 @@ this folder and compares each record with the truth file beside it.
 
     /usr/bin/python3 tests/data/pdf/corpus/score.py [--cli build/src/cli/fondalia-cli] [-v]
 
+Photos and scans (.jpg) are read too; their menus are scored apart (dish-price pairs found).
 Prints, per kind, the share of documents whose kind was detected right, the menu dish
 recall and precision (a dish counts when its name and price are right) and, for till
 reports, invoices and costing sheets, the share of fields read right. A list field counts
@@ -100,15 +101,17 @@ def main():
     ap.add_argument("--cli", default=os.path.join(ROOT, "build", "src", "cli", "fondalia-cli"))
     ap.add_argument("-v", "--verbose", action="store_true")
     args = ap.parse_args()
-    pdfs = sorted(glob.glob(os.path.join(HERE, "*.pdf")))
+    pdfs = sorted(glob.glob(os.path.join(HERE, "*.pdf")) + glob.glob(os.path.join(HERE, "*.jpg")))
     out = subprocess.run([args.cli, "extraer", *pdfs], check=True, capture_output=True, text=True).stdout
     results = json.loads(out)
     kinds = Tally()
     menu_recall = Tally()
     menu_precision = Tally()
+    photo_recall = Tally()
     fields = {"tpv": Tally(), "factura": Tally(), "escandallo": Tally()}
     for pdf, got in zip(pdfs, results):
         doc = os.path.basename(pdf)[:-4]
+        photo = pdf.endswith(".jpg")
         with open(pdf[:-4] + ".json", encoding="utf-8") as f:
             want = json.load(f)
         kind = want["tipo_documento"]
@@ -117,7 +120,10 @@ def main():
             expected = [(norm(p["nombre"]), p["precio"]) for p in want["platos"]]
             read = [(norm(p["nombre"]), p["precio"]) for p in (got.get("platos") or [])]
             for e in expected:
-                menu_recall.check(any(n == e[0] and same_amount(p, e[1]) for n, p in read), f"{doc}: falta {e}")
+                (photo_recall if photo else menu_recall).check(
+                    any(n == e[0] and same_amount(p, e[1]) for n, p in read), f"{doc}: falta {e}")
+            if photo:
+                continue
             for r in read:
                 menu_precision.check(any(n == r[0] and same_amount(p, r[1]) for n, p in expected),
                                      f"{doc}: sobra {r}")
@@ -126,10 +132,11 @@ def main():
     print(f"tipo de documento      {kinds.right:4d}/{kinds.total:<4d} {kinds.share():.3f}")
     print(f"carta: cobertura       {menu_recall.right:4d}/{menu_recall.total:<4d} {menu_recall.share():.3f}")
     print(f"carta: precisión       {menu_precision.right:4d}/{menu_precision.total:<4d} {menu_precision.share():.3f}")
+    print(f"carta escaneada: pares {photo_recall.right:4d}/{photo_recall.total:<4d} {photo_recall.share():.3f}")
     for kind, t in fields.items():
         print(f"{kind + ': campos':<22} {t.right:4d}/{t.total:<4d} {t.share():.3f}")
     if args.verbose:
-        for t in [kinds, menu_recall, menu_precision, *fields.values()]:
+        for t in [kinds, menu_recall, menu_precision, photo_recall, *fields.values()]:
             for m in t.misses:
                 print("  ", m)
 

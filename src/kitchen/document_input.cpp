@@ -1,0 +1,148 @@
+#include "kitchen/document_input.hpp"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace fondalia::kitchen {
+
+namespace {
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A quantity an electronic invoice states as a number, written the way a printed one reads
+// ("1,5 kg"): a decimal comma, since a point before three digits groups thousands.
+std::string stated_quantity(double cantidad, const std::optional<std::string>& unidad) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, cantidad);
+  std::string text = ec == std::errc() ? std::string(buf, end) : std::string();
+  std::replace(text.begin(), text.end(), '.', ',');
+  if (unidad && !unidad->empty()) text += " " + *unidad;
+  return text;
+}
+
+// A PDF line brings what it printed; an electronic invoice's line states typed fields.
+LineaDocumento line_of(const LineaFactura& l) {
+  LineaDocumento d;
+  d.codigo = !l.codigo_impreso.empty() ? l.codigo_impreso : l.codigo.value_or("");
+  d.texto = l.item;
+  d.cantidad = l.cantidad_impresa;
+  if (d.cantidad.empty() && l.cantidad && *l.cantidad > 0)
+    d.cantidad = stated_quantity(*l.cantidad, l.unidad);
+  d.medida = l.medida;
+  d.precio_unitario = l.precio_impreso > 0 ? l.precio_impreso : l.precio_unitario.value_or(0.0);
+  d.importe = l.importe;
+  d.linea = l.linea;
+  return d;
+}
+
+// The cells of a row as printed (joined by two spaces).
+QStringList cells_of(const std::string& linea) {
+  return qs(linea).split(QStringLiteral("  "), Qt::SkipEmptyParts);
+}
+
+LineaDocumento line_of(const IngredienteEscandallo& l) {
+  LineaDocumento d;
+  d.codigo = l.codigo;
+  d.texto = l.ingrediente;
+  d.cantidad = l.cantidad;
+  d.medida = l.medida;
+  d.precio_unitario = l.precio_unitario;
+  d.importe = l.coste;
+  d.merma = l.merma;
+  d.linea = l.linea;
+  // A header set over two lines can shift the columns: the quantity is the cell with a
+  // measure ("1,500 kg") and the waste the one with a percent sign, wherever they stand.
+  const auto with_unit = [](const QString& c) {
+    const auto q = leer_cantidad(c.toStdString());
+    return q && q->unidad;
+  };
+  if (d.cantidad.empty() || !leer_cantidad(d.cantidad)) {
+    for (const QString& c : cells_of(l.linea)) {
+      if (with_unit(c)) {
+        d.cantidad = c.toStdString();
+        break;
+      }
+    }
+  }
+  if (!d.merma.empty() && !qs(d.merma).contains(QChar('%')) && with_unit(qs(d.merma)))
+    d.merma.clear();
+  if (d.merma.empty()) {
+    for (const QString& c : cells_of(l.linea)) {
+      if (c.contains(QChar('%'))) {
+        d.merma = c.toStdString();
+        break;
+      }
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+std::string numero_factura(std::string_view texto) {
+  static const QRegularExpression rx(
+      QStringLiteral(
+          R"((?:(?:factura|fra\.?)\s*(?:n\s*[º°o.]+\s*|n[úu]m(?:ero|\.)?\s*|no\.?\s+)(?:de\s+)?)"
+          R"(|(?:n\s*[º°o.]+\s*|n[úu]m(?:ero|\.)?\s*)(?:de\s+)?factura\s*))"
+          R"([:#]?\s*([A-Z0-9][A-Z0-9/\-.]{0,29}[A-Z0-9]|[A-Z0-9]))"),
+      QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+  const auto m = rx.match(qs(texto));
+  return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+std::string fecha_documento(std::string_view texto) {
+  static const QRegularExpression rx(
+      QStringLiteral(R"(fecha[^\n\d]{0,20}?(\d{1,2}[/.\-]\d{1,2}[/.\-]\d{2,4}))"),
+      QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+  const auto m = rx.match(qs(texto));
+  return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+FacturaEntrada factura_entrada(const Factura& f, std::string_view texto,
+                               const std::string& documento) {
+  FacturaEntrada e;
+  e.proveedor = f.proveedor;
+  e.nif = qs(f.nif).toUpper().toStdString();
+  e.numero = numero_factura(texto);
+  e.fecha = f.fecha;
+  e.total = f.total;
+  e.documento = documento;
+  for (const LineaFactura& l : f.items)
+    e.lineas.push_back(line_of(l));
+  return e;
+}
+
+EscandalloEntrada escandallo_entrada(const Escandallo& s, std::string_view texto,
+                                     const std::string& documento) {
+  EscandalloEntrada e;
+  e.plato = s.plato;
+  e.raciones = s.raciones;
+  e.fecha = fecha_documento(texto);
+  e.documento = documento;
+  for (const IngredienteEscandallo& l : s.ingredientes)
+    e.lineas.push_back(line_of(l));
+  return e;
+}
+
+Outcome<ResultadoImportacion> importar_documento(KitchenStore& store, const ExtractionResult& r,
+                                                 const std::string& documento) {
+  if (r.factura)
+    return store.importar_factura(factura_entrada(*r.factura, r.texto_completo, documento));
+  if (r.escandallo)
+    return store.importar_escandallo(
+        escandallo_entrada(*r.escandallo, r.texto_completo, documento));
+  return Failure{FailureKind::unreadable, "no es una factura ni un escandallo (" +
+                                              std::string(document_kind_name(r.tipo_documento)) +
+                                              ")"};
+}
+
+}  // namespace fondalia::kitchen
