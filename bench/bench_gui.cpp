@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include <QPushButton>
+
 #include "gui/kitchora_app.hpp"
 #include "gui/theme.hpp"
 
@@ -19,6 +21,19 @@ using fondalia::gui::AppOptions;
 using fondalia::gui::KitchoraApp;
 
 namespace {
+
+// Presses a button of the screen shown, as the owner would.
+void press(KitchoraApp& app, const char* name) {
+  if (auto* b = app.main_area()->findChild<QPushButton*>(QString::fromUtf8(name))) b->click();
+}
+void load_demo(KitchoraApp& app) {
+  app.show_section(QStringLiteral("inicio"));
+  press(app, "welcome_demo");
+}
+void run_analysis(KitchoraApp& app) {
+  app.show_section(QStringLiteral("revision"));
+  press(app, "review_launch");
+}
 
 // Dialogs never block in a benchmark: messages are dropped, file dialogs cancelled.
 class SilentDialogs : public fondalia::gui::DialogService {
@@ -68,7 +83,7 @@ void BM_WindowToWelcome(benchmark::State& state) {
     KitchoraApp app(options());
     app.show();
     settle();
-    benchmark::DoNotOptimize(app.main_area);
+    benchmark::DoNotOptimize(app.main_area());
   }
 }
 BENCHMARK(BM_WindowToWelcome)->Unit(benchmark::kMillisecond);
@@ -76,13 +91,13 @@ BENCHMARK(BM_WindowToWelcome)->Unit(benchmark::kMillisecond);
 void BM_AnalysisScreenDemo(benchmark::State& state) {
   KitchoraApp app(options());
   app.show();
-  app._load_demo();
+  load_demo(app);
   settle();
   for (auto _ : state) {
-    app._show_analysis();
+    app.show_section(QStringLiteral("analisis"));
     settle();  // layout and first paint of the three charts
     state.PauseTiming();
-    app._show_welcome();
+    app.show_section(QStringLiteral("inicio"));
     settle();
     state.ResumeTiming();
   }
@@ -105,20 +120,20 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("Arranque en frío hasta la pantalla de bienvenida: %.1f ms\n", ms);
 
-    app._load_demo();
+    load_demo(app);
     settle();
-    app._show_analysis();
+    app.show_section(QStringLiteral("analisis"));
     settle();
-    app._show_welcome();
+    app.show_section(QStringLiteral("inicio"));
     settle();
     // Memory must stay flat: each visit releases the previous screen and its charts.
     std::printf("Memoria residente tras 1 visita al análisis: %ld KiB\n", rss_kib());
     for (int round = 1; round <= 3; ++round) {
       for (int i = 0; i < 50; ++i) {
-        app._show_analysis();
+        app.show_section(QStringLiteral("analisis"));
         settle();
       }
-      app._show_welcome();
+      app.show_section(QStringLiteral("inicio"));
       settle();
       std::printf("  tras %d visitas más: %ld KiB\n", round * 50, rss_kib());
     }

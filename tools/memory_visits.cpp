@@ -10,11 +10,26 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <QPushButton>
 #include "gui/dialog_service.hpp"
+
 #include "gui/kitchora_app.hpp"
 #include "gui/theme.hpp"
 
 namespace {
+
+// Presses a button of the screen shown, as the owner would.
+void press(fondalia::gui::KitchoraApp& app, const char* name) {
+  if (auto* b = app.main_area()->findChild<QPushButton*>(QString::fromUtf8(name))) b->click();
+}
+void load_demo(fondalia::gui::KitchoraApp& app) {
+  app.show_section(QStringLiteral("inicio"));
+  press(app, "welcome_demo");
+}
+void run_analysis(fondalia::gui::KitchoraApp& app) {
+  app.show_section(QStringLiteral("revision"));
+  press(app, "review_launch");
+}
 
 using namespace fondalia::gui;
 
@@ -65,15 +80,15 @@ int main(int argc, char** argv) {
     KitchoraApp app(options);
     app.show();
     settle();
-    app._load_demo();
+    load_demo(app);
     settle();
-    app._run_analysis();
+    run_analysis(app);
     settle();
     std::cout << "RSS tras el primer análisis: " << rss_kib() << " KiB\n";
     for (int i = 1; i <= visits; ++i) {
-      app._show_welcome();
+      app.show_section(QStringLiteral("inicio"));
       settle();
-      app._show_analysis();
+      app.show_section(QStringLiteral("analisis"));
       settle();
       if (i == 1 || i == 10 || i == visits / 2 || i == visits)
         std::cout << "RSS tras " << i << (i == 1 ? " visita: " : " visitas: ") << rss_kib()

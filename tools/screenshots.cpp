@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <iostream>
 
+#include <QPushButton>
 #include "core/month_archive.hpp"
 #include "core/month_calendar.hpp"
+
 #include "gui/kitchora_app.hpp"
 #include "gui/pdf_import_panel.hpp"
 #include "gui/screen_assistant.hpp"
@@ -21,13 +23,26 @@
 #include "gui/theme.hpp"
 #include "gui/update_banner.hpp"
 #include "gui/whatif_panel.hpp"
+#include "gui/widgets.hpp"
 #include "kitchen/document_input.hpp"
 #include "pdf/pdf_extractor.hpp"
-#include "gui/widgets.hpp"
 
 using namespace fondalia::gui;
 
 namespace {
+
+// Presses a button of the screen shown, as the owner would.
+void press(KitchoraApp& app, const char* name) {
+  if (auto* b = app.main_area()->findChild<QPushButton*>(QString::fromUtf8(name))) b->click();
+}
+void load_demo(KitchoraApp& app) {
+  app.show_section(QStringLiteral("inicio"));
+  press(app, "welcome_demo");
+}
+void run_analysis(KitchoraApp& app) {
+  app.show_section(QStringLiteral("revision"));
+  press(app, "review_launch");
+}
 
 // Answers file dialogs by cancelling, confirmations with yes and the save-changes question
 // with "Descartar", and prints messages instead of showing them.
@@ -94,7 +109,7 @@ bool save(KitchoraApp& app, const QString& dir, const QString& name) {
 
 // The predictions screen with a simulation: prices +5%, covers +10%, raw material -3%.
 void show_predictions_with_simulation(KitchoraApp& app) {
-  app._show_predictions();
+  app.show_section(QStringLiteral("ia"));
   const auto* screen = app.current_screen_as<PredictionsScreen>();
   WhatIfPanel* whatif = screen ? screen->whatif() : nullptr;
   if (!whatif) return;
@@ -111,10 +126,10 @@ void show_predictions_with_simulation(KitchoraApp& app) {
 // The kitchen after the corpus' costing sheets and invoices have been imported.
 void show_kitchen_with_documents(KitchoraApp& app) {
   {
-    auto store = fondalia::kitchen::KitchenStore::open(app.kitchen_db_path.toStdString());
+    auto store = fondalia::kitchen::KitchenStore::open(app.kitchen_db_path().toStdString());
     if (store) {
       const fondalia::PDFExtractor extractor;
-      const QString corpus = app.base_dir + QStringLiteral("/tests/data/pdf/corpus/");
+      const QString corpus = app.base_dir() + QStringLiteral("/tests/data/pdf/corpus/");
       for (const char* name :
            {"escandallo_merma_lo.pdf", "escandallo_codigo_ch.pdf", "escandallo_ch.pdf",
             "factura_pie_lo.pdf", "factura_cliente_primero_rl.pdf", "factura_cabecera_ch.pdf"}) {
@@ -123,11 +138,11 @@ void show_kitchen_with_documents(KitchoraApp& app) {
       }
     }
   }
-  app._show_kitchen();
+  app.show_section(QStringLiteral("cocina"));
 }
 
 void show_register_of_20_days(KitchoraApp& app) {
-  if (app.daily_register && app.daily_register->registros().empty()) {
+  if (app.daily_register() && app.daily_register()->registros().empty()) {
     const char* weekdays[] = {"lunes",   "martes", "miércoles", "jueves",
                               "viernes", "sábado", "domingo"};
     const char* weather[] = {"soleado", "nublado", "lluvioso", "soleado", "caluroso"};
@@ -144,17 +159,17 @@ void show_register_of_20_days(KitchoraApp& app) {
       d.dia_semana = weekdays[day.dayOfWeek() - 1];
       d.clima = weather[i % 5];
       if (i == 2) d.notas = "Cena de empresa";
-      app.daily_register->add_entry(day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), d);
+      app.daily_register()->add_entry(day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), d);
     }
   }
-  app._show_register();
+  app.show_section(QStringLiteral("registro"));
 }
 
 // Two years of months made from the demo restaurant (May 2024 to April 2026): seasonal
 // covers and sales, costs that creep up, a bad January, and in the last month a dearer
 // octopus that sells more, a dish taken off and a new one.
 void store_two_years(KitchoraApp& app) {
-  if (!app.month_archive) return;
+  if (!app.month_archive()) return;
   const double season[] = {0.82, 0.78, 0.9, 0.95, 1.0, 1.08, 1.18, 1.22, 1.04, 0.96, 0.9, 1.12};
   const std::vector<std::string> meses = fondalia::meses_hacia_atras("2026-04", 24);
   for (std::size_t k = 0; k < meses.size(); ++k) {
@@ -162,7 +177,7 @@ void store_two_years(KitchoraApp& app) {
     const int month = std::stoi(mes.substr(5, 2));
     double f = season[month - 1] * (0.94 + 0.005 * static_cast<double>(k));
     if (mes == "2025-01") f *= 0.7;
-    fondalia::DatosRestaurante d = app.datos;
+    fondalia::DatosRestaurante d = app.month().datos();
     d.historico_mensual.clear();
     d.clientes_mes = static_cast<long long>(static_cast<double>(d.clientes_mes) * f);
     for (fondalia::Plato& p : d.platos)
@@ -176,9 +191,10 @@ void store_two_years(KitchoraApp& app) {
       d.platos.pop_back();
       d.platos.emplace_back("Coulant de chocolate", 6.5, 1.9, 140, "postre");
     }
-    app.month_archive->save(mes, d);
+    app.month_archive()->save(mes, d);
   }
-  app.reload_month_history();
+  // The evolution screen reads the stored months into the month's history.
+  app.show_section(QStringLiteral("evolucion"));
 }
 
 // Five questions, among them the sector comparison and a what-if.
@@ -209,13 +225,13 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
        }},
       {"paquete", false, [](UpdateBanner&) {}},
   };
-  app._show_welcome();
+  app.show_section(QStringLiteral("inicio"));
   bool ok = true;
   for (const auto& [name, own_copy, set_state] : states) {
     BannerEnvironment env;
     env.app_dir = own_copy ? std::filesystem::path(portable.path().toStdString())
                            : std::filesystem::path("/usr/bin");
-    UpdateBanner* banner = show_update_banner(app.main_area, reply, button, env);
+    UpdateBanner* banner = show_update_banner(app.main_area(), reply, button, env);
     set_state(*banner);
     settle();
     const QString path = dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(name);
@@ -228,7 +244,7 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
 }
 
 void show_conversation(KitchoraApp& app) {
-  app._show_chatbot();
+  app.show_section(QStringLiteral("chatbot"));
   for (const char* q : {"Dame un resumen", "¿Qué platos son estrella?", "Compara con el sector",
                         "¿Qué pasa si subo precios un 10%?", "Dame consejos"}) {
     auto* screen = app.current_screen_as<AssistantScreen>();
@@ -273,29 +289,30 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok &= app.grab().save(dir + QStringLiteral("/ventana-inicio.png"));
   ok &= save_update_banners(app, dir);
-  app._load_demo();
-  app._run_analysis();
+  load_demo(app);
+  run_analysis(app);
   settle();
   ok &= app.grab().save(dir + QStringLiteral("/ventana-analisis.png"));
 
   const std::pair<const char*, std::function<void()>> screens[] = {
-      {"inicio", [&] { app._show_welcome(); }},
-      {"datos", [&] { app._show_data_input(QStringLiteral("manual")); }},
-      {"revision", [&] { app._show_review(); }},
-      {"analisis", [&] { app._show_analysis(); }},
+      {"inicio", [&] { app.show_section(QStringLiteral("inicio")); }},
+      {"datos", [&] { app.show_section(QStringLiteral("datos"), QStringLiteral("manual")); }},
+      {"revision", [&] { app.show_section(QStringLiteral("revision")); }},
+      {"analisis", [&] { app.show_section(QStringLiteral("analisis")); }},
       {"evolucion",
        [&] {
          store_two_years(app);
-         app._show_evolution();
+         app.show_section(QStringLiteral("evolucion"));
        }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
       {"registro", [&] { show_register_of_20_days(app); }},
       {"cocina", [&] { show_kitchen_with_documents(app); }},
       // The data form again, now offering the register's month.
-      {"datos-registro", [&] { app._show_data_input(QStringLiteral("manual")); }},
+      {"datos-registro",
+       [&] { app.show_section(QStringLiteral("datos"), QStringLiteral("manual")); }},
       {"chatbot", [&] { show_conversation(app); }},
-      {"guardar", [&] { app._show_save_load(); }},
-      {"acerca", [&] { app._show_about(); }},
+      {"guardar", [&] { app.show_section(QStringLiteral("guardar")); }},
+      {"acerca", [&] { app.show_section(QStringLiteral("acerca")); }},
   };
   for (const auto& [name, show] : screens) {
     show();
@@ -304,10 +321,10 @@ int main(int argc, char** argv) {
 
   // Last, as it replaces the demo's menu: the import screen with the demo documents chosen,
   // then the review of the month they fill.
-  app._show_data_input(QStringLiteral("pdf"));
+  app.show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
   PdfImportPanel* pdf_panel = app.current_screen_as<DataInputScreen>()->pdf_import();
-  const QString docs = app.base_dir + QStringLiteral("/tests/data/pdf/");
-  dialogs->next_files = {app.base_dir + QStringLiteral("/examples/carta_demo.pdf"),
+  const QString docs = app.base_dir() + QStringLiteral("/tests/data/pdf/");
+  dialogs->next_files = {app.base_dir() + QStringLiteral("/examples/carta_demo.pdf"),
                          docs + QStringLiteral("informe_z.pdf"),
                          docs + QStringLiteral("factura.pdf"),
                          docs + QStringLiteral("escandallo.pdf")};

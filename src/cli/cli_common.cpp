@@ -4,8 +4,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "core/data_persistence.hpp"
-
 namespace fondalia::cli {
 
 int fail_input(const std::string& message) {
@@ -32,15 +30,9 @@ void print_text(const std::string& text) {
   std::cout << text << '\n';
 }
 
-Status load_session_file(const std::string& path, DatosRestaurante& datos) {
-  const auto failed = [](Failure f) { return led_by("Error cargando sesión: ", std::move(f)); };
-  const Outcome<Json> document = read_session(path);
-  if (!document) return failed(document.failure());
-  if (document->is_object() && document->empty()) {
-    return failed({FailureKind::unreadable, "el archivo está vacío o no contiene datos: " + path});
-  }
-  if (const Status applied = apply_session(datos, *document); !applied)
-    return failed(applied.failure());
+Status load_month(const std::string& path, MonthSession& month) {
+  if (Status loaded = month.load(path); !loaded)
+    return led_by("Error cargando sesión: ", loaded.failure());
   return {};
 }
 

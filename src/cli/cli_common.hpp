@@ -6,6 +6,7 @@
 
 #include "core/failure.hpp"
 #include "core/json.hpp"
+#include "core/month_session.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia::cli {
@@ -29,9 +30,9 @@ void print_json_object(const JsonMembers& members);
 // The text exactly, then one newline.
 void print_text(const std::string& text);
 
-// Loads and applies a session file into `datos`. A failure's detail is the one Spanish
-// line to print ("Error cargando sesión: …").
-Status load_session_file(const std::string& path, DatosRestaurante& datos);
+// Loads a session file into `month`. A failure's detail is the one Spanish line to print
+// ("Error cargando sesión: …").
+Status load_month(const std::string& path, MonthSession& month);
 
 // Reads a real number option value ("12.5", "-3"); false when it is not a finite number.
 bool parse_real(const std::string& text, double& out);

@@ -9,6 +9,7 @@
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
 #include "core/data_persistence.hpp"
+#include "core/month_session.hpp"
 #include "core/text.hpp"
 #include "data_files/document_reader.hpp"
 #include "kitchen/document_input.hpp"
@@ -109,13 +110,14 @@ int cmd_recostear(const ParsedArgs& p, KitchenStore& store) {
   if (p.positional.size() != 2) return fail_usage_of(syntax(), "Indique un solo SESION.json.");
   const std::optional<std::string> salida = p.value("--salida");
   if (!salida) return fail_usage_of(syntax(), "Falta la sesión nueva: --salida NUEVA.json.");
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(p.positional[1], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(p.positional[1], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const auto cambios = proponer_costes(store, datos);
   if (!cambios) return fail_input("❌ Error: " + cambios.detail());
   aplicar_costes(datos, *cambios);
-  if (const Status w = save_session(datos, *salida); !w)
+  if (const Status w = month.save(*salida); !w)
     return fail_input("Error guardando sesión: " + w.detail());
   Json list = Json::array();
   for (const CambioCoste& c : *cambios)

@@ -4,6 +4,7 @@
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
 #include "core/format.hpp"
+#include "core/month_session.hpp"
 
 namespace fondalia::cli {
 
@@ -28,9 +29,10 @@ int cmd_diagnostico(const Args& args) {
   const CommandSyntax syntax{"Uso: fondalia-cli diagnostico SESION.json", {}, 1, 1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const AnalisisFinanciero a(datos);
   const EstructuraCostes c = a.analisis_costes();
   const CortoPlazo cp = a.analisis_corto_plazo();

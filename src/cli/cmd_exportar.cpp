@@ -12,6 +12,7 @@
 #include "core/analysis_engine.hpp"
 #include "core/file_io.hpp"
 #include "core/month_archive.hpp"
+#include "core/month_session.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace fondalia::cli {
@@ -66,9 +67,9 @@ int cmd_exportar(const Args& args) {
       return fail_input("No se pudo exportar " + std::string(kind) + ": " + place.detail());
   }
 
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(session, datos); !loaded)
-    return fail_input(loaded.detail());
+  MonthSession month;
+  if (const Status loaded = load_month(session, month); !loaded) return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   if (!historial.empty()) {
     // With two stored months or more the reports gain their evolution section and sheet.
     const ArchiveContents contents = MonthArchive({historial, {}}).load();

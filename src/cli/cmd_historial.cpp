@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "core/month_archive.hpp"
 #include "core/month_evolution.hpp"
+#include "core/month_session.hpp"
 #include "core/text.hpp"
 
 namespace fondalia::cli {
@@ -54,9 +55,10 @@ int cmd_guardar(const ParsedArgs& p, const MonthArchive& archive) {
   if (!is_month_text(mes))
     return fail_input("El mes debe tener la forma AAAA-MM (por ejemplo 2026-11): «" + *mes_option +
                       "».");
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(p.positional[1], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(p.positional[1], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const MonthSaveResult r = archive.save(mes, datos);
   report(r.avisos);
   if (!r.ok()) return fail_input("❌ Error: " + r.detail());

@@ -3,6 +3,7 @@
 
 #include "cli/commands.hpp"
 #include "core/data_persistence.hpp"
+#include "core/month_session.hpp"
 #include "data_files/document_reader.hpp"
 #include "pdf/month_import.hpp"
 
@@ -31,15 +32,14 @@ int cmd_importar(const Args& args) {
   const std::string salida = parsed.args->value_or("--salida");
   if (salida.empty()) return fail_usage_of(syntax, "");
 
-  DatosRestaurante datos;
+  MonthSession month;
   if (base.empty()) {
-    datos.nombre_restaurante = "Mi Restaurante";
+    month.datos().nombre_restaurante = "Mi Restaurante";
   } else {
-    if (const Status loaded = load_session_file(base, datos); !loaded)
-      return fail_input(loaded.detail());
+    if (const Status loaded = load_month(base, month); !loaded) return fail_input(loaded.detail());
   }
 
-  const DatosRestaurante antes = datos;
+  const DatosRestaurante antes = month.datos();
   std::vector<ExtractionResult> read;
   std::vector<std::string> read_names;  // the file of each read document
   Json documentos = Json::array();
@@ -60,8 +60,9 @@ int cmd_importar(const Args& args) {
   }
   if (read.empty()) return fail_input("No se ha podido leer ningún documento; no se escribe nada.");
 
-  const ResumenImportacion resumen = aplicar_documentos(datos, read);
-  if (const Outcome<std::string> checked = checked_session_text(datos, ""); !checked) {
+  const ResumenImportacion resumen = month.import_merge(
+      documentos, [&read](DatosRestaurante& datos) { return aplicar_documentos(datos, read); });
+  if (const Outcome<std::string> checked = checked_session_text(month.datos(), ""); !checked) {
     // Name the document that brought the figure: the first one whose addition makes the
     // session unwritable.
     std::string origin;
@@ -74,7 +75,7 @@ int cmd_importar(const Args& args) {
     if (!origin.empty()) message += " por una cifra del documento «" + origin + "»";
     return fail_input(message + ": " + checked.detail());
   }
-  if (const Status w = save_session(datos, salida); !w)
+  if (const Status w = month.save(salida); !w)
     return fail_input("Error guardando sesión: " + w.detail());
 
   Json out = Json::object();

@@ -1,5 +1,6 @@
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
+#include "core/month_session.hpp"
 
 namespace fondalia::cli {
 
@@ -7,9 +8,10 @@ int cmd_informe(const Args& args) {
   const CommandSyntax syntax{"Uso: fondalia-cli informe SESION.json", {}, 1, 1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const AnalisisFinanciero analisis(datos);
   const InformeCompleto informe = analisis.generar_informe_completo();
   print_json_object(informe_members(informe));

@@ -4,6 +4,7 @@
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
 #include "core/month_archive.hpp"
+#include "core/month_session.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {
@@ -27,9 +28,10 @@ int cmd_predecir(const Args& args) {
                              1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const std::optional<std::string> historial = parsed.args->value("--historial");
   if (historial) {
     const ArchiveContents contents = MonthArchive({*historial, {}}).load();

@@ -5,6 +5,7 @@
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
 #include "core/month_archive.hpp"
+#include "core/month_session.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {
@@ -18,9 +19,10 @@ int cmd_preguntar(const Args& args) {
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
   const std::vector<std::string>& positional = parsed.args->positional;
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   if (const std::optional<std::string> historial = parsed.args->value("--historial")) {
     // The stored months answer the questions about the evolution, and the forecast learns
     // from them once there are enough.

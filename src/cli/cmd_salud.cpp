@@ -1,6 +1,7 @@
 // The financial health score of a session's month.
 #include "cli/commands.hpp"
 #include "core/health_score.hpp"
+#include "core/month_session.hpp"
 
 namespace fondalia::cli {
 
@@ -8,9 +9,10 @@ int cmd_salud(const Args& args) {
   const CommandSyntax syntax{"Uso: fondalia-cli salud SESION.json", {}, 1, 1};
   const ParseOutcome parsed = parse_args(syntax, args);
   if (!parsed.args) return parsed.exit_code;
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   print_json(to_json(puntuacion_salud(datos)));
   return kExitOk;
 }

@@ -1,6 +1,7 @@
 // What-if simulation of a session's month: changes of prices, raw material, clients and
 // staff costs, in percent.
 #include "cli/commands.hpp"
+#include "core/month_session.hpp"
 #include "core/what_if.hpp"
 
 namespace fondalia::cli {
@@ -39,9 +40,10 @@ int cmd_simular(const Args& args) {
                         *value + "».");
   }
 
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   print_json(to_json(simular_cambios(datos, changes)));
   return kExitOk;
 }

@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "core/month_session.hpp"
 
 namespace fondalia::cli {
 
@@ -13,9 +14,10 @@ int cmd_soporte(const Args& args) {
   if (tipo != "diario" && tipo != "semanal" && tipo != "mensual")
     return fail_usage_of(
         syntax, "Tipo de nota desconocido: «" + tipo + "» (elige diario, semanal o mensual).");
-  DatosRestaurante datos;
-  if (const Status loaded = load_session_file(parsed.args->positional[0], datos); !loaded)
+  MonthSession month;
+  if (const Status loaded = load_month(parsed.args->positional[0], month); !loaded)
     return fail_input(loaded.detail());
+  DatosRestaurante& datos = month.datos();
   const AnalisisFinanciero analisis(datos);
   const RestaurantChatbot asistente(&datos, &analisis);
   if (tipo == "diario")

@@ -66,15 +66,16 @@ QString find_base_dir() {
 }
 
 KitchoraApp::KitchoraApp(AppOptions options)
-    : components(options.clock),
-      dialogs_(std::move(options.dialogs)),
+    : dialogs_(std::move(options.dialogs)),
       clock_(std::move(options.clock)),
-      console_(std::move(options.console)) {
+      console_(std::move(options.console)),
+      engine_(clock_),
+      month_(clock_, &engine_) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   guard_mouse_wheel(this);
-  base_dir = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
-  kitchen_db_path = options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path())
-                                                 : options.kitchen_db;
+  base_dir_ = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
+  kitchen_db_path_ =
+      options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path()) : options.kitchen_db;
 
   setWindowTitle(QStringLiteral("%1 v%2").arg(qs(APP_NAME), qs(APP_VERSION)));
   resize(1280, 800);
@@ -89,7 +90,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
     Outcome<std::unique_ptr<DailyRegister>> opened =
         DailyRegister::open(std::move(register_options));
     if (opened) {
-      daily_register = std::move(opened).value();
+      daily_register_ = std::move(opened).value();
     } else {
       daily_register_error = qs(opened.detail());
     }
@@ -97,7 +98,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
   open_month_archive(options);
 
   load_logo();
-  const QString icon_path = base_dir + QStringLiteral("/assets/icon.ico");
+  const QString icon_path = base_dir_ + QStringLiteral("/assets/icon.ico");
   if (QFileInfo::exists(icon_path)) {
     const QIcon icon(icon_path);
     if (!icon.isNull()) setWindowIcon(icon);
@@ -115,7 +116,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
       BannerEnvironment env;
       env.console = console_;
       show_update_banner(
-          main_area, reply,
+          main_area_, reply,
           [](QWidget* parent, const QString& text, std::function<void()> command) {
             return new StyledButton(parent, text, std::move(command), "gold", 100);
           },
@@ -135,7 +136,7 @@ KitchoraApp::~KitchoraApp() {
 
 void KitchoraApp::load_logo() {
   for (const QString& candidate :
-       {base_dir + QStringLiteral("/assets/logo.png"), base_dir + QStringLiteral("/logo.png")}) {
+       {base_dir_ + QStringLiteral("/assets/logo.png"), base_dir_ + QStringLiteral("/logo.png")}) {
     if (!QFileInfo::exists(candidate)) continue;
     QImageReader reader(candidate);
     const QImage image = reader.read();
@@ -157,18 +158,18 @@ void KitchoraApp::build_layout() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  sidebar = new QFrame(central);
-  sidebar->setObjectName(QStringLiteral("Sidebar"));
-  sidebar->setFixedWidth(240);
-  sidebar->setAttribute(Qt::WA_StyledBackground, true);
-  sidebar->setStyleSheet(QStringLiteral("QFrame#Sidebar { background-color: %1; border: none; }")
-                             .arg(hex("sidebar_bg")));
-  auto* side = new QVBoxLayout(sidebar);
+  sidebar_ = new QFrame(central);
+  sidebar_->setObjectName(QStringLiteral("Sidebar"));
+  sidebar_->setFixedWidth(240);
+  sidebar_->setAttribute(Qt::WA_StyledBackground, true);
+  sidebar_->setStyleSheet(QStringLiteral("QFrame#Sidebar { background-color: %1; border: none; }")
+                              .arg(hex("sidebar_bg")));
+  auto* side = new QVBoxLayout(sidebar_);
   side->setContentsMargins(0, 0, 0, 0);
   side->setSpacing(0);
 
   if (logo_image) {
-    auto* logo = new QLabel(sidebar);
+    auto* logo = new QLabel(sidebar_);
     logo->setObjectName(QStringLiteral("SidebarLogo"));
     logo->setPixmap(*logo_image);
     logo->setAlignment(Qt::AlignCenter);
@@ -176,14 +177,14 @@ void KitchoraApp::build_layout() {
     side->addWidget(logo);
   } else {
     auto* title = make_label(QStringLiteral("🍽️ %1").arg(qs(APP_NAME)),
-                             FontStyle{"Segoe UI", 20, true}, "gold", sidebar);
+                             FontStyle{"Segoe UI", 20, true}, "gold", sidebar_);
     title->setObjectName(QStringLiteral("SidebarTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setContentsMargins(0, 20, 0, 2);
     side->addWidget(title);
   }
   auto* version = make_label(QStringLiteral("v%1").arg(qs(APP_VERSION)), AppStyles::FONT_TINY,
-                             "text_muted", sidebar);
+                             "text_muted", sidebar_);
   version->setObjectName(QStringLiteral("SidebarVersion"));
   version->setAlignment(Qt::AlignCenter);
   version->setContentsMargins(0, 0, 0, 10);
@@ -192,7 +193,7 @@ void KitchoraApp::build_layout() {
   auto add_separator = [&] {
     auto* wrap = new QHBoxLayout();
     wrap->setContentsMargins(20, 6, 20, 6);
-    wrap->addWidget(separator(sidebar));
+    wrap->addWidget(separator(sidebar_));
     side->addLayout(wrap);
   };
   add_separator();
@@ -202,7 +203,7 @@ void KitchoraApp::build_layout() {
   nav->setSpacing(2);
   for (const NavItem& item : NAV_ITEMS) {
     const QString key = QString::fromUtf8(item.key);
-    auto* button = new QPushButton(QString::fromUtf8(item.label), sidebar);
+    auto* button = new QPushButton(QString::fromUtf8(item.label), sidebar_);
     button->setObjectName(QStringLiteral("nav_") + key);
     button->setFlat(true);
     button->setFixedSize(200, 42);
@@ -211,29 +212,30 @@ void KitchoraApp::build_layout() {
     button->setStyleSheet(nav_style(false));
     button->setProperty("selected", false);
     nav->addWidget(button, 0, Qt::AlignHCenter);
-    nav_buttons[key] = button;
+    nav_buttons_[key] = button;
   }
   side->addLayout(nav);
   side->addStretch(1);
   add_separator();
   auto* contact = make_label(QStringLiteral("📧 %1\n📱 %2").arg(qs(CONTACT_EMAIL), qs(CONTACT_PHONE)),
-                             AppStyles::FONT_TINY, "text_muted", sidebar);
+                             AppStyles::FONT_TINY, "text_muted", sidebar_);
   contact->setObjectName(QStringLiteral("SidebarContact"));
   contact->setAlignment(Qt::AlignCenter);
   contact->setContentsMargins(0, 5, 0, 10);
   side->addWidget(contact);
 
-  main_area = new QFrame(central);
-  main_area->setObjectName(QStringLiteral("MainArea"));
-  main_area->setAttribute(Qt::WA_StyledBackground, true);
-  main_area->setStyleSheet(QStringLiteral("QFrame#MainArea { background-color: %1; border: none; }")
-                               .arg(hex("bg_dark")));
-  main_layout_ = new QVBoxLayout(main_area);
+  main_area_ = new QFrame(central);
+  main_area_->setObjectName(QStringLiteral("MainArea"));
+  main_area_->setAttribute(Qt::WA_StyledBackground, true);
+  main_area_->setStyleSheet(
+      QStringLiteral("QFrame#MainArea { background-color: %1; border: none; }")
+          .arg(hex("bg_dark")));
+  main_layout_ = new QVBoxLayout(main_area_);
   main_layout_->setContentsMargins(0, 0, 0, 0);
   main_layout_->setSpacing(0);
 
-  row->addWidget(sidebar);
-  row->addWidget(main_area, 1);
+  row->addWidget(sidebar_);
+  row->addWidget(main_area_, 1);
   setCentralWidget(central);
 
   // Navigation is wired after every button exists.
@@ -251,7 +253,15 @@ void KitchoraApp::build_layout() {
       {"acerca", [this] { _show_about(); }},
   };
   for (const auto& [key, action] : actions)
-    connect(nav_buttons.at(QString::fromUtf8(key)), &QPushButton::clicked, this, action);
+    connect(nav_buttons_.at(QString::fromUtf8(key)), &QPushButton::clicked, this, action);
+}
+
+void KitchoraApp::show_section(const QString& key, const QString& mode) {
+  if (key == QLatin1String("datos")) {
+    _show_data_input(mode.isEmpty() ? QStringLiteral("manual") : mode);
+    return;
+  }
+  if (auto it = nav_buttons_.find(key); it != nav_buttons_.end()) it->second->click();
 }
 
 void KitchoraApp::_clear_main() {
@@ -259,8 +269,8 @@ void KitchoraApp::_clear_main() {
   // (so nothing finds it any more) and let the event loop delete it.
   screen_ = nullptr;
   current_scroll_ = nullptr;
-  if (!main_area) return;
-  const auto children = main_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (!main_area_) return;
+  const auto children = main_area_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QWidget* child : children) {
     child->hide();
     child->setParent(nullptr);
@@ -269,8 +279,8 @@ void KitchoraApp::_clear_main() {
 }
 
 void KitchoraApp::_highlight_nav(const QString& key) {
-  current_nav_ = nav_buttons.count(key) ? key : QString();
-  for (auto& [k, button] : nav_buttons) {
+  current_nav_ = nav_buttons_.count(key) ? key : QString();
+  for (auto& [k, button] : nav_buttons_) {
     const bool selected = k == key;
     button->setProperty("selected", selected);
     button->setStyleSheet(nav_style(selected));
@@ -280,12 +290,12 @@ void KitchoraApp::_highlight_nav(const QString& key) {
 void KitchoraApp::place(Screen* screen) {
   screen_ = screen;
   if (screen->frame() == Screen::Frame::plain) {
-    screen->setParent(main_area);
+    screen->setParent(main_area_);
     main_layout_->addWidget(screen);
     current_scroll_ = nullptr;
   } else {
     // A 20 px margin around a vertically scrolling area that holds the screen.
-    auto* holder = new QWidget(main_area);
+    auto* holder = new QWidget(main_area_);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);

@@ -17,15 +17,14 @@
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
 #include "core/daily_register.hpp"
-#include "core/json.hpp"
 #include "core/month_archive.hpp"
+#include "core/month_session.hpp"
 #include "core/restaurant_data.hpp"
-#include "core/session_baseline.hpp"
-#include "gui/components.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/month_history_row.hpp"
 #include "gui/screen.hpp"
 #include "kitchen/kitchen_store.hpp"
+#include "ml/month_engine.hpp"
 
 class QCloseEvent;
 class QPushButton;
@@ -89,34 +88,53 @@ class KitchoraApp : public QMainWindow {
   explicit KitchoraApp(AppOptions options = {});
   ~KitchoraApp() override;
 
-  // ── Objects owned for the program's whole life (in creation order) ──
-  DatosRestaurante datos;
-  std::unique_ptr<AnalisisFinanciero> analisis;
-  Components components;  // the predictive engine and the current assistant
-  QString base_dir;
-  std::optional<QPixmap> logo_image;
-  // The assistant conversation so far: shown again when the assistant screen is rebuilt, for as
-  // long as the program runs.
-  QString chat_transcript;
-  // The daily register; none when its folder could not be used.
-  std::unique_ptr<DailyRegister> daily_register;
-  QString daily_register_error;
-  // The history of analysed months (loaded into datos.historico_mensual) and the damaged
-  // month files found in it so far, to be shown on the evolution screen.
-  std::unique_ptr<MonthArchive> month_archive;
-  QStringList month_archive_warnings;
-  // The kitchen database, opened on the first visit to the kitchen screen; the reason when
-  // it could not be opened.
-  std::unique_ptr<kitchen::KitchenStore> kitchen_store;
-  QString kitchen_error;
-  QString kitchen_db_path;
-  // What the last document import extracted, by kind of document.
-  Json extracted_data = Json::object();
+  // Shows the section of a sidebar key ("inicio", "datos", …) exactly as its button does;
+  // `mode` picks the data screen's mode ("manual" by default, or "pdf").
+  void show_section(const QString& key, const QString& mode = {});
 
+  // The month being worked on: the record, its analysis, the assistant, what is saved.
+  MonthSession& month() { return month_; }
+  const MonthSession& month() const { return month_; }
+
+  // ── What tools and tests look at ──
+  QWidget* sidebar() const { return sidebar_; }
+  QWidget* main_area() const { return main_area_; }
+  QPushButton* nav_button(const QString& key) const { return nav_buttons_.at(key); }
+  // Shows `key`'s sidebar item as selected and every other one as not; a key without an
+  // item leaves them all unselected.
+  void _highlight_nav(const QString& key);
+  QString current_nav() const { return current_nav_; }
+  QScrollArea* current_scroll() const { return current_scroll_; }
+  // The screen shown (the scroll area's content when the screen scrolls).
+  QWidget* current_screen() const;
+  // The screen shown as its own class; null when another screen (or none) is shown.
+  template <class S>
+  S* current_screen_as() const {
+    return dynamic_cast<S*>(screen_.data());
+  }
+  // The predictive engine the month feeds.
+  KitchoraEngine& engine() { return engine_.engine(); }
+  // The daily register; null when its folder could not be used.
+  DailyRegister* daily_register() const { return daily_register_.get(); }
+  // The history of analysed months; null without a home folder.
+  MonthArchive* month_archive() const { return month_archive_.get(); }
+  const QString& base_dir() const { return base_dir_; }
+  bool has_logo() const { return logo_image.has_value(); }
+  // Where the kitchen database lives (opened on the first visit to the kitchen screen).
+  const QString& kitchen_db_path() const { return kitchen_db_path_; }
+
+  DialogService& dialogs() { return *dialogs_; }
+  const Clock& clock() const { return clock_; }
+  // The clock's today as a Qt date, for the screens.
+  QDate today() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   // ── Shell ──
   // Takes the shown screen down (at once out of sight, deleted by the event loop).
   void _clear_main();
-  void _highlight_nav(const QString& key);
 
   // ── Screens: each clears the main area, highlights its sidebar item and builds the
   // screen afresh ──
@@ -131,17 +149,15 @@ class KitchoraApp : public QMainWindow {
   void _show_chatbot();
   void _show_save_load();
   void _show_about();
-  // Analyses the record (retraining the engine, a new assistant) and shows the analysis.
+  // Analyses the month (retraining the engine, a new assistant) and shows the analysis.
   void _run_analysis();
-  // Reads the history of analysed months into datos.historico_mensual (at start and after
-  // every change) and returns what was read.
+  // Reads the history of analysed months into the record (at start and after every
+  // change) and returns what was read.
   ArchiveContents reload_month_history();
   // Loads the bundled demo restaurant as a session load does and opens the review.
   void _load_demo();
 
   // ── Unsaved work ──
-  // True when the month differs from what was last loaded from or written to a session file.
-  bool has_unsaved_changes() const { return saved_month_.differs(datos); }
   // Before the month is replaced or the window closes: with unsaved changes, asks
   // "¿Guardar los cambios?". True when the action may go on (nothing to save, saved, or
   // discarded); false when the user cancelled or the save did not happen.
@@ -149,29 +165,6 @@ class KitchoraApp : public QMainWindow {
   // The session save dialog over the month; true when a file was written.
   bool _save_session();
 
-  // ── What tools and tests look at ──
-  QWidget* sidebar = nullptr;
-  QWidget* main_area = nullptr;
-  std::map<QString, QPushButton*> nav_buttons;
-  QString current_nav() const { return current_nav_; }
-  QScrollArea* current_scroll() const { return current_scroll_; }
-  // The screen shown (the scroll area's content when the screen scrolls).
-  QWidget* current_screen() const;
-  // The screen shown as its own class; null when another screen (or none) is shown.
-  template <class S>
-  S* current_screen_as() const {
-    return dynamic_cast<S*>(screen_.data());
-  }
-
-  DialogService& dialogs() { return *dialogs_; }
-  const Clock& clock() const { return clock_; }
-  // The clock's today as a Qt date, for the screens.
-  QDate today() const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void build_layout();
   void load_logo();
   // Places a freshly built screen in the main area (inside a scroll area when it scrolls).
@@ -188,13 +181,37 @@ class KitchoraApp : public QMainWindow {
   kitchen::KitchenStore* open_kitchen(bool create);
   void _add_kitchen_alerts(Screen* analysis_screen);
   MonthHistoryAccess month_history_access();
-  // Applies a parsed session file; on failure shows the error and leaves datos as it was.
+  // Loads a session file into the month; on failure shows the error and leaves the month
+  // as it was.
   bool load_session_from(const QString& path, bool announce);
 
+  // ── Objects owned for the program's whole life (in creation order) ──
   std::shared_ptr<DialogService> dialogs_;
   Clock clock_;
   std::function<void(const std::string&)> console_;
-  SessionBaseline saved_month_{datos};
+  // The predictive engine, fed by the month.
+  KitchoraMonthEngine engine_;
+  MonthSession month_;
+  QString base_dir_;
+  std::optional<QPixmap> logo_image;
+  // The assistant conversation so far: shown again when the assistant screen is rebuilt, for as
+  // long as the program runs.
+  QString chat_transcript;
+  std::unique_ptr<DailyRegister> daily_register_;
+  QString daily_register_error;
+  // The history of analysed months (loaded into the record's historico_mensual) and the
+  // damaged month files found in it so far, to be shown on the evolution screen.
+  std::unique_ptr<MonthArchive> month_archive_;
+  QStringList month_archive_warnings;
+  // The kitchen database, opened on the first visit to the kitchen screen; the reason when
+  // it could not be opened.
+  std::unique_ptr<kitchen::KitchenStore> kitchen_store;
+  QString kitchen_error;
+  QString kitchen_db_path_;
+
+  QWidget* sidebar_ = nullptr;
+  QWidget* main_area_ = nullptr;
+  std::map<QString, QPushButton*> nav_buttons_;
   QVBoxLayout* main_layout_ = nullptr;
   QPointer<Screen> screen_;
   QScrollArea* current_scroll_ = nullptr;

@@ -24,15 +24,6 @@
 
 namespace fondalia::gui {
 
-// One run of the reader: the worker thread fills `outcomes` (one per file, in order) and
-// stops early when `cancel` is set; the window reads them once the worker has ended.
-struct ReadingBatch {
-  QStringList files;
-  data_files::ColumnMappingStore column_choices;  // the worker's own copy
-  std::atomic<bool> cancel{false};
-  std::vector<ExtractionOutcome> outcomes;
-};
-
 namespace {
 
 // A field of the complementary card and the member of the record it writes (exactly one of
@@ -48,12 +39,13 @@ QString count_of(long long n, const char* one, const char* many) {
 
 }  // namespace
 
-PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
-                               Json& extracted_data, std::function<void(long long)> on_done)
-    : datos_(datos),
+PdfImportPanel::PdfImportPanel(MonthSession& month, DialogService& dialogs,
+                               std::function<void(long long)> on_done)
+    : month_(month),
+      datos_(month.datos()),
       dialogs_(dialogs),
-      extracted_data_(extracted_data),
-      on_done_(std::move(on_done)) {
+      on_done_(std::move(on_done)),
+      reading_(new BackgroundJob<ReadingBatch>(this)) {
   // A damaged choices file only means the owner is asked again.
   (void)column_choices_.load();
   QVBoxLayout* v = make_data_content(this);
@@ -126,7 +118,7 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
     entry->setObjectName(QStringLiteral("pdf_") + QString::fromUtf8(f.key));
     entry->setMinimumWidth(120);
     entry->setMaximumWidth(QWIDGETSIZE_MAX);
-    entry->setText(extra_field_text(datos, f));
+    entry->setText(extra_field_text(datos_, f));
     cell->addWidget(entry);
     grid->addLayout(cell, i / 4, i % 4);
     extra_entries_[QString::fromUtf8(f.key)] = entry;
@@ -135,11 +127,6 @@ PdfImportPanel::PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs,
   extra->body()->addLayout(grid);
   extra->body()->addSpacing(6);
   v->addWidget(extra);
-}
-
-PdfImportPanel::~PdfImportPanel() {
-  if (batch_) batch_->cancel = true;
-  if (worker_.joinable()) worker_.join();
 }
 
 void PdfImportPanel::add_pdf() {
@@ -272,8 +259,8 @@ void PdfImportPanel::set_busy(bool busy) {
 }
 
 void PdfImportPanel::show_progress(int index) {
-  if (!batch_) return;
-  const QStringList& files = batch_->files;
+  const QStringList& files = batch_files_;
+  if (index < 0 || index >= files.size()) return;
   progress_->setText(QStringLiteral("⏳ Leyendo %1 de %2: %3…")
                          .arg(index + 1)
                          .arg(files.size())
@@ -281,8 +268,8 @@ void PdfImportPanel::show_progress(int index) {
 }
 
 void PdfImportPanel::cancel() {
-  if (!batch_) return;
-  batch_->cancel = true;
+  if (!reading()) return;
+  reading_->cancel();
   cancel_button_->setEnabled(false);
   progress_->setText(QStringLiteral("⏳ Cancelando…"));
 }
@@ -295,35 +282,32 @@ void PdfImportPanel::extract() {
     return;
   }
   if (!check_extra_data()) return;
-  auto batch = std::make_shared<ReadingBatch>();
-  batch->files = files_;
-  batch->column_choices = column_choices_;
-  batch_ = batch;
+  batch_files_ = files_;
   set_busy(true);
   show_progress(0);
-  // The worker only reads files; everything the window shows or changes happens back on
-  // the window's thread through queued calls (dropped if the panel is gone by then).
-  worker_ = std::thread([this, batch] {
-    data_files::ReadOptions options;
-    options.columnas = &batch->column_choices;
-    for (int i = 0; i < batch->files.size() && !batch->cancel; ++i) {
-      QMetaObject::invokeMethod(
-          this, [this, i] { show_progress(i); }, Qt::QueuedConnection);
-      batch->outcomes.push_back(
-          data_files::read_document(batch->files[i].toStdString(), options, &batch->cancel));
-    }
-    QMetaObject::invokeMethod(
-        this, [this] { finish_reading(); }, Qt::QueuedConnection);
-  });
+  // The worker only reads files (with its own copy of the owner's column choices);
+  // everything the window shows or changes happens back on the window's thread.
+  reading_->start(
+      [this, files = batch_files_, choices = column_choices_](const JobControl& control) {
+        ReadingBatch batch;
+        data_files::ReadOptions options;
+        options.columnas = &choices;
+        for (int i = 0; i < files.size() && !control.cancelled(); ++i) {
+          control.post([this, i] { show_progress(i); });
+          batch.outcomes.push_back(
+              data_files::read_document(files[i].toStdString(), options, control.cancel_flag()));
+        }
+        batch.cancelled = control.cancelled();
+        return batch;
+      },
+      [this](ReadingBatch batch) { finish_reading(std::move(batch)); });
 }
 
-void PdfImportPanel::finish_reading() {
-  if (worker_.joinable()) worker_.join();
-  const std::shared_ptr<ReadingBatch> batch = std::move(batch_);
-  batch_.reset();
+void PdfImportPanel::finish_reading(ReadingBatch read_batch) {
   set_busy(false);
-  if (!batch) return;
-  if (batch->cancel) {
+  ReadingBatch* batch = &read_batch;
+  const QStringList files = std::exchange(batch_files_, {});
+  if (batch->cancelled) {
     dialogs_.message(MessageKind::information, QStringLiteral("Lectura cancelada"),
                      QStringLiteral("Se ha cancelado la lectura de los documentos. El mes no ha "
                                     "cambiado."));
@@ -338,7 +322,7 @@ void PdfImportPanel::finish_reading() {
     if (!outcome) {
       // Told once, in the summary of the whole batch.
       failed << QStringLiteral("• %1: %2")
-                    .arg(file_name(batch->files[static_cast<int>(i)]), qs(outcome.detail()));
+                    .arg(file_name(files[static_cast<int>(i)]), qs(outcome.detail()));
       continue;
     }
     ExtractionResult& result = *outcome;
@@ -349,8 +333,7 @@ void PdfImportPanel::finish_reading() {
                                : result.escandallo ? result.escandallo->dudoso
                                                    : std::string();
     if (!doubt.empty())
-      doubtful << QStringLiteral("• %1: %2")
-                      .arg(file_name(batch->files[static_cast<int>(i)]), qs(doubt));
+      doubtful << QStringLiteral("• %1: %2").arg(file_name(files[static_cast<int>(i)]), qs(doubt));
     acumular(gathered, result);
     read.push_back(std::move(result));
   }
@@ -378,13 +361,16 @@ void PdfImportPanel::finish_reading() {
     facturas.push_back(to_json(r));
   for (const ExtractionResult& r : gathered.tpv)
     tpv.push_back(to_json(r));
-  extracted_data_ = Json::object();
-  extracted_data_["platos"] = std::move(platos);
-  extracted_data_["facturas"] = std::move(facturas);
-  extracted_data_["tpv"] = std::move(tpv);
+  Json extracted = Json::object();
+  extracted["platos"] = std::move(platos);
+  extracted["facturas"] = std::move(facturas);
+  extracted["tpv"] = std::move(tpv);
 
-  write_extra_data();
-  const ResumenImportacion changes = aplicar_documentos(datos_, read);
+  const ResumenImportacion changes =
+      month_.import_merge(std::move(extracted), [&](DatosRestaurante& datos) {
+        write_extra_data();
+        return aplicar_documentos(datos, read);
+      });
   const auto size = [](const auto& v) { return static_cast<long long>(v.size()); };
   QString text = QStringLiteral("Se han extraído:\n• %1\n• %2\n• %3")
                      .arg(count_of(size(gathered.platos), "plato", "platos"),

@@ -2,7 +2,8 @@
 // electronic invoices as XML), the complementary data the
 // documents do not carry, and the extraction that brings the month up to date. Documents
 // are read on a worker thread, one after the other, with the file being read shown and a
-// "Cancelar" button; the month changes only once the whole batch is read.
+// "Cancelar" button; the month changes only once the whole batch is read. Leaving the screen
+// cancels the reading and nothing of it reaches the month.
 #pragma once
 
 #include <QString>
@@ -11,13 +12,15 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/json.hpp"
+#include "core/month_session.hpp"
 #include "core/restaurant_data.hpp"
 #include "data_files/column_mapping.hpp"
+#include "gui/background_job.hpp"
 #include "gui/dialog_service.hpp"
+#include "pdf/pdf_extractor.hpp"
 
 class QLabel;
 class QPushButton;
@@ -25,17 +28,19 @@ class QPushButton;
 namespace fondalia::gui {
 
 class StyledEntry;
-struct ReadingBatch;
+// What one reading of the listed files gives: one outcome per file read, in order.
+struct ReadingBatch {
+  std::vector<ExtractionOutcome> outcomes;
+  bool cancelled = false;
+};
 
 class PdfImportPanel : public QWidget {
  public:
-  // `extracted_data` receives what the run extracted, by kind of document; `on_done` runs
-  // after a run that changed the month, with the number of dishes a menu brought (the
+  // The documents are merged into `month`, which keeps what the run extracted; `on_done`
+  // runs after a run that changed the month, with the number of dishes a menu brought (the
   // window shows the review).
-  PdfImportPanel(DatosRestaurante& datos, DialogService& dialogs, Json& extracted_data,
+  PdfImportPanel(MonthSession& month, DialogService& dialogs,
                  std::function<void(long long menu_dishes)> on_done);
-  // Leaving the screen while documents are read cancels the reading.
-  ~PdfImportPanel() override;
 
   // Asks for documents (PDF, sales exports, electronic invoices) and adds them to the list.
   // A sales export whose columns are not recognised asks the owner which they are (once
@@ -50,7 +55,7 @@ class PdfImportPanel : public QWidget {
   void extract();
   // Stops the reading under way; nothing of the batch reaches the month.
   void cancel();
-  bool reading() const { return batch_ != nullptr; }
+  bool reading() const { return reading_->running(); }
 
   const QStringList& files() const { return files_; }
   const std::map<QString, StyledEntry*>& extra_entries() const { return extra_entries_; }
@@ -63,14 +68,14 @@ class PdfImportPanel : public QWidget {
   bool check_extra_data();
   void write_extra_data();
   void show_progress(int index);
-  void finish_reading();
+  void finish_reading(ReadingBatch batch);
   void set_busy(bool busy);
   void rebuild_file_list();
   void ask_columns_of(const QString& path);
 
+  MonthSession& month_;
   DatosRestaurante& datos_;
   DialogService& dialogs_;
-  Json& extracted_data_;
   std::function<void(long long)> on_done_;
   QStringList files_;
   std::map<QString, StyledEntry*> extra_entries_;
@@ -79,8 +84,8 @@ class PdfImportPanel : public QWidget {
   QPushButton* cancel_button_ = nullptr;
   std::vector<QPushButton*> busy_buttons_;  // disabled while a batch is read
   data_files::ColumnMappingStore column_choices_;
-  std::shared_ptr<ReadingBatch> batch_;
-  std::thread worker_;
+  QStringList batch_files_;  // the files of the reading under way
+  BackgroundJob<ReadingBatch>* reading_;
 };
 
 }  // namespace fondalia::gui

@@ -18,9 +18,8 @@ QVBoxLayout* make_data_content(QWidget* content) {
   return column;
 }
 
-DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
-                                 DialogService& dialogs, const QString& base_dir,
-                                 Json& extracted_data, const Navigation& nav,
+DataInputScreen::DataInputScreen(const QString& mode, MonthSession& month, DialogService& dialogs,
+                                 const QString& base_dir, const Navigation& nav,
                                  const DailyRegister* registro, const TodayFn& today)
     : Screen(Frame::scrolling),
       mode_(mode == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("manual")) {
@@ -44,10 +43,10 @@ DataInputScreen::DataInputScreen(const QString& mode, DatosRestaurante& datos,
   v->addLayout(modes);
 
   if (pdf) {
-    pdf_ = new PdfImportPanel(datos, dialogs, extracted_data, nav.review_import);
+    pdf_ = new PdfImportPanel(month, dialogs, nav.review_import);
     v->addWidget(pdf_);
   } else {
-    manual_ = new ManualForm(datos, dialogs, base_dir, nav.review, registro, today);
+    manual_ = new ManualForm(month.datos(), dialogs, base_dir, nav.review, registro, today);
     v->addWidget(manual_);
   }
   v->addStretch(1);

@@ -4,8 +4,7 @@
 #include <QString>
 
 #include "core/daily_register.hpp"
-#include "core/json.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/month_session.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
 
@@ -19,8 +18,8 @@ class PdfImportPanel;
 class DataInputScreen : public Screen {
  public:
   // `mode` is "pdf" for the document import; anything else gives the manual form.
-  DataInputScreen(const QString& mode, DatosRestaurante& datos, DialogService& dialogs,
-                  const QString& base_dir, Json& extracted_data, const Navigation& nav,
+  DataInputScreen(const QString& mode, MonthSession& month, DialogService& dialogs,
+                  const QString& base_dir, const Navigation& nav,
                   const DailyRegister* registro = nullptr, const TodayFn& today = {});
 
   QString mode() const { return mode_; }

@@ -67,7 +67,8 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
   v->addStretch(1);
 }
 
-bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const Clock& clock) {
+bool save_session_as(MonthSession& month, DialogService& dialogs) {
+  const DatosRestaurante& datos = month.datos();
   if (datos.platos.empty()) {
     dialogs.message(MessageKind::warning, QStringLiteral("Sin datos"),
                     QStringLiteral("No hay datos para guardar."));
@@ -77,12 +78,12 @@ bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, cons
       datos.nombre_restaurante.empty() ? QStringLiteral("sesion") : qs(datos.nombre_restaurante);
   const QString proposed =
       QStringLiteral("%1_%2.json")
-          .arg(nombre, qt_date(clock.today()).toString(QStringLiteral("yyyyMMdd")));
+          .arg(nombre, qt_date(month.clock().today()).toString(QStringLiteral("yyyyMMdd")));
   const auto path = dialogs.save_file(QStringLiteral("Guardar sesión"), proposed,
                                       {{QStringLiteral("JSON"), QStringLiteral("*.json")}},
                                       QStringLiteral(".json"));
   if (!path) return false;
-  if (const Status w = save_session(datos, path->toStdString(), clock); !w) {
+  if (const Status w = month.save(path->toStdString()); !w) {
     dialogs.message(MessageKind::error, QStringLiteral("Error"),
                     QStringLiteral("No se pudo guardar.\n%1").arg(qs(w.detail())));
     return false;

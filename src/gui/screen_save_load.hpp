@@ -4,16 +4,17 @@
 #include <QString>
 #include <functional>
 
-#include "core/clock.hpp"
+#include "core/month_session.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
 
 namespace fondalia::gui {
 
-// Asks where to save the month, proposing "<restaurant>_<yyyyMMdd>.json", writes it and
-// says how it went. True only when a file was written.
-bool save_session_as(const DatosRestaurante& datos, DialogService& dialogs, const Clock& clock);
+// Asks where to save the month, proposing "<restaurant>_<yyyyMMdd>.json" (the date from the
+// month's clock), writes it and says how it went. True only when a file was written; the
+// month then counts as saved.
+bool save_session_as(MonthSession& month, DialogService& dialogs);
 
 // What the screen asks of the window, which keeps track of what is saved.
 struct SessionActions {

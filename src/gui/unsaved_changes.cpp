@@ -8,13 +8,11 @@
 namespace fondalia::gui {
 
 bool KitchoraApp::_save_session() {
-  if (!save_session_as(datos, dialogs(), clock_)) return false;
-  saved_month_.mark(datos);
-  return true;
+  return save_session_as(month_, dialogs());
 }
 
 bool KitchoraApp::_settle_unsaved_changes() {
-  if (!has_unsaved_changes()) return true;
+  if (!month_.modified()) return true;
   const SaveChoice choice = dialogs().ask_save_changes(
       QStringLiteral("¿Guardar los cambios?"),
       QStringLiteral("Los datos de este mes tienen cambios que no se han guardado en un archivo "

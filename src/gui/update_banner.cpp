@@ -16,7 +16,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/config.hpp"
 #include "gui/theme.hpp"
@@ -79,46 +78,18 @@ QPushButton* plain_gold_button(QWidget* parent, const QString& text,
 // whether the download should stop.
 struct UpdateBanner::Mailbox {
   std::mutex mutex;
-  UpdateBanner* receiver = nullptr;
   std::atomic<bool> cancelled{false};
   bool installing = false;  // files are being replaced
   std::condition_variable idle;
 };
-
-namespace {
-
-// Lives on the user-interface thread as a child of the check's context; the worker only
-// posts to it while it exists.
-struct CheckMailbox {
-  std::mutex mutex;
-  QObject* receiver = nullptr;
-};
-
-class MailboxReceiver : public QObject {
- public:
-  MailboxReceiver(QObject* parent, std::shared_ptr<CheckMailbox> box)
-      : QObject(parent), box_(std::move(box)) {
-    std::lock_guard lock(box_->mutex);
-    box_->receiver = this;
-  }
-  ~MailboxReceiver() override {
-    std::lock_guard lock(box_->mutex);
-    box_->receiver = nullptr;
-  }
-
- private:
-  std::shared_ptr<CheckMailbox> box_;
-};
-
-}  // namespace
 
 UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
                            const BannerButtonFactory& make_button, BannerEnvironment env)
     : QWidget(parent),
       env_(std::move(env)),
       reply_(info.is_object() ? info : Json::object()),
-      mailbox_(std::make_shared<Mailbox>()) {
-  mailbox_->receiver = this;
+      mailbox_(std::make_shared<Mailbox>()),
+      install_job_(new BackgroundJob<Status>(this, detached_pool())) {
   const Json& reply = reply_;
   // The reply is not signed: its address is followed only to the update service itself,
   // and a package fetched from there is installed only once its signature verifies.
@@ -186,7 +157,6 @@ UpdateBanner::UpdateBanner(const Json& info, QWidget* parent,
 
 UpdateBanner::~UpdateBanner() {
   std::unique_lock lock(mailbox_->mutex);
-  mailbox_->receiver = nullptr;
   mailbox_->cancelled = true;
   // An install under way finishes first: cut short, it would leave the program half old,
   // half new. A download just stops.
@@ -208,42 +178,38 @@ void UpdateBanner::do_update() {
 void UpdateBanner::start_install() {
   show_progress(UpdateStage::downloading, 0);
   const std::shared_ptr<Mailbox> box = mailbox_;
-  // Hands `apply` to the banner on the interface thread, unless the banner has gone.
-  auto post = [box](std::function<void(UpdateBanner&)> apply) {
-    std::lock_guard lock(box->mutex);
-    UpdateBanner* banner = box->receiver;
-    if (banner == nullptr) return;
-    QMetaObject::invokeMethod(
-        banner, [banner, apply = std::move(apply)] { apply(*banner); }, Qt::QueuedConnection);
-  };
-  std::thread([box, post, reply = reply_, app_dir = env_.app_dir, host = env_.service_host,
-               connection = env_.connection, console = env_.console] {
-    AutoUpdater updater(app_dir, std::string(CURRENT_VERSION), connection);
-    int shown = -2;  // the last percentage sent, so that only changes cross threads
-    const auto step = [&](UpdateStage stage, int percent) {
-      if (stage == UpdateStage::installing) {
+  // A download may wait long on the network: the program never waits for it on closing
+  // (the install itself is waited for, by the destructor).
+  install_job_->start(
+      [this, box, reply = reply_, app_dir = env_.app_dir, host = env_.service_host,
+       connection = env_.connection, console = env_.console](const JobControl& control) {
+        AutoUpdater updater(app_dir, std::string(CURRENT_VERSION), connection);
+        int shown = -2;  // the last percentage sent, so that only changes cross threads
+        const auto step = [&](UpdateStage stage, int percent) {
+          if (stage == UpdateStage::installing) {
+            {
+              std::lock_guard lock(box->mutex);
+              if (box->cancelled || control.cancelled()) return false;
+              box->installing = true;  // the banner now waits for the end before it goes
+            }
+            control.post([this] { show_progress(UpdateStage::installing, 100); });
+            return true;
+          }
+          if (percent != shown) {
+            shown = percent;
+            control.post([this, stage, percent] { show_progress(stage, percent); });
+          }
+          return !box->cancelled.load() && !control.cancelled();
+        };
+        const Status result = install_update(updater, reply, host, step, console);
         {
           std::lock_guard lock(box->mutex);
-          if (box->cancelled) return false;
-          box->installing = true;  // the banner now waits for the end before it goes
+          box->installing = false;
         }
-        post([](UpdateBanner& b) { b.show_progress(UpdateStage::installing, 100); });
-        return true;
-      }
-      if (percent != shown) {
-        shown = percent;
-        post([stage, percent](UpdateBanner& b) { b.show_progress(stage, percent); });
-      }
-      return !box->cancelled.load();
-    };
-    const Status result = install_update(updater, reply, host, step, console);
-    {
-      std::lock_guard lock(box->mutex);
-      box->installing = false;
-    }
-    box->idle.notify_all();
-    post([result](UpdateBanner& b) { b.show_result(result); });
-  }).detach();
+        box->idle.notify_all();
+        return result;
+      },
+      [this](const Status& result) { show_result(result); });
 }
 
 void UpdateBanner::show_progress(UpdateStage stage, int percent) {
@@ -310,50 +276,35 @@ Json default_update_check() {
   return updater.check_for_updates();
 }
 
-namespace {
-
-// Runs on the worker thread: asks the server, then hands a positive answer to the window's
-// thread, unless the window has gone meanwhile.
-void run_update_check(const std::shared_ptr<CheckMailbox>& box,
-                      const std::function<void(const Json&)>& on_update_available,
-                      const std::function<Json()>& check) {
-  Json reply;
-  try {
-    reply = check();
-  } catch (...) {
-    reply = Json();
-  }
-  const bool available = reply.is_object() && reply.contains("update_available") &&
-                         reply["update_available"].is_boolean() &&
-                         reply["update_available"].get<bool>();
-  std::lock_guard lock(box->mutex);
-  if (box->receiver == nullptr) return;
-  QObject* target = box->receiver;
-  QMetaObject::invokeMethod(
-      target,
-      [target, available, on_update_available, reply] {
-        target->deleteLater();
-        if (!available) return;
-        try {
-          on_update_available(reply);
-        } catch (...) {
-          // The banner is a courtesy: a failure shows nothing.
-        }
-      },
-      Qt::QueuedConnection);
-}
-
-}  // namespace
-
 void check_for_updates_later(QObject* context, std::function<void(const Json&)> on_update_available,
                              int delay_ms, std::function<Json()> check) {
   if (context == nullptr) return;
-  auto box = std::make_shared<CheckMailbox>();
-  auto* receiver = new MailboxReceiver(context, box);
-  QTimer::singleShot(delay_ms, receiver,
-                     [box, on_update = std::move(on_update_available), check = std::move(check)] {
-                       std::thread(run_update_check, box, on_update, check).detach();
-                     });
+  // Owned by the context: gone with it, and then nothing of the check reaches anything.
+  // The server may take its time: closing the window never waits for the answer.
+  auto* job = new BackgroundJob<Json>(context, detached_pool());
+  QTimer::singleShot(
+      delay_ms, job, [job, on_update = std::move(on_update_available), check = std::move(check)] {
+        job->start(
+            [check](const JobControl&) {
+              try {
+                return check();
+              } catch (...) {
+                return Json();
+              }
+            },
+            [job, on_update](const Json& reply) {
+              job->deleteLater();
+              const bool available = reply.is_object() && reply.contains("update_available") &&
+                                     reply["update_available"].is_boolean() &&
+                                     reply["update_available"].get<bool>();
+              if (!available) return;
+              try {
+                on_update(reply);
+              } catch (...) {
+                // The banner is a courtesy: a failure shows nothing.
+              }
+            });
+      });
 }
 
 }  // namespace fondalia::gui

@@ -14,6 +14,7 @@
 
 #include "core/config.hpp"
 #include "core/json.hpp"
+#include "gui/background_job.hpp"
 #include "update/auto_updater.hpp"
 #include "update/update_install.hpp"
 
@@ -98,6 +99,7 @@ class UpdateBanner : public QWidget {
   QUrl target_;
   bool installs_here_ = false;
   std::shared_ptr<Mailbox> mailbox_;
+  BackgroundJob<Status>* install_job_;
   QWidget* frame_ = nullptr;
   QLabel* label_ = nullptr;
   QLabel* note_ = nullptr;

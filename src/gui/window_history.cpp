@@ -20,24 +20,24 @@ void KitchoraApp::open_month_archive(const AppOptions& options) {
                                   QStringLiteral("/../meses"))
                       .toStdString();
   }
-  month_archive = std::make_unique<MonthArchive>(std::move(archive));
-  if (month_archive->dir().empty()) month_archive.reset();  // no home folder
+  month_archive_ = std::make_unique<MonthArchive>(std::move(archive));
+  if (month_archive_->dir().empty()) month_archive_.reset();  // no home folder
   reload_month_history();
 }
 
 ArchiveContents KitchoraApp::reload_month_history() {
   ArchiveContents contents;
-  if (month_archive) contents = month_archive->load();
+  if (month_archive_) contents = month_archive_->load();
   for (const MonthFileIssue& issue : contents.avisos) {
     if (console_) console_(issue.aviso());
     month_archive_warnings << qs(issue.aviso());
   }
-  datos.historico_mensual = historico_mensual(contents.meses);
+  month_.datos().historico_mensual = historico_mensual(contents.meses);
   return contents;
 }
 
 MonthHistoryAccess KitchoraApp::month_history_access() {
-  return {month_archive.get(), &dialogs(), [this] { return today(); }, base_dir,
+  return {month_archive_.get(), &dialogs(), [this] { return today(); }, base_dir_,
           [this] { reload_month_history(); }};
 }
 

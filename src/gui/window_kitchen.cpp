@@ -13,12 +13,12 @@ namespace fondalia::gui {
 
 kitchen::KitchenStore* KitchoraApp::open_kitchen(bool create) {
   if (kitchen_store) return kitchen_store.get();
-  if (kitchen_db_path.isEmpty()) {
+  if (kitchen_db_path_.isEmpty()) {
     kitchen_error = QStringLiteral("No se encuentra la carpeta personal.");
     return nullptr;
   }
-  if (!create && !QFileInfo::exists(kitchen_db_path)) return nullptr;
-  auto opened = kitchen::KitchenStore::open(kitchen_db_path.toStdString(), clock_);
+  if (!create && !QFileInfo::exists(kitchen_db_path_)) return nullptr;
+  auto opened = kitchen::KitchenStore::open(kitchen_db_path_.toStdString(), clock_);
   if (!opened) {
     kitchen_error =
         QStringLiteral("No se pudo abrir la base de datos de cocina: %1").arg(qs(opened.detail()));
@@ -36,13 +36,13 @@ void KitchoraApp::_show_kitchen() {
   kitchen::KitchenStore* store = open_kitchen(true);
   // The analysis reads the dishes afresh on every call and "modified" compares with the
   // saved month, so new costs need no further notice.
-  mount(new KitchenScreen(store, kitchen_error, datos, dialogs(), {}));
+  mount(new KitchenScreen(store, kitchen_error, month_.datos(), dialogs(), {}));
 }
 
 void KitchoraApp::_add_kitchen_alerts(Screen* analysis_screen) {
   kitchen::KitchenStore* store = open_kitchen(false);
   if (!store || !analysis_screen) return;
-  if (QWidget* card = make_kitchen_alerts_card(*store, datos)) {
+  if (QWidget* card = make_kitchen_alerts_card(*store, month_.datos())) {
     // After the title and the metric cards, before the long tables.
     QVBoxLayout* v = analysis_screen->column();
     v->insertWidget(std::min(2, v->count()), card);

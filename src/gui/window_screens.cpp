@@ -1,7 +1,8 @@
 // The window's screen protocol: every _show_* clears the main area, highlights its sidebar
 // item and builds its screen afresh, handing it only the objects it reads or changes. The
 // steps that replace window-owned objects (the analysis run, a session load) live here too.
-#include "core/data_persistence.hpp"
+#include <QApplication>
+
 #include "gui/kitchora_app.hpp"
 #include "gui/screen_about.hpp"
 #include "gui/screen_analysis.hpp"
@@ -39,29 +40,32 @@ void KitchoraApp::_show_welcome() {
 void KitchoraApp::_show_data_input(const QString& mode) {
   _clear_main();
   _highlight_nav(QStringLiteral("datos"));
-  mount(new DataInputScreen(mode, datos, dialogs(), base_dir, extracted_data, navigation(),
-                            daily_register.get(), [this] { return today(); }));
+  mount(new DataInputScreen(mode, month_, dialogs(), base_dir_, navigation(), daily_register_.get(),
+                            [this] { return today(); }));
 }
 
 void KitchoraApp::_show_review() {
   _clear_main();
   _highlight_nav(QStringLiteral("revision"));
-  mount(
-      new ReviewScreen(datos, navigation(), menu_prices_without_vat_, &extracted_data, &dialogs()));
+  mount(new ReviewScreen(month_.datos(), navigation(), menu_prices_without_vat_,
+                         &month_.extracted(), &dialogs()));
 }
 
 void KitchoraApp::_run_analysis() {
-  if (datos.platos.empty()) {
+  // Training is the one slow step of the run.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool analysed = month_.analyse();
+  QApplication::restoreOverrideCursor();
+  if (!analysed) {
     dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
                       QStringLiteral("Introduce datos antes de analizar."));
     return;
   }
-  analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
-  components.after_analysis_run(datos, *analisis);
   _show_analysis();
 }
 
 void KitchoraApp::_show_analysis() {
+  const AnalisisFinanciero* analisis = month_.analisis();
   if (!analisis) {
     dialogs().message(MessageKind::information, QStringLiteral("Sin análisis"),
                       QStringLiteral("Primero introduce datos y lanza el análisis."));
@@ -70,26 +74,27 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  auto* shown = mount(new AnalysisScreen(datos, *analisis,
-                                         ReportExport(datos, analisis.get(), dialogs(), clock_, base_dir),
-                                         month_history_access()));
+  auto* shown =
+      mount(new AnalysisScreen(month_.datos(), *analisis,
+                               ReportExport(month_.datos(), analisis, dialogs(), clock_, base_dir_),
+                               month_history_access()));
   _add_kitchen_alerts(shown);
 }
 
 void KitchoraApp::_show_predictions() {
   _clear_main();
   _highlight_nav(QStringLiteral("ia"));
-  if (!analisis) {
+  if (!month_.analisis()) {
     mount(make_predictions_notice(QStringLiteral("Primero carga datos y ejecuta el análisis.")));
     return;
   }
-  mount(new PredictionsScreen(datos, *components.ai_engine));
+  mount(new PredictionsScreen(month_.datos(), engine_.engine()));
 }
 
 void KitchoraApp::_show_register() {
   _clear_main();
   _highlight_nav(QStringLiteral("registro"));
-  if (!daily_register) {
+  if (!daily_register_) {
     mount(make_register_unavailable());
     return;
   }
@@ -98,19 +103,14 @@ void KitchoraApp::_show_register() {
     if (shown == screen_ && current_nav_ == QLatin1String("registro")) _show_register();
   };
   mount(new RegisterScreen(
-      *daily_register, dialogs(), [this] { return today(); }, base_dir, refresh));
+      *daily_register_, dialogs(), [this] { return today(); }, base_dir_, refresh));
 }
 
 void KitchoraApp::_show_chatbot() {
   _clear_main();
   _highlight_nav(QStringLiteral("chatbot"));
-  if (!components.chatbot) {
-    components.chatbot =
-        analisis ? std::make_unique<RestaurantChatbot>(&datos, analisis.get(),
-                                                       components.ai_engine.get(), clock_)
-                 : std::make_unique<RestaurantChatbot>(nullptr, nullptr, nullptr, clock_);
-  }
-  mount(new AssistantScreen([this] { return components.chatbot.get(); }, &chat_transcript));
+  // Asked for on every question: the assistant of the month as it stands at that moment.
+  mount(new AssistantScreen([this] { return &month_.assistant(); }, &chat_transcript));
 }
 
 void KitchoraApp::_show_save_load() {
@@ -120,7 +120,7 @@ void KitchoraApp::_show_save_load() {
   actions.save = [this] { _save_session(); };
   actions.may_load = [this] { return _settle_unsaved_changes(); };
   actions.load = [this](const QString& path) { load_session_from(path, true); };
-  mount(new SaveLoadScreen(datos, dialogs(), std::move(actions)));
+  mount(new SaveLoadScreen(month_.datos(), dialogs(), std::move(actions)));
 }
 
 void KitchoraApp::_show_about() {
@@ -136,25 +136,13 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
                       QStringLiteral("No se pudo cargar el archivo.\n%1").arg(qs(detail)));
     return false;
   };
-  const Outcome<Json> loaded = read_session(path.toStdString());
-  if (!loaded) return fail(loaded.detail());
-  if (loaded->is_object() && loaded->empty())
-    return fail("el archivo está vacío o no contiene datos");
-  // All or nothing: a document that does not fit leaves the current data as they were.
-  if (const Status applied = apply_session(datos, *loaded); !applied) return fail(applied.detail());
-  saved_month_.mark(datos);
-  // The assistant holds the analysis by pointer: it goes with the analysis it was built
-  // over, and the assistant screen builds a new one over the new analysis.
-  components.chatbot.reset();
-  analisis = std::make_unique<AnalisisFinanciero>(datos, clock_);
-  components.after_session_load(datos);
+  if (const Status loaded = month_.load(path.toStdString()); !loaded) return fail(loaded.detail());
   menu_prices_without_vat_ = false;
-  extracted_data = Json::object();  // the documents read belong to the month replaced
   if (announce) {
     dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
                       QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")
-                          .arg(qs(datos.nombre_restaurante))
-                          .arg(datos.platos.size()));
+                          .arg(qs(month_.datos().nombre_restaurante))
+                          .arg(month_.datos().platos.size()));
   }
   _show_review();
   return true;
@@ -162,7 +150,7 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
 
 void KitchoraApp::_load_demo() {
   if (!_settle_unsaved_changes()) return;
-  load_session_from(base_dir + QStringLiteral("/examples/demo_session.json"), false);
+  load_session_from(base_dir_ + QStringLiteral("/examples/demo_session.json"), false);
 }
 
 }  // namespace fondalia::gui

@@ -25,8 +25,8 @@ TEST_F(GuiTest, ReviewColoursTheRawMaterialShare) {
                         {20, 9, "45.0%", "warning"}, {20, 10, "50.0%", "warning"},
                         {20, 11, "55.0%", "danger"}, {0, 3, "0.0%", "success"}};
   for (const Case& c : cases)
-    app->datos.platos.emplace_back("Plato", c.precio, c.coste, 10);
-  app->_show_review();
+    app->month().datos().platos.emplace_back("Plato", c.precio, c.coste, 10);
+  app->show_section(QStringLiteral("revision"));
   settle();
   const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow"));
   ASSERT_EQ(rows.size(), static_cast<qsizetype>(std::size(cases)));
@@ -43,9 +43,9 @@ TEST_F(GuiTest, ReviewColoursTheRawMaterialShare) {
 }
 
 TEST_F(GuiTest, ReviewCostLinesAreGroupedToTheCent) {
-  app->datos.alquiler = 1234.5;
-  app->datos.coste_mp_total = 1234567.891 - 1234.5;
-  app->_show_review();
+  app->month().datos().alquiler = 1234.5;
+  app->month().datos().coste_mp_total = 1234567.891 - 1234.5;
+  app->show_section(QStringLiteral("revision"));
   settle();
   EXPECT_NE(label_with_text(QStringLiteral("Alquiler: 1,234.50€")), nullptr);
   QLabel* total = label_with_text(QStringLiteral("TOTAL COSTES: 1,234,567.89€"));
@@ -56,13 +56,13 @@ TEST_F(GuiTest, ReviewCostLinesAreGroupedToTheCent) {
 }
 
 TEST_F(GuiTest, EmptyMenuReviewAndRunWarn) {
-  app->datos.platos.emplace_back("X", 10, 3, 5);
-  app->_run_analysis();
+  app->month().datos().platos.emplace_back("X", 10, 3, 5);
+  run_analysis();
   settle();
-  const AnalisisFinanciero* before = app->analisis.get();
+  const AnalisisFinanciero* before = app->month().analisis();
   ASSERT_NE(before, nullptr);
-  app->datos.platos.clear();
-  app->_show_review();
+  app->month().datos().platos.clear();
+  app->show_section(QStringLiteral("revision"));
   settle();
   EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (0 platos)")), nullptr);
   QLabel* line =
@@ -75,16 +75,16 @@ TEST_F(GuiTest, EmptyMenuReviewAndRunWarn) {
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::warning);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin datos"));
   EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Introduce datos antes de analizar."));
-  EXPECT_EQ(app->analisis.get(), before);
+  EXPECT_EQ(app->month().analisis(), before);
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
 }
 
 // After an import that read a menu but no costing sheet or till report for some dishes, the
 // review names them and the launch asks before analysing zeros as if they were facts.
 TEST_F(GuiTest, ReviewNamesDishesWithoutCostOrUnitsAndLaunchAsksFirst) {
-  app->datos.platos = {Plato("Paella", 14, 4.2, 120), Plato("Croquetas", 8.5, 0, 60),
-                       Plato("Tarta de queso", 6.5, 1.8, 0), Plato("Vermut", 3, 0, 0)};
-  app->_show_review();
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120), Plato("Croquetas", 8.5, 0, 60),
+                                 Plato("Tarta de queso", 6.5, 1.8, 0), Plato("Vermut", 3, 0, 0)};
+  app->show_section(QStringLiteral("revision"));
   settle();
   QStringList gaps;
   for (QLabel* l : screen()->findChildren<QLabel*>(QStringLiteral("review_gap")))
@@ -100,7 +100,7 @@ TEST_F(GuiTest, ReviewNamesDishesWithoutCostOrUnitsAndLaunchAsksFirst) {
     bool analysed;
   };
   for (const Answer a : {Answer{false, "datos", false}, Answer{true, "analisis", true}}) {
-    app->_show_review();
+    app->show_section(QStringLiteral("revision"));
     settle();
     dialogs->questions.clear();
     dialogs->confirmations = {a.anyway};
@@ -111,12 +111,12 @@ TEST_F(GuiTest, ReviewNamesDishesWithoutCostOrUnitsAndLaunchAsksFirst) {
     EXPECT_TRUE(dialogs->questions[0].text.contains(
         QStringLiteral("2 platos sin coste de materia prima y 2 platos sin unidades vendidas")));
     EXPECT_EQ(app->current_nav(), QString::fromUtf8(a.screen_after));
-    EXPECT_EQ(app->analisis != nullptr, a.analysed);
+    EXPECT_EQ(app->month().analisis() != nullptr, a.analysed);
   }
 
   // A complete month shows no such card and is analysed without a question.
-  app->datos.platos = {Plato("Paella", 14, 4.2, 120)};
-  app->_show_review();
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120)};
+  app->show_section(QStringLiteral("revision"));
   settle();
   EXPECT_TRUE(screen()->findChildren<QLabel*>(QStringLiteral("review_gap")).isEmpty());
   EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (1 plato)")), nullptr);
@@ -127,8 +127,8 @@ TEST_F(GuiTest, ReviewNamesDishesWithoutCostOrUnitsAndLaunchAsksFirst) {
 }
 
 TEST_F(GuiTest, ReviewListsThePurchasesBroughtInFromInvoices) {
-  app->datos.platos = {Plato("Paella", 14, 4.2, 120)};
-  app->datos.compras_periodo = 3000 + 1250.4 + 96.8;
+  app->month().datos().platos = {Plato("Paella", 14, 4.2, 120)};
+  app->month().datos().compras_periodo = 3000 + 1250.4 + 96.8;
   const auto invoice = [](const char* proveedor, const char* fecha, double base, double total) {
     Json f = Json::object();
     f["proveedor"] = proveedor;
@@ -142,11 +142,11 @@ TEST_F(GuiTest, ReviewListsThePurchasesBroughtInFromInvoices) {
     doc["factura"] = f;
     return doc;
   };
-  app->extracted_data = Json::object();
-  app->extracted_data["facturas"] =
-      Json::array({invoice("Makro Valencia", "03/03/2026", 1250.4, 1375.44),
-                   invoice("", "", 0, 96.8), invoice("Frutas Pepe", "", 0, 0)});
-  app->_show_review();
+  Json read = Json::object();
+  read["facturas"] = Json::array({invoice("Makro Valencia", "03/03/2026", 1250.4, 1375.44),
+                                  invoice("", "", 0, 96.8), invoice("Frutas Pepe", "", 0, 0)});
+  app->month().import_merge(std::move(read), [](DatosRestaurante&) {});
+  app->show_section(QStringLiteral("revision"));
   settle();
   QStringList lines;
   for (QLabel* l : screen()->findChildren<QLabel*>(QStringLiteral("review_invoice")))
@@ -163,13 +163,13 @@ TEST_F(GuiTest, ReviewListsThePurchasesBroughtInFromInvoices) {
 
   // Loading another month forgets the documents of the one replaced.
   dialogs->save_choices = {SaveChoice::discard};
-  app->_load_demo();
+  load_demo();
   settle();
   EXPECT_EQ(named<QLabel>(QStringLiteral("review_invoices_total")), nullptr);
 }
 
 TEST_F(GuiTest, AnalysisWithoutRunRedirectsToTheForm) {
-  app->nav_buttons.at(QStringLiteral("analisis"))->click();
+  app->nav_button(QStringLiteral("analisis"))->click();
   settle();
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
@@ -209,8 +209,8 @@ TEST_F(GuiTest, AnalysisKeyFiguresFollowTheirThresholds) {
       {"holgado", 100, 300, "600€", "success", "60.0%", "success", "85.7%", "success"},
   };
   for (const Case& c : cases) {
-    one_dish_month(app->datos, c.fijos, c.variables);
-    app->_run_analysis();
+    one_dish_month(app->month().datos(), c.fijos, c.variables);
+    run_analysis();
     settle();
     EXPECT_EQ(metric_value(screen(), "metric_ingresos"), QStringLiteral("1,000€")) << c.name;
     EXPECT_EQ(metric_value(screen(), "metric_beneficio"), QString::fromUtf8(c.beneficio)) << c.name;
@@ -225,8 +225,8 @@ TEST_F(GuiTest, AnalysisKeyFiguresFollowTheirThresholds) {
 }
 
 TEST_F(GuiTest, BreakEvenAndMenuEngineeringErrorsShowTheirText) {
-  one_dish_month(app->datos, 500, 2000);  // variable cost above revenue
-  app->_run_analysis();
+  one_dish_month(app->month().datos(), 500, 2000);  // variable cost above revenue
+  run_analysis();
   settle();
   auto* err = named<QLabel>(QStringLiteral("BreakEvenError"));
   ASSERT_NE(err, nullptr);
@@ -235,8 +235,8 @@ TEST_F(GuiTest, BreakEvenAndMenuEngineeringErrorsShowTheirText) {
   EXPECT_EQ(named<MetricCard>(QStringLiteral("pm_estado")), nullptr);
 
   // No sales at all: the menu-engineering card keeps only its title.
-  app->datos.platos[0].unidades_vendidas = 0;
-  app->_show_analysis();
+  app->month().datos().platos[0].unidades_vendidas = 0;
+  app->show_section(QStringLiteral("analisis"));
   settle();
   EXPECT_TRUE(screen()->findChildren<QWidget*>(QStringLiteral("MenuRow")).isEmpty());
   EXPECT_EQ(named<QWidget>(QStringLiteral("tile_estrella")), nullptr);
@@ -246,14 +246,14 @@ TEST_F(GuiTest, BreakEvenAndMenuEngineeringErrorsShowTheirText) {
 }
 
 TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
-  DatosRestaurante& d = app->datos;
+  DatosRestaurante& d = app->month().datos();
   d.platos = {Plato("A", 20, 6, 100), Plato("B", 15, 6, 60), Plato("C", 25, 7, 20),
               Plato("Un nombre de treinta letras xx", 10, 6, 20)};
   d.asientos = 50;
   d.alquiler = 800;
   d.coste_mp_total = 900;
   d.clientes_mes = 5000;
-  app->_run_analysis();
+  run_analysis();
   settle();
   const char* keys[] = {"estrella", "vaca", "puzzle", "perro"};
   for (const char* k : keys)
@@ -282,8 +282,8 @@ TEST_F(GuiTest, MenuEngineeringTilesTableAndRecommendations) {
 }
 
 TEST_F(GuiTest, CostPieIsLeftOutWhenThereAreNoCosts) {
-  one_dish_month(app->datos, 0, 0);
-  app->_run_analysis();
+  one_dish_month(app->month().datos(), 0, 0);
+  run_analysis();
   settle();
   EXPECT_EQ(named<QWidget>(QStringLiteral("CostPie")), nullptr);
   EXPECT_NE(named<QWidget>(QStringLiteral("CostPieEmpty")), nullptr);
@@ -306,8 +306,8 @@ TEST_F(GuiTest, LongTermPaybackAndHealthLine) {
       {"sin beneficio", 700, 400, "N/A", "warning", "danger"},
   };
   for (const Case& c : cases) {
-    one_dish_month(app->datos, c.fijos, c.variables);
-    app->_run_analysis();
+    one_dish_month(app->month().datos(), c.fijos, c.variables);
+    run_analysis();
     settle();
     EXPECT_EQ(metric_value(screen(), "lp_payback"), QString::fromUtf8(c.payback)) << c.name;
     EXPECT_EQ(metric_color(screen(), "lp_payback"), hex(c.payback_color)) << c.name;
@@ -321,8 +321,8 @@ TEST_F(GuiTest, LongTermPaybackAndHealthLine) {
 }
 
 TEST_F(GuiTest, ScenarioMarginsAboveFifteenAreGreen) {
-  one_dish_month(app->datos, 100, 300);
-  app->_run_analysis();
+  one_dish_month(app->month().datos(), 100, 300);
+  run_analysis();
   settle();
   const auto sims = screen()->findChildren<QLabel*>(QStringLiteral("simulacion"));
   ASSERT_EQ(sims.size(), 3);
@@ -335,19 +335,19 @@ TEST_F(GuiTest, ScenarioMarginsAboveFifteenAreGreen) {
 }
 
 TEST_F(GuiTest, RunningTwiceBuildsAFreshAnalysisOverTheSameRecord) {
-  app->datos.platos.emplace_back("X", 10, 3, 5);
-  app->_run_analysis();
-  const AnalisisFinanciero* first = app->analisis.get();
-  EXPECT_EQ(&first->datos(), &app->datos);
-  ASSERT_NE(app->components.chatbot, nullptr);
-  const RestaurantChatbot* first_bot = app->components.chatbot.get();
+  app->month().datos().platos.emplace_back("X", 10, 3, 5);
+  run_analysis();
+  const AnalisisFinanciero* first = app->month().analisis();
+  EXPECT_EQ(&first->datos(), &app->month().datos());
+  ASSERT_NE(&app->month().assistant(), nullptr);
+  const RestaurantChatbot* first_bot = &app->month().assistant();
   EXPECT_FALSE(first_bot->chat("¿cuál es mi punto muerto?").empty());
-  EXPECT_EQ(app->components.ai_engine->datos(), &app->datos);
-  app->_run_analysis();
-  ASSERT_NE(app->components.chatbot, nullptr);
-  EXPECT_NE(app->components.chatbot.get(), first_bot);
-  EXPECT_NE(app->analisis.get(), nullptr);
-  EXPECT_EQ(&app->analisis->datos(), &app->datos);
+  EXPECT_EQ(app->engine().datos(), &app->month().datos());
+  run_analysis();
+  ASSERT_NE(&app->month().assistant(), nullptr);
+  EXPECT_NE(&app->month().assistant(), first_bot);
+  EXPECT_NE(app->month().analisis(), nullptr);
+  EXPECT_EQ(&app->month().analisis()->datos(), &app->month().datos());
   EXPECT_EQ(app->current_nav(), QStringLiteral("analisis"));
 }
 

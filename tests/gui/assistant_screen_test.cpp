@@ -30,19 +30,19 @@ class AssistantTest : public GuiTest {
     settle();
   }
   void load_small_restaurant() {
-    app->datos.nombre_restaurante = "Casa Pepa";
-    app->datos.platos.emplace_back("Croquetas", 9.5, 2.5, 300);
-    app->datos.platos.emplace_back("Bacalao", 19, 7, 150);
-    app->datos.clientes_mes = 900;
+    app->month().datos().nombre_restaurante = "Casa Pepa";
+    app->month().datos().platos.emplace_back("Croquetas", 9.5, 2.5, 300);
+    app->month().datos().platos.emplace_back("Bacalao", 19, 7, 150);
+    app->month().datos().clientes_mes = 900;
   }
 };
 
 TEST_F(AssistantTest, BeforeAnyAnalysisTheAssistantAsksForData) {
-  app->_show_chatbot();
+  app->show_section(QStringLiteral("chatbot"));
   settle();
   EXPECT_EQ(app->current_nav(), QStringLiteral("chatbot"));
-  ASSERT_NE(app->components.chatbot, nullptr);
-  const QString greeting = QString::fromStdString(app->components.chatbot->chat("hola"));
+  ASSERT_NE(&app->month().assistant(), nullptr);
+  const QString greeting = QString::fromStdString(app->month().assistant().chat("hola"));
   EXPECT_TRUE(greeting.contains(QStringLiteral("tu restaurante")));
   EXPECT_EQ(view_text(), QStringLiteral("🤖 Asistente:\n%1\n\n").arg(greeting));
   EXPECT_EQ(display()->font().family(), make_font(AppStyles::FONT_MONO).family());
@@ -62,7 +62,7 @@ TEST_F(AssistantTest, BeforeAnyAnalysisTheAssistantAsksForData) {
 }
 
 TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
-  app->_show_chatbot();
+  app->show_section(QStringLiteral("chatbot"));
   settle();
   const QString start = view_text();
   struct Case {
@@ -79,7 +79,7 @@ TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
     EXPECT_EQ(
         view_text().mid(before.size()),
         QStringLiteral("👤 Tú:\n¿Qué tal el RESUMEN?\n\n🤖 Asistente:\n%1\n\n")
-            .arg(QString::fromStdString(app->components.chatbot->chat("¿Qué tal el RESUMEN?"))));
+            .arg(QString::fromStdString(app->month().assistant().chat("¿Qué tal el RESUMEN?"))));
     EXPECT_TRUE(input()->text().isEmpty());
   }
 }
@@ -88,13 +88,13 @@ TEST_F(AssistantTest, BlankQuestionsAddNothingAndOthersAreTrimmed) {
 // it whole, without a second greeting.
 TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackKeepsTheConversation) {
   load_small_restaurant();
-  app->_run_analysis();
+  run_analysis();
   settle();
-  const RestaurantChatbot* bot = app->components.chatbot.get();
+  const RestaurantChatbot* bot = &app->month().assistant();
   ASSERT_NE(bot, nullptr);
-  app->_show_chatbot();
+  app->show_section(QStringLiteral("chatbot"));
   settle();
-  EXPECT_EQ(app->components.chatbot.get(), bot);  // the window's assistant is kept
+  EXPECT_EQ(&app->month().assistant(), bot);  // the window's assistant is kept
   EXPECT_TRUE(view_text().contains(QStringLiteral("Casa Pepa")));
   const QString greeting_only = view_text();
   ask(QStringLiteral("costes"), false);
@@ -102,9 +102,9 @@ TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackKeepsTheConversation
   EXPECT_GT(view_text().size(), greeting_only.size());
   const QString conversation = view_text();
 
-  app->_show_welcome();
+  app->show_section(QStringLiteral("inicio"));
   settle();
-  app->_show_chatbot();
+  app->show_section(QStringLiteral("chatbot"));
   settle();
   EXPECT_EQ(view_text(), conversation);
   ask(QStringLiteral("punto muerto"), true);
@@ -114,9 +114,9 @@ TEST_F(AssistantTest, AfterAnalysisGreetsByNameAndComingBackKeepsTheConversation
 
 TEST_F(AssistantTest, EachAnswerScrollsTheViewToItsEnd) {
   load_small_restaurant();
-  app->_run_analysis();
+  run_analysis();
   app->show();
-  app->_show_chatbot();
+  app->show_section(QStringLiteral("chatbot"));
   settle();
   for (const char* q : {"resumen", "costes", "menu", "compara con el sector", "consejos"}) {
     ask(QString::fromUtf8(q), false);

@@ -16,7 +16,7 @@ class DataEntryTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    app->_show_data_input(QStringLiteral("manual"));
+    app->show_section(QStringLiteral("datos"), QStringLiteral("manual"));
     settle();
   }
 };
@@ -47,7 +47,7 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
   type(QStringLiteral("dias_mes"), QStringLiteral("0"));
   type(QStringLiteral("servicios_dia"), QStringLiteral("  "));
   click(QStringLiteral("save_manual"));
-  const DatosRestaurante& d = app->datos;
+  const DatosRestaurante& d = app->month().datos();
   EXPECT_EQ(d.nombre_restaurante, "Mi Restaurante");
   EXPECT_EQ(d.tipo_restaurante, "tradicional");
   EXPECT_EQ(d.dias_apertura_mes, 26);
@@ -64,7 +64,7 @@ TEST_F(DataEntryTest, OneNamedDishAndNothingElseStoresTheDefaults) {
             QStringLiteral("Se han anotado 1 plato y todos los datos del restaurante (aún sin "
                            "guardar en archivo).\n\nRevisa los datos antes de analizar."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
-  EXPECT_EQ(app->analisis, nullptr);  // saving builds no analysis
+  EXPECT_EQ(app->month().analisis(), nullptr);  // saving builds no analysis
 }
 
 TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
@@ -80,7 +80,7 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
            QStringLiteral("7.9"));  // bad cost: shown, not dropped
   form().rows()[0].categoria->setCurrentText(QStringLiteral("tapa"));
   click(QStringLiteral("save_manual"));
-  EXPECT_TRUE(app->datos.platos.empty()) << "nothing saved while a dish cannot be read";
+  EXPECT_TRUE(app->month().datos().platos.empty()) << "nothing saved while a dish cannot be read";
   EXPECT_TRUE(dialogs->messages.empty());
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
   const PlatoRow& vino = form().rows()[3];
@@ -99,7 +99,7 @@ TEST_F(DataEntryTest, DishRowsAreReadByTheirOwnRules) {
   EXPECT_FALSE(vino.coste_mp->property("invalido").toBool());
   EXPECT_TRUE(reason->isHidden());
   click(QStringLiteral("save_manual"));  // the form goes: the review screen follows
-  const DatosRestaurante& d = app->datos;
+  const DatosRestaurante& d = app->month().datos();
   EXPECT_EQ(d.nombre_restaurante, "  Casa Pepe ");  // exactly as typed
   ASSERT_EQ(d.platos.size(), 3u);
   EXPECT_EQ(d.platos[0].nombre, "Croquetas");
@@ -122,8 +122,8 @@ TEST_F(DataEntryTest, TyposAreMarkedNeverSavedAsZeros) {
   click(QStringLiteral("save_manual"));
   EXPECT_TRUE(dialogs->messages.empty());
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
-  EXPECT_TRUE(app->datos.platos.empty());
-  EXPECT_EQ(app->datos.alquiler, 0.0);
+  EXPECT_TRUE(app->month().datos().platos.empty());
+  EXPECT_EQ(app->month().datos().alquiler, 0.0);
   struct Mark {
     const char* key;
     const char* reason;  // empty: no mark
@@ -150,10 +150,10 @@ TEST_F(DataEntryTest, TyposAreMarkedNeverSavedAsZeros) {
   type(QStringLiteral("alquiler"), QStringLiteral("1800"));
   click(QStringLiteral("save_manual"));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
-  EXPECT_EQ(app->datos.clientes_mes, 1300);
-  EXPECT_EQ(app->datos.alquiler, 1800.0);
-  EXPECT_DOUBLE_EQ(app->datos.seguros, 1234.56);
-  ASSERT_EQ(app->datos.platos.size(), 1u);
+  EXPECT_EQ(app->month().datos().clientes_mes, 1300);
+  EXPECT_EQ(app->month().datos().alquiler, 1800.0);
+  EXPECT_DOUBLE_EQ(app->month().datos().seguros, 1234.56);
+  ASSERT_EQ(app->month().datos().platos.size(), 1u);
 }
 
 TEST_F(DataEntryTest, UnitsAreTruncatedTowardZero) {
@@ -161,13 +161,13 @@ TEST_F(DataEntryTest, UnitsAreTruncatedTowardZero) {
   type_row(1, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"),
            QStringLiteral("-2.5"));
   click(QStringLiteral("save_manual"));
-  ASSERT_EQ(app->datos.platos.size(), 2u);
-  EXPECT_EQ(app->datos.platos[0].unidades_vendidas, 7);
-  EXPECT_EQ(app->datos.platos[1].unidades_vendidas, -2);
+  ASSERT_EQ(app->month().datos().platos.size(), 2u);
+  EXPECT_EQ(app->month().datos().platos[0].unidades_vendidas, 7);
+  EXPECT_EQ(app->month().datos().platos[1].unidades_vendidas, -2);
 }
 
 TEST_F(DataEntryTest, NoDishWarnsAndKeepsTheForm) {
-  app->datos.platos.emplace_back("Viejo", 10, 3, 5);
+  app->month().datos().platos.emplace_back("Viejo", 10, 3, 5);
   type(QStringLiteral("alquiler"), QStringLiteral("900"));
   type_row(1, QString(), QStringLiteral("12"), QString(), QString());
   click(QStringLiteral("save_manual"));
@@ -176,8 +176,8 @@ TEST_F(DataEntryTest, NoDishWarnsAndKeepsTheForm) {
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Sin platos"));
   EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Añade al menos un plato para continuar."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
-  EXPECT_TRUE(app->datos.platos.empty());
-  EXPECT_EQ(app->datos.alquiler, 900.0);  // the general fields were written all the same
+  EXPECT_TRUE(app->month().datos().platos.empty());
+  EXPECT_EQ(app->month().datos().alquiler, 900.0);  // the general fields were written all the same
 }
 
 TEST_F(DataEntryTest, DeletingTheMiddleRowKeepsTheOthersInOrder) {
@@ -193,9 +193,9 @@ TEST_F(DataEntryTest, DeletingTheMiddleRowKeepsTheOthersInOrder) {
   settle();
   EXPECT_EQ(form().rows().size(), 2u);
   click(QStringLiteral("save_manual"));
-  ASSERT_EQ(app->datos.platos.size(), 2u);
-  EXPECT_EQ(app->datos.platos[0].nombre, "Primero");
-  EXPECT_EQ(app->datos.platos[1].nombre, "Tercero");
+  ASSERT_EQ(app->month().datos().platos.size(), 2u);
+  EXPECT_EQ(app->month().datos().platos[0].nombre, "Primero");
+  EXPECT_EQ(app->month().datos().platos[1].nombre, "Tercero");
 }
 
 TEST_F(DataEntryTest, EverySessionFieldHasItsEntryAndReachesItsOwnMember) {
@@ -209,7 +209,7 @@ TEST_F(DataEntryTest, EverySessionFieldHasItsEntryAndReachesItsOwnMember) {
   type_row(0, QStringLiteral("Paella"), QStringLiteral("12"), QStringLiteral("4"),
            QStringLiteral("30"));
   click(QStringLiteral("save_manual"));
-  const DatosRestaurante& d = app->datos;
+  const DatosRestaurante& d = app->month().datos();
   n = 0;
   for (const SessionField& f : session_fields()) {
     ++n;
@@ -241,7 +241,7 @@ TEST_F(DataEntryTest, PrefillShowsWhatWasSaved) {
   form().rows()[2].categoria->setCurrentText(QStringLiteral("de la casa"));
   click(QStringLiteral("save_manual"));
 
-  app->_show_data_input();
+  app->show_section(QStringLiteral("datos"));
   settle();
   EXPECT_EQ(form().entries().at(QStringLiteral("alquiler"))->text(), QStringLiteral("1200.0"));
   EXPECT_EQ(form().entries().at(QStringLiteral("seg_social"))->text(), QStringLiteral("350.75"));
@@ -268,7 +268,7 @@ TEST_F(DataEntryTest, SwitchingModesDiscardsUnsavedTyping) {
   EXPECT_EQ(form().entries().at(QStringLiteral("alquiler"))->text(), QString());
   ASSERT_EQ(form().rows().size(), 3u);
   EXPECT_EQ(form().rows()[0].nombre->text(), QString());
-  EXPECT_EQ(app->datos.alquiler, 0.0);
+  EXPECT_EQ(app->month().datos().alquiler, 0.0);
 }
 
 TEST(InputParsing, DecimalGrammar) {

@@ -21,8 +21,8 @@ QString tip_of(QWidget* screen, const char* name) {
 }
 
 TEST_F(GuiTest, JargonCarriesItsPlainSpanishTooltip) {
-  app->_load_demo();
-  app->_run_analysis();
+  load_demo();
+  run_analysis();
   settle();
   const struct Case {
     const char* nav;
@@ -45,14 +45,14 @@ TEST_F(GuiTest, JargonCarriesItsPlainSpanishTooltip) {
       {"ia", "HealthCard", Term::health_score},
   };
   for (const Case& c : cases) {
-    app->nav_buttons.at(QString::fromUtf8(c.nav))->click();
+    app->nav_button(QString::fromUtf8(c.nav))->click();
     settle();
     EXPECT_EQ(tip_of(screen(), c.widget), glossary_tip(c.term)) << c.widget;
     EXPECT_FALSE(glossary_tip(c.term).isEmpty()) << c.widget;
   }
 
   // Each group's name in the table and on the map explains that group.
-  app->nav_buttons.at(QStringLiteral("analisis"))->click();
+  app->nav_button(QStringLiteral("analisis"))->click();
   settle();
   const auto cells = screen()->findChildren<QLabel*>(QStringLiteral("menu_category"));
   ASSERT_FALSE(cells.isEmpty());

@@ -159,7 +159,20 @@ class GuiTest : public ::testing::Test {
     settle();
   }
 
-  QWidget* screen() const { return app->main_area; }
+  QWidget* screen() const { return app->main_area(); }
+
+  // The owner's two big moves, through the buttons that make them.
+  void load_demo() {
+    app->show_section(QStringLiteral("inicio"));
+    settle();
+    click(QStringLiteral("welcome_demo"));
+  }
+  // "🚀 Lanzar Análisis →" on the review of the month as it stands.
+  void run_analysis() {
+    app->show_section(QStringLiteral("revision"));
+    settle();
+    click(QStringLiteral("review_launch"));
+  }
 
   // The screen shown, as the class a test expects; a different screen fails the test.
   template <class S>

@@ -29,7 +29,7 @@ class KitchenGui : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    auto opened = KitchenStore::open(app->kitchen_db_path.toStdString(),
+    auto opened = KitchenStore::open(app->kitchen_db_path().toStdString(),
                                      Clock::fixed_day(std::chrono::year{2026} / 3 / 15));
     ASSERT_TRUE(opened.ok()) << opened.detail();
     KitchenStore& store = **opened;
@@ -87,16 +87,16 @@ class KitchenGui : public GuiTest {
   }
 
   void month_with_dishes() {
-    app->datos.nombre_restaurante = "Casa Pepa";
-    app->datos.platos = {Plato("Arroz negro", 15.50, 4.00, 120),
-                         Plato("Tortilla de patatas", 7.00, 1.00, 200),
-                         Plato("Flan", 4.00, 0.80, 90, "postre")};
+    app->month().datos().nombre_restaurante = "Casa Pepa";
+    app->month().datos().platos = {Plato("Arroz negro", 15.50, 4.00, 120),
+                                   Plato("Tortilla de patatas", 7.00, 1.00, 200),
+                                   Plato("Flan", 4.00, 0.80, 90, "postre")};
   }
 };
 
 TEST_F(KitchenGui, IngredientsPendingLinesAndTheRecipeEditor) {
   month_with_dishes();
-  app->nav_buttons.at(QStringLiteral("cocina"))->click();
+  app->nav_button(QStringLiteral("cocina"))->click();
   settle();
   ASSERT_EQ(app->current_nav(), QStringLiteral("cocina"));
   KitchenScreen& k = on_screen<KitchenScreen>();
@@ -136,7 +136,7 @@ TEST_F(KitchenGui, IngredientsPendingLinesAndTheRecipeEditor) {
 
 TEST_F(KitchenGui, TheMonthTakesItsCostsFromTheRecipesAfterShowingThem) {
   month_with_dishes();
-  app->nav_buttons.at(QStringLiteral("cocina"))->click();
+  app->nav_button(QStringLiteral("cocina"))->click();
   settle();
   KitchenScreen& k = on_screen<KitchenScreen>();
   dialogs->confirmations = {false};
@@ -148,18 +148,18 @@ TEST_F(KitchenGui, TheMonthTakesItsCostsFromTheRecipesAfterShowingThem) {
   EXPECT_TRUE(shown.contains(QStringLiteral("• Tortilla de patatas: 1.00€ → 0.46€")))
       << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("• Flan: sin receta (se queda en 0.80€)")));
-  EXPECT_DOUBLE_EQ(app->datos.platos[0].coste_mp, 4.00);  // declined: nothing changes
+  EXPECT_DOUBLE_EQ(app->month().datos().platos[0].coste_mp, 4.00);  // declined: nothing changes
   dialogs->confirmations = {true};
   k.update_costs_from_recipes();
-  EXPECT_DOUBLE_EQ(app->datos.platos[0].coste_mp, 3.00);
-  EXPECT_NEAR(app->datos.platos[1].coste_mp, 0.81 * 1.5 / 8 + 2.5 / 8, 1e-9);
-  EXPECT_DOUBLE_EQ(app->datos.platos[2].coste_mp, 0.80);
+  EXPECT_DOUBLE_EQ(app->month().datos().platos[0].coste_mp, 3.00);
+  EXPECT_NEAR(app->month().datos().platos[1].coste_mp, 0.81 * 1.5 / 8 + 2.5 / 8, 1e-9);
+  EXPECT_DOUBLE_EQ(app->month().datos().platos[2].coste_mp, 0.80);
   EXPECT_EQ(dialogs->messages.back().title, QStringLiteral("Costes actualizados"));
 }
 
 TEST_F(KitchenGui, PriceAlertsReachTheAnalysisScreen) {
   month_with_dishes();
-  app->_run_analysis();
+  run_analysis();
   settle();
   ASSERT_EQ(app->current_nav(), QStringLiteral("analisis"));
   auto* card = named<QWidget>(QStringLiteral("KitchenAlerts"));

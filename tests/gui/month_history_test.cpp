@@ -48,10 +48,10 @@ class MonthHistoryTest : public GuiTest {
   }
   // The record's fields become `d`'s; its history stays the window's.
   void analyse(const DatosRestaurante& d) {
-    std::vector<MesHistorico> history = std::move(app->datos.historico_mensual);
-    app->datos = d;
-    app->datos.historico_mensual = std::move(history);
-    app->_run_analysis();
+    std::vector<MesHistorico> history = std::move(app->month().datos().historico_mensual);
+    app->month().datos() = d;
+    app->month().datos().historico_mensual = std::move(history);
+    run_analysis();
     settle();
   }
   MonthHistoryRow& history_row() const {
@@ -71,16 +71,16 @@ TEST_F(MonthHistoryTest, TheWindowReadsTheHistoryAtStartInMonthOrder) {
   store("2025-11", month(0.9));
   store("2025-12", month(1.1));
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-  const auto& h = app->datos.historico_mensual;
+  const auto& h = app->month().datos().historico_mensual;
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0].mes, "2025-11");
   EXPECT_EQ(h[2].mes, "2026-01");
   EXPECT_EQ(h[1].ingresos, month(1.1).ingresos_totales());
   EXPECT_EQ(h[1].clientes, month(1.1).clientes_mes);
   // A session load keeps the history; it is not part of the session.
-  app->_load_demo();
+  load_demo();
   settle();
-  EXPECT_EQ(app->datos.historico_mensual.size(), 3u);
+  EXPECT_EQ(app->month().datos().historico_mensual.size(), 3u);
 }
 
 TEST_F(MonthHistoryTest, SavesTheMonthChosenAndAsksBeforeReplacingIt) {
@@ -94,11 +94,11 @@ TEST_F(MonthHistoryTest, SavesTheMonthChosenAndAsksBeforeReplacingIt) {
   EXPECT_EQ(dialogs->messages[0].text,
             QStringLiteral("Febrero 2026 se ha guardado en el historial."));
   EXPECT_TRUE(dialogs->questions.empty());
-  EXPECT_EQ(app->datos.historico_mensual.size(), 1u);
-  EXPECT_EQ(app->datos.historico_mensual[0].mes, "2026-02");
+  EXPECT_EQ(app->month().datos().historico_mensual.size(), 1u);
+  EXPECT_EQ(app->month().datos().historico_mensual[0].mes, "2026-02");
 
   // The same month again: cancelled, nothing written; accepted, replaced.
-  app->datos.nombre_restaurante = "Casa Pepa II";
+  app->month().datos().nombre_restaurante = "Casa Pepa II";
   click(QStringLiteral("history_save"));
   ASSERT_EQ(dialogs->questions.size(), 1u);
   EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Reemplazar"));
@@ -116,8 +116,8 @@ TEST_F(MonthHistoryTest, SavesTheMonthChosenAndAsksBeforeReplacingIt) {
   ASSERT_TRUE(history_row().selector()->set_mes("2025-04"));
   click(QStringLiteral("history_save"));
   EXPECT_EQ(dialogs->questions.size(), 2u);
-  EXPECT_EQ(app->datos.historico_mensual.size(), 2u);
-  EXPECT_EQ(app->datos.historico_mensual[0].mes, "2025-04");
+  EXPECT_EQ(app->month().datos().historico_mensual.size(), 2u);
+  EXPECT_EQ(app->month().datos().historico_mensual[0].mes, "2025-04");
 }
 
 TEST_F(MonthHistoryTest, AFolderThatCannotBeUsedIsAnErrorMessage) {
@@ -142,7 +142,7 @@ TEST_F(MonthHistoryTest, AFolderThatCannotBeUsedIsAnErrorMessage) {
   EXPECT_EQ(dialogs->messages[0].kind, MessageKind::error);
   EXPECT_TRUE(dialogs->messages[0].text.startsWith(
       QStringLiteral("No se pudo guardar febrero 2026 en el historial: ")));
-  EXPECT_TRUE(app->datos.historico_mensual.empty());
+  EXPECT_TRUE(app->month().datos().historico_mensual.empty());
 }
 
 TEST_F(MonthHistoryTest, WithFewerThanTwoMonthsTheEvolutionSaysHowToStart) {
@@ -150,7 +150,7 @@ TEST_F(MonthHistoryTest, WithFewerThanTwoMonthsTheEvolutionSaysHowToStart) {
        {std::pair{0, "Todavía no hay ningún mes guardado en el historial."},
         std::pair{1, "Tienes 1 mes guardado; falta al menos otro para comparar."}}) {
     if (stored == 1) store("2026-01", month(1.0));
-    app->nav_buttons.at(QStringLiteral("evolucion"))->click();
+    app->nav_button(QStringLiteral("evolucion"))->click();
     settle();
     EXPECT_EQ(app->current_nav(), QStringLiteral("evolucion"));
     auto* text = named<QLabel>(QStringLiteral("EvolutionStartText"));
@@ -174,7 +174,7 @@ TEST_F(MonthHistoryTest, EvolutionShowsTheLastTwentyFourMonthsNewestFirst) {
   DatosRestaurante loss = month(0.5);
   loss.alquiler = 9000;
   store("2026-02", loss);
-  app->_show_evolution();
+  app->show_section(QStringLiteral("evolucion"));
   settle();
   const auto rows = screen()->findChildren<QWidget*>(QStringLiteral("EvolutionRow"));
   ASSERT_EQ(rows.size(), 24);
@@ -213,7 +213,7 @@ TEST_F(MonthHistoryTest, EvolutionListsHowTheDishesMoved) {
   despues.platos.back() = Plato("Flan", 4.5, 1, 120);  // Sopa leaves, Flan arrives
   store("2026-01", antes);
   store("2026-02", despues);
-  app->_show_evolution();
+  app->show_section(QStringLiteral("evolucion"));
   settle();
   auto* groups = named<QLabel>(QStringLiteral("EvolutionGroupChanges"));
   ASSERT_NE(groups, nullptr);
@@ -240,8 +240,8 @@ TEST_F(MonthHistoryTest, ADamagedMonthIsReportedOnTheEvolutionScreen) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr().find("2025-12.json"), std::string::npos);
   ASSERT_EQ(console_lines.size(), 1u);
   EXPECT_NE(console_lines[0].find("2025-12.json"), std::string::npos) << console_lines[0];
-  EXPECT_EQ(app->datos.historico_mensual.size(), 1u);
-  app->_show_evolution();
+  EXPECT_EQ(app->month().datos().historico_mensual.size(), 1u);
+  app->show_section(QStringLiteral("evolucion"));
   settle();
   auto* warning = named<QLabel>(QStringLiteral("EvolutionWarning"));
   ASSERT_NE(warning, nullptr);
@@ -262,7 +262,7 @@ TEST_F(MonthHistoryTest, ForecastsSayWhichHistoryTheyLearntFrom) {
     store_months(c.stored);
     make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
     analyse(month(1.0));
-    app->_show_predictions();
+    app->show_section(QStringLiteral("ia"));
     settle();
     auto* line = named<QLabel>(QStringLiteral("ia_history"));
     if (!c.line) {
@@ -278,7 +278,7 @@ TEST_F(MonthHistoryTest, EvolutionFitsTheSmallestWindowWithoutSidewaysScrolling)
   store_months(26);
   app->resize(1100, 700);
   app->show();
-  app->_show_evolution();
+  app->show_section(QStringLiteral("evolucion"));
   ASSERT_NE(app->current_scroll(), nullptr);
   expect_no_sideways_scroll();
 }

@@ -37,7 +37,7 @@ class MonthReloadTest : public GuiTest {
   }
 
   void go(const char* key) {
-    QPushButton* button = app->nav_buttons.at(QString::fromUtf8(key));
+    QPushButton* button = app->nav_button(QString::fromUtf8(key));
     button->click();
     settle();
   }

@@ -20,7 +20,7 @@ class PdfImportTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    app->_show_data_input(QStringLiteral("pdf"));
+    app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
     settle();
   }
   void add(std::initializer_list<const char*> names) {
@@ -91,11 +91,11 @@ TEST_F(PdfImportTest, FilesAreListedInOrderAndCleared) {
 
 TEST_F(PdfImportTest, FormStartsWithTheMonthsValues) {
   // A month already typed: importing keeps its general data.
-  app->datos.nombre_restaurante = "Casa Lucía";
-  app->datos.asientos = 80;
-  app->datos.alquiler = 1999.5;
-  app->datos.salarios_fijos = 12000;
-  app->_show_data_input(QStringLiteral("pdf"));
+  app->month().datos().nombre_restaurante = "Casa Lucía";
+  app->month().datos().asientos = 80;
+  app->month().datos().alquiler = 1999.5;
+  app->month().datos().salarios_fijos = 12000;
+  app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
   settle();
   EXPECT_EQ(panel().extra_entries().at(QStringLiteral("nombre"))->text(),
             QStringLiteral("Casa Lucía"));
@@ -103,10 +103,10 @@ TEST_F(PdfImportTest, FormStartsWithTheMonthsValues) {
             QStringLiteral("1999.5"));
   add({"escandallo.pdf"});
   run_import();
-  EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lucía");
-  EXPECT_EQ(app->datos.asientos, 80);
-  EXPECT_EQ(app->datos.alquiler, 1999.5);
-  EXPECT_EQ(app->datos.salarios_fijos, 12000.0);
+  EXPECT_EQ(app->month().datos().nombre_restaurante, "Casa Lucía");
+  EXPECT_EQ(app->month().datos().asientos, 80);
+  EXPECT_EQ(app->month().datos().alquiler, 1999.5);
+  EXPECT_EQ(app->month().datos().salarios_fijos, 12000.0);
 }
 
 TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
@@ -114,13 +114,13 @@ TEST_F(PdfImportTest, EmptyFormGivesTheDefaults) {
     fill(QString::fromUtf8(key), QString());
   add({"escandallo.pdf"});
   run_import();
-  EXPECT_EQ(app->datos.nombre_restaurante, "Mi Restaurante");
-  EXPECT_EQ(app->datos.tipo_restaurante, "tradicional");
-  EXPECT_EQ(app->datos.asientos, 0);
-  EXPECT_EQ(app->datos.dias_apertura_mes, 26);
-  EXPECT_EQ(app->datos.servicios_por_dia, 2);
-  EXPECT_EQ(app->datos.clientes_mes, 0);
-  EXPECT_EQ(app->datos.alquiler, 0.0);
+  EXPECT_EQ(app->month().datos().nombre_restaurante, "Mi Restaurante");
+  EXPECT_EQ(app->month().datos().tipo_restaurante, "tradicional");
+  EXPECT_EQ(app->month().datos().asientos, 0);
+  EXPECT_EQ(app->month().datos().dias_apertura_mes, 26);
+  EXPECT_EQ(app->month().datos().servicios_por_dia, 2);
+  EXPECT_EQ(app->month().datos().clientes_mes, 0);
+  EXPECT_EQ(app->month().datos().alquiler, 0.0);
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
 }
 
@@ -141,9 +141,9 @@ TEST_F(PdfImportTest, ComplementaryNumbersReadLikeEveryFieldAndTyposStopTheImpor
   };
   for (const Case& c : cases) {
     make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-    app->datos.alquiler = 7;
-    app->datos.seguros = 7;
-    app->_show_data_input(QStringLiteral("pdf"));
+    app->month().datos().alquiler = 7;
+    app->month().datos().seguros = 7;
+    app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
     settle();
     fill(QStringLiteral("nombre"), QStringLiteral("Casa Pepa"));
     fill(QString::fromUtf8(c.key), QString::fromUtf8(c.typed));
@@ -159,22 +159,22 @@ TEST_F(PdfImportTest, ComplementaryNumbersReadLikeEveryFieldAndTyposStopTheImpor
           << dialogs->messages[0].text.toStdString();
       EXPECT_TRUE(entry->property("invalido").toBool()) << c.typed;
       EXPECT_EQ(app->focusWidget(), entry) << c.typed;
-      EXPECT_EQ(app->datos.nombre_restaurante, "") << c.typed;
-      EXPECT_EQ(app->datos.alquiler, 7.0) << c.typed;
+      EXPECT_EQ(app->month().datos().nombre_restaurante, "") << c.typed;
+      EXPECT_EQ(app->month().datos().alquiler, 7.0) << c.typed;
       EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
       continue;
     }
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada")) << c.typed;
-    EXPECT_EQ(app->datos.nombre_restaurante, "Casa Pepa");
+    EXPECT_EQ(app->month().datos().nombre_restaurante, "Casa Pepa");
     const std::string key = c.key;
     if (key == "alquiler") {
-      EXPECT_EQ(app->datos.alquiler, 1500.5) << c.typed;
+      EXPECT_EQ(app->month().datos().alquiler, 1500.5) << c.typed;
     }
     if (key == "asientos") {
-      EXPECT_EQ(app->datos.asientos, 12) << c.typed;
+      EXPECT_EQ(app->month().datos().asientos, 12) << c.typed;
     }
     if (key == "clientes_mes") {
-      EXPECT_EQ(app->datos.clientes_mes, 1000) << c.typed;
+      EXPECT_EQ(app->month().datos().clientes_mes, 1000) << c.typed;
     }
   }
 }
@@ -194,9 +194,9 @@ TEST_F(PdfImportTest, OneFileIsTakenOffTheList) {
 TEST_F(PdfImportTest, AMenuReplacesTheDishesOnlyWhenTheOwnerSaysSo) {
   for (const bool yes : {false, true}) {
     make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-    app->datos.platos.emplace_back("Croquetas de la abuela", 9.0, 2.5, 120, "entrante");
-    app->datos.platos.emplace_back("Flan", 4.0, 1.0, 80, "postre");
-    app->_show_data_input(QStringLiteral("pdf"));
+    app->month().datos().platos.emplace_back("Croquetas de la abuela", 9.0, 2.5, 120, "entrante");
+    app->month().datos().platos.emplace_back("Flan", 4.0, 1.0, 80, "postre");
+    app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
     settle();
     dialogs->confirmations.push_back(yes);
     add({"menu_texto.pdf", "factura.pdf"});
@@ -210,15 +210,15 @@ TEST_F(PdfImportTest, AMenuReplacesTheDishesOnlyWhenTheOwnerSaysSo) {
     if (!yes) {
       // Nothing of the batch reaches the month, invoices included.
       EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Importación cancelada"));
-      ASSERT_EQ(app->datos.platos.size(), 2u);
-      EXPECT_EQ(app->datos.platos[0].nombre, "Croquetas de la abuela");
-      EXPECT_EQ(app->datos.compras_periodo, 0.0);
+      ASSERT_EQ(app->month().datos().platos.size(), 2u);
+      EXPECT_EQ(app->month().datos().platos[0].nombre, "Croquetas de la abuela");
+      EXPECT_EQ(app->month().datos().compras_periodo, 0.0);
       EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
       continue;
     }
     EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Extracción completada"));
-    EXPECT_GT(app->datos.platos.size(), 2u);
-    EXPECT_GT(app->datos.compras_periodo, 0.0);
+    EXPECT_GT(app->month().datos().platos.size(), 2u);
+    EXPECT_GT(app->month().datos().compras_periodo, 0.0);
     EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
     // The review says how the printed prices became prices without VAT.
     auto* vat = named<QLabel>(QStringLiteral("review_vat_note"));
@@ -251,7 +251,7 @@ TEST_F(PdfImportTest, TheReadingRunsOffTheWindowAndCanBeCancelled) {
   EXPECT_TRUE(named<QPushButton>(QStringLiteral("pdf_extract"))->isEnabled());
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].title, QStringLiteral("Lectura cancelada"));
-  EXPECT_TRUE(app->datos.platos.empty());
+  EXPECT_TRUE(app->month().datos().platos.empty());
   EXPECT_EQ(app->current_nav(), QStringLiteral("datos"));
 }
 
@@ -259,10 +259,10 @@ TEST_F(PdfImportTest, LeavingTheScreenWhileReadingStopsTheReader) {
   add({"hostile/texto_superpuesto.pdf"});
   click(QStringLiteral("pdf_extract"));
   ASSERT_TRUE(panel().reading());
-  app->_show_welcome();  // the panel goes, and its reader with it
+  app->show_section(QStringLiteral("inicio"));  // the panel goes, and its reader with it
   settle();
   EXPECT_TRUE(dialogs->messages.empty());
-  EXPECT_TRUE(app->datos.platos.empty());
+  EXPECT_TRUE(app->month().datos().platos.empty());
 }
 
 TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
@@ -274,7 +274,7 @@ TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
       QStringLiteral("\n\nNo se han podido leer:\n• no_es_pdf.pdf: ")))
       << dialogs->messages[0].text.toStdString();
 
-  const Json& x = app->extracted_data;
+  const Json& x = app->month().extracted();
   ASSERT_EQ(x.size(), 3u);
   const std::size_t dishes = x.at("platos").size();
   EXPECT_GT(dishes, 0u);
@@ -295,24 +295,25 @@ TEST_F(PdfImportTest, BrokenSecondFileIsReportedAndTheOthersImported) {
 
   // The month now holds the imported menu, shown by the review.
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
-  ASSERT_EQ(app->datos.platos.size(), dishes);
-  EXPECT_EQ(app->datos.platos[0].nombre, x.at("platos")[0].at("nombre").get<std::string>());
-  EXPECT_GT(app->datos.compras_periodo, 0.0);
+  ASSERT_EQ(app->month().datos().platos.size(), dishes);
+  EXPECT_EQ(app->month().datos().platos[0].nombre,
+            x.at("platos")[0].at("nombre").get<std::string>());
+  EXPECT_GT(app->month().datos().compras_periodo, 0.0);
   EXPECT_NE(label_with_text(QStringLiteral("🍽️ Carta (%1 platos)").arg(dishes)), nullptr);
 }
 
 TEST_F(PdfImportTest, SameMenuTwiceGivesEveryDishTwiceAndOtherKindsCountNowhere) {
   add({"menu_texto.pdf", "menu_texto.pdf", "escandallo.pdf"});
   run_import();
-  const Json& platos = app->extracted_data.at("platos");
+  const Json& platos = app->month().extracted().at("platos");
   ASSERT_FALSE(platos.empty());
   ASSERT_EQ(platos.size() % 2, 0u);
   const std::size_t half = platos.size() / 2;
   EXPECT_EQ(platos[0], platos[half]);
-  EXPECT_EQ(app->extracted_data.at("facturas").size(), 0u);
+  EXPECT_EQ(app->month().extracted().at("facturas").size(), 0u);
   ASSERT_EQ(dialogs->messages.size(), 1u);
   // The month keeps one of each dish.
-  EXPECT_EQ(app->datos.platos.size(), half);
+  EXPECT_EQ(app->month().datos().platos.size(), half);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace fondalia::gui::testing {
 namespace {
 
 TEST_F(GuiTest, PredictionsNeedAnAnalysisFirst) {
-  app->_show_predictions();
+  app->show_section(QStringLiteral("ia"));
   settle();
   EXPECT_EQ(app->current_nav(), QStringLiteral("ia"));
   const QStringList texts = label_texts();
@@ -123,9 +123,9 @@ TEST(PriceCard, ImprovementOnAProfitNearZeroIsToldInEuros) {
 class PredictionsTest : public GuiTest {
  protected:
   void analyse_demo() {
-    app->_load_demo();
-    app->_run_analysis();
-    app->_show_predictions();
+    load_demo();
+    run_analysis();
+    app->show_section(QStringLiteral("ia"));
     settle();
   }
   QStringList result_rows() const {
@@ -169,12 +169,12 @@ TEST_F(PredictionsTest, SlidersShowRoundedLabelsAndPassTheirExactValues) {
   WhatIfChanges exact;
   exact.precio_cambio_pct = 12.3;
   exact.clientes_cambio_pct = -5.2;
-  const WhatIfResult r = app->components.ai_engine->whatif_simulation(exact);
+  const WhatIfResult r = app->engine().whatif_simulation(exact);
   EXPECT_EQ(result_rows(), expected_rows(r));
   WhatIfChanges rounded;
   rounded.precio_cambio_pct = 12;
   rounded.clientes_cambio_pct = -5;
-  EXPECT_NE(result_rows(), expected_rows(app->components.ai_engine->whatif_simulation(rounded)));
+  EXPECT_NE(result_rows(), expected_rows(app->engine().whatif_simulation(rounded)));
   auto* impact = named<QLabel>(QStringLiteral("whatif_impact"));
   const QString sign = r.impacto > 0 ? QStringLiteral("+") : QString();
   EXPECT_EQ(impact->text(), QStringLiteral("Impacto mensual: %1%2€")
@@ -197,7 +197,7 @@ TEST_F(PredictionsTest, UnchangedSimulationShowsTheSameFiguresInRed) {
   click(QStringLiteral("whatif_run"));
   const QStringList rows = result_rows();
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows, expected_rows(app->components.ai_engine->whatif_simulation({})));
+  EXPECT_EQ(rows, expected_rows(app->engine().whatif_simulation({})));
   for (QLabel* after : screen()->findChildren<QLabel*>(QStringLiteral("whatif_after")))
     EXPECT_EQ(after->property("fg").toString(), hex("danger")) << after->text().toStdString();
   EXPECT_EQ(named<QLabel>(QStringLiteral("whatif_impact"))->text(),
@@ -216,10 +216,10 @@ TEST_F(PredictionsTest, DemoShowsEveryCardAndThreeDishesListThreeModels) {
 
   // A window whose engine has only ever seen three dishes.
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-  app->_load_demo();
-  app->datos.platos.resize(3);
-  app->_run_analysis();
-  app->_show_predictions();
+  load_demo();
+  app->month().datos().platos.resize(3);
+  run_analysis();
+  app->show_section(QStringLiteral("ia"));
   settle();
   EXPECT_TRUE(named<QLabel>(QStringLiteral("ia_models"))
                   ->text()

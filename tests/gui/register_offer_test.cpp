@@ -13,14 +13,14 @@ class RegisterOfferTest : public GuiTest {
     d.clientes_comida = comida;
     d.clientes_cena = cena;
     d.ingresos = ingresos;
-    app->daily_register->add_entry(fecha, d);
+    app->daily_register()->add_entry(fecha, d);
   }
   RegisterMonthOffer* offer() const { return form().register_offer(); }
 };
 
 TEST_F(RegisterOfferTest, AnEmptyRegisterOffersNothing) {
-  ASSERT_NE(app->daily_register, nullptr);
-  app->_show_data_input();
+  ASSERT_NE(app->daily_register(), nullptr);
+  app->show_section(QStringLiteral("datos"));
   settle();
   EXPECT_EQ(offer(), nullptr);
   EXPECT_EQ(named<QWidget>(QStringLiteral("RegisterOffer")), nullptr);
@@ -31,8 +31,8 @@ TEST_F(RegisterOfferTest, TheChosenMonthsCoversFillTheFormUntilItIsSaved) {
   add_day("2026-02-01", 700, 500, 30000.5);
   add_day("2026-02-28", 600, 512, 31378.5);
   add_day("2026-03-01", 40, 40, 800);
-  app->datos.clientes_mes = 999;
-  app->_show_data_input();
+  app->month().datos().clientes_mes = 999;
+  app->show_section(QStringLiteral("datos"));
   settle();
   ASSERT_NE(offer(), nullptr);
   // Today is 15 March 2026: February is offered first.
@@ -43,7 +43,7 @@ TEST_F(RegisterOfferTest, TheChosenMonthsCoversFillTheFormUntilItIsSaved) {
   click(QStringLiteral("use_register"));
   EXPECT_EQ(form().entries().at(QStringLiteral("clientes_mes"))->text(), QStringLiteral("2312"));
   EXPECT_TRUE(named<QLabel>(QStringLiteral("register_note"))->text().contains("61,379€"));
-  EXPECT_EQ(app->datos.clientes_mes, 999);  // nothing is written before saving
+  EXPECT_EQ(app->month().datos().clientes_mes, 999);  // nothing is written before saving
 
   // A month without days hides the offer and says so.
   ASSERT_TRUE(offer()->selector()->set_mes("2025-12"));
@@ -57,7 +57,7 @@ TEST_F(RegisterOfferTest, TheChosenMonthsCoversFillTheFormUntilItIsSaved) {
   type_row(0, QStringLiteral("Pulpo"), QStringLiteral("18"), QStringLiteral("6"),
            QStringLiteral("100"));
   click(QStringLiteral("save_manual"));
-  EXPECT_EQ(app->datos.clientes_mes, 2312);
+  EXPECT_EQ(app->month().datos().clientes_mes, 2312);
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ class RegisterTest : public GuiTest {
     d.clima = "nublado";
     const std::string fecha =
         QDate(2026, 3, 15).addDays(-ago).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    ASSERT_TRUE(app->daily_register->add_entry(fecha, d).ok());
+    ASSERT_TRUE(app->daily_register()->add_entry(fecha, d).ok());
   }
   void show() {
-    app->_show_register();
+    app->show_section(QStringLiteral("registro"));
     settle();
   }
   void set(const QString& key, const QString& text) {
@@ -145,7 +145,7 @@ TEST_F(RegisterTest, FormIsReadInOrderNumbersFirst) {
     click(QStringLiteral("daily_save"));
     EXPECT_TRUE(status().startsWith(QString::fromUtf8(c.status_prefix))) << status().toStdString();
     EXPECT_EQ(status_color(), hex(c.color)) << status().toStdString();
-    EXPECT_TRUE(app->daily_register->registros().empty()) << status().toStdString();
+    EXPECT_TRUE(app->daily_register()->registros().empty()) << status().toStdString();
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(RegisterTest, SavedDayIsReportedAndStoredAsTyped) {
     EXPECT_EQ(status(), QString::fromUtf8(c.status));
     EXPECT_EQ(status_color(), hex("success"));
     const std::string fecha = status().section(QLatin1Char(' '), 2, 2).toStdString();
-    const auto e = app->daily_register->get_entry(fecha);
+    const auto e = app->daily_register()->get_entry(fecha);
     ASSERT_TRUE(e.has_value()) << fecha;
     EXPECT_EQ(e->ingresos->valor(), c.ingresos);
     EXPECT_EQ(e->clientes_comida->valor(), c.comida);
@@ -348,10 +348,10 @@ TEST_F(RegisterTest, ADateBeyondTomorrowIsSavedOnlyWhenTheOwnerConfirms) {
       EXPECT_TRUE(dialogs->questions[0].text.contains(QStringLiteral("(hoy es 15/03/2026)")));
     }
     if (*c.stored) {
-      EXPECT_TRUE(app->daily_register->get_entry(c.stored).has_value()) << c.typed;
-      ASSERT_TRUE(app->daily_register->remove_entry(c.stored).ok());
+      EXPECT_TRUE(app->daily_register()->get_entry(c.stored).has_value()) << c.typed;
+      ASSERT_TRUE(app->daily_register()->remove_entry(c.stored).ok());
     } else {
-      EXPECT_TRUE(app->daily_register->registros().empty()) << c.typed;
+      EXPECT_TRUE(app->daily_register()->registros().empty()) << c.typed;
       EXPECT_EQ(field(QStringLiteral("fecha")), QString::fromUtf8(c.typed));  // kept to correct
       EXPECT_EQ(field(QStringLiteral("ingresos")), QStringLiteral("500"));
     }
@@ -393,7 +393,7 @@ TEST_F(RegisterTest, NumberFieldsReadLikeEveryNumberOfTheWindow) {
     set(key, QString::fromUtf8(c.typed));
     click(QStringLiteral("daily_save"));
     auto* entry = static_cast<QLineEdit*>(on_screen<RegisterScreen>().entries().at(key));
-    const auto e = app->daily_register->get_entry("2026-03-15");
+    const auto e = app->daily_register()->get_entry("2026-03-15");
     if (c.stored) {
       ASSERT_TRUE(e.has_value()) << c.typed << ": " << status().toStdString();
       const std::map<std::string, double> got = {
@@ -405,7 +405,7 @@ TEST_F(RegisterTest, NumberFieldsReadLikeEveryNumberOfTheWindow) {
       };
       EXPECT_DOUBLE_EQ(got.at(c.key), *c.stored) << c.typed;
       EXPECT_FALSE(entry->property("invalido").toBool()) << c.typed;
-      ASSERT_TRUE(app->daily_register->remove_entry("2026-03-15").ok());
+      ASSERT_TRUE(app->daily_register()->remove_entry("2026-03-15").ok());
     } else {
       EXPECT_FALSE(e.has_value()) << c.typed;
       EXPECT_TRUE(status().startsWith(QStringLiteral("⚠️ Valor inválido: "))) << c.typed;
@@ -484,15 +484,15 @@ TEST_F(RegisterTest, DateFormsAreStoredAsYearMonthDayAndOthersRefused) {
       EXPECT_EQ(status(),
                 QStringLiteral("✅ Guardado: %1 (12 clientes, 0€)").arg(QString::fromUtf8(c.stored)))
           << c.typed;
-      EXPECT_TRUE(app->daily_register->get_entry(c.stored).has_value()) << c.typed;
-      ASSERT_TRUE(app->daily_register->remove_entry(c.stored).ok());
+      EXPECT_TRUE(app->daily_register()->get_entry(c.stored).has_value()) << c.typed;
+      ASSERT_TRUE(app->daily_register()->remove_entry(c.stored).ok());
     } else {
       EXPECT_TRUE(status().startsWith(QStringLiteral("⚠️ Fecha no válida: «"))) << c.typed;
       EXPECT_TRUE(status().endsWith(QString::fromUtf8(c.reason))) << status().toStdString();
       EXPECT_EQ(status_color(), hex("danger"));
       EXPECT_TRUE(fecha->property("invalido").toBool()) << c.typed;
       EXPECT_EQ(app->focusWidget(), fecha) << c.typed;
-      EXPECT_TRUE(app->daily_register->registros().empty()) << c.typed;
+      EXPECT_TRUE(app->daily_register()->registros().empty()) << c.typed;
     }
   }
 }
@@ -517,7 +517,7 @@ TEST_F(RegisterTest, WeekdayFollowsTheDateTypedAndStaysTheOwnersChoiceAfter) {
   set(QStringLiteral("dia_semana"), QStringLiteral("festivo"));
   set(QStringLiteral("ingresos"), QStringLiteral("500"));
   click(QStringLiteral("daily_save"));
-  EXPECT_EQ(app->daily_register->get_entry("2026-03-14")->dia_semana, "festivo");
+  EXPECT_EQ(app->daily_register()->get_entry("2026-03-14")->dia_semana, "festivo");
 }
 
 TEST_F(RegisterTest, SavingADayAgainSaysItWasUpdated) {
@@ -529,8 +529,8 @@ TEST_F(RegisterTest, SavingADayAgainSaysItWasUpdated) {
   click(QStringLiteral("daily_save"));
   EXPECT_EQ(status(), QStringLiteral("✅ Día 2026-03-14 actualizado (41 clientes, 910€)"));
   EXPECT_EQ(status_color(), hex("success"));
-  ASSERT_EQ(app->daily_register->registros().size(), 1u);
-  EXPECT_EQ(app->daily_register->registros()[0].ingresos->valor(), 910.4);
+  ASSERT_EQ(app->daily_register()->registros().size(), 1u);
+  EXPECT_EQ(app->daily_register()->registros()[0].ingresos->valor(), 910.4);
 }
 
 TEST_F(RegisterTest, DeletingADayAsksFirst) {
@@ -565,7 +565,7 @@ TEST_F(RegisterTest, DeletingADayAsksFirst) {
         QStringLiteral("¿Eliminar el día 2026-03-14 del registro? ")));
     EXPECT_EQ(dialogs->questions[0].accept_label, QStringLiteral("Eliminar"));
     EXPECT_EQ(history_dates(), c.rows_after) << c.confirmed;
-    EXPECT_EQ(app->daily_register->get_entry("2026-03-14").has_value(), !c.confirmed);
+    EXPECT_EQ(app->daily_register()->get_entry("2026-03-14").has_value(), !c.confirmed);
     // The file agrees, and what was being typed in the form is still there.
     DailyRegisterOptions again;
     again.data_dir = register_dir.path().toStdString();
@@ -612,7 +612,21 @@ TEST_F(RegisterTest, AtTheSmallestWindowNothingNeedsAHorizontalScrollBar) {
 }
 
 TEST_F(RegisterTest, WithoutRegisterOnlyTheNoticeIsShown) {
-  app->daily_register.reset();
+  // A register folder that cannot be made: a file stands where its parent should be.
+  QFile blocker(register_dir.filePath(QStringLiteral("archivo")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  app.reset();
+  AppOptions options;
+  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+  options.dialogs = dialogs;
+  options.clock = clock;
+  options.check_updates = false;
+  options.register_dir = register_dir.filePath(QStringLiteral("archivo/daily"));
+  options.month_dir = month_dir.path();
+  app = std::make_unique<KitchoraApp>(options);
+  settle();
+  ASSERT_EQ(app->daily_register(), nullptr);
   show();
   EXPECT_EQ(app->current_nav(), QStringLiteral("registro"));
   const QStringList texts = label_texts();
@@ -627,14 +641,14 @@ TEST_F(RegisterTest, AnUnreadableRegisterFileIsMentionedOnTheScreen) {
   broken.write("{ esto no es json");
   broken.close();
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-  ASSERT_NE(app->daily_register, nullptr);
-  ASSERT_TRUE(app->daily_register->load_issue().has_value());
+  ASSERT_NE(app->daily_register(), nullptr);
+  ASSERT_TRUE(app->daily_register()->load_issue().has_value());
   show();
   auto* notice = named<QLabel>(QStringLiteral("register_notice"));
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->text(), QString::fromStdString(app->daily_register->load_issue()->aviso()));
+  EXPECT_EQ(notice->text(), QString::fromStdString(app->daily_register()->load_issue()->aviso()));
   EXPECT_TRUE(notice->text().contains(
-      QString::fromStdString(app->daily_register->load_issue()->apartado_en)));
+      QString::fromStdString(app->daily_register()->load_issue()->apartado_en)));
 }
 
 TEST_F(RegisterTest, ARegisterHeldByAnotherProgramDoesNotDelayTheWindow) {
@@ -644,7 +658,7 @@ TEST_F(RegisterTest, ARegisterHeldByAnotherProgramDoesNotDelayTheWindow) {
   const auto start = std::chrono::steady_clock::now();
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  ASSERT_NE(app->daily_register, nullptr);
+  ASSERT_NE(app->daily_register(), nullptr);
   show();
   auto* busy = named<QLabel>(QStringLiteral("register_busy"));
   ASSERT_NE(busy, nullptr);

@@ -28,7 +28,7 @@ class SalesFileImportTest : public GuiTest {
   }
   // The data screen afresh, its choices kept in the test's own folder.
   void show() {
-    app->_show_data_input(QStringLiteral("pdf"));
+    app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
     settle();
     panel().use_column_choices(choices);
   }
@@ -47,7 +47,7 @@ class SalesFileImportTest : public GuiTest {
     settle();
   }
   const Plato* dish(const std::string& nombre) const {
-    for (const Plato& p : app->datos.platos)
+    for (const Plato& p : app->month().datos().platos)
       if (p.nombre == nombre) return &p;
     return nullptr;
   }
@@ -94,9 +94,9 @@ TEST(ColumnChoiceDialogTest, TheOwnerPicksTheColumnsAndOnlyAUsableChoiceIsAccept
 }
 
 TEST_F(SalesFileImportTest, AnUnknownHeaderIsAskedOnceAndTheChoiceIsRemembered) {
-  app->datos.platos.emplace_back("Caña de cerveza", 2.27, 0.6, 100, "bebida");
-  app->datos.platos.emplace_back("Tarta de queso", 5.91, 1.8, 40, "postre");
-  app->datos.platos.emplace_back("Cachopo asturiano", 20.0, 7.5, 30, "principal");
+  app->month().datos().platos.emplace_back("Caña de cerveza", 2.27, 0.6, 100, "bebida");
+  app->month().datos().platos.emplace_back("Tarta de queso", 5.91, 1.8, 40, "postre");
+  app->month().datos().platos.emplace_back("Cachopo asturiano", 20.0, 7.5, 30, "principal");
   show();
   dialogs->column_answers.push_back(ColumnChoice{1, 2, 3});
   add("ventas/cabecera_desconocida.csv");
@@ -143,9 +143,9 @@ TEST_F(SalesFileImportTest, WithoutAChoiceTheFileIsReportedAndTheOthersImported)
       text.contains(QStringLiteral("No se han podido leer:\n• cabecera_desconocida.csv: "
                                    "No se reconocen las columnas de ventas")))
       << text.toStdString();
-  EXPECT_DOUBLE_EQ(app->datos.compras_periodo, 104.75);
-  ASSERT_EQ(app->extracted_data.at("facturas").size(), 1u);
-  EXPECT_EQ(app->extracted_data.at("facturas")[0].at("factura").at("numero"), "A2026-0318");
+  EXPECT_DOUBLE_EQ(app->month().datos().compras_periodo, 104.75);
+  ASSERT_EQ(app->month().extracted().at("facturas").size(), 1u);
+  EXPECT_EQ(app->month().extracted().at("facturas")[0].at("factura").at("numero"), "A2026-0318");
 }
 
 }  // namespace

@@ -24,15 +24,16 @@ class SaveLoadTest : public GuiTest {
     f.write(bytes);
   }
   void fill_two_dishes() {
-    app->datos.nombre_restaurante = "Casa Lola";
-    app->datos.alquiler = 1500;
-    app->datos.clientes_mes = 900;
-    app->datos.platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante"), Plato("Rabo", 18, 6.4, 80)};
+    app->month().datos().nombre_restaurante = "Casa Lola";
+    app->month().datos().alquiler = 1500;
+    app->month().datos().clientes_mes = 900;
+    app->month().datos().platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante"),
+                                   Plato("Rabo", 18, 6.4, 80)};
   }
   // The save/load screen, opened first when another screen is shown.
   SaveLoadScreen& save_load() {
     if (!app->current_screen_as<SaveLoadScreen>()) {
-      app->_show_save_load();
+      app->show_section(QStringLiteral("guardar"));
       settle();
     }
     return on_screen<SaveLoadScreen>();
@@ -41,7 +42,7 @@ class SaveLoadTest : public GuiTest {
 
 TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
   fill_two_dishes();
-  app->_show_save_load();
+  app->show_section(QStringLiteral("guardar"));
   settle();
   auto* status = named<QLabel>(QStringLiteral("SaveStatus"));
   ASSERT_NE(status, nullptr);
@@ -63,7 +64,7 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
 
   // A fresh window loads it back and is ready to export at once.
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-  app->_show_save_load();
+  app->show_section(QStringLiteral("guardar"));
   settle();
   EXPECT_EQ(named<QLabel>(QStringLiteral("SaveStatus"))->text(),
             QStringLiteral("⚠️ No hay datos cargados"));
@@ -78,11 +79,11 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(dialogs->messages[0].text,
             QStringLiteral("Sesión cargada: Casa Lola\n2 platos recuperados."));
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
-  ASSERT_NE(app->analisis, nullptr);
-  EXPECT_EQ(&app->analisis->datos(), &app->datos);
-  EXPECT_EQ(app->datos.alquiler, 1500.0);
-  ASSERT_EQ(app->datos.platos.size(), 2u);
-  EXPECT_EQ(app->datos.platos[0].categoria, "entrante");
+  ASSERT_NE(app->month().analisis(), nullptr);
+  EXPECT_EQ(&app->month().analisis()->datos(), &app->month().datos());
+  EXPECT_EQ(app->month().datos().alquiler, 1500.0);
+  ASSERT_EQ(app->month().datos().platos.size(), 2u);
+  EXPECT_EQ(app->month().datos().platos[0].categoria, "entrante");
   EXPECT_EQ(screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow")).size(), 2);
 }
 
@@ -96,7 +97,7 @@ TEST_F(SaveLoadTest, SaveGuardsAndCancel) {
   EXPECT_TRUE(dialogs->asks.empty());
 
   // No name: "sesion" in the proposal; cancelling writes and says nothing.
-  app->datos.platos.emplace_back("X", 1, 1, 1);
+  app->month().datos().platos.emplace_back("X", 1, 1, 1);
   save_load().do_save();
   ASSERT_EQ(dialogs->asks.size(), 1u);
   EXPECT_EQ(dialogs->asks[0].proposed_name, QStringLiteral("sesion_20260315.json"));
@@ -127,7 +128,7 @@ TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
        "el archivo no es un JSON válido: se esperaba el nombre de una clave (línea 1, columna 3)"},
       {"broken.json", "{\n  \"restaurante\": {},\n  \"platos\": ,\n}",
        "el archivo no es un JSON válido: valor JSON no válido (línea 3, columna 13)"},
-      {"empty_object.json", "{}", "el archivo está vacío o no contiene datos"},
+      {"empty_object.json", "{}", "el archivo está vacío o no contiene datos: %1"},
       {"bad_dish.json",
        R"({"restaurante": {"nombre": "Otro"}, "platos": [{"nombre": "Sin precio"}]})",
        "El archivo de sesión no es válido: al plato 1 le falta «precio_venta»."},
@@ -149,9 +150,9 @@ TEST_F(SaveLoadTest, FailedLoadsLeaveTheDataAsTheyWere) {
               QStringLiteral("No se pudo cargar el archivo.\n") +
                   (reason.contains(QStringLiteral("%1")) ? reason.arg(file) : reason))
         << dialogs->messages[0].text.toStdString();
-    EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lola") << c.name;
-    EXPECT_EQ(app->datos.platos.size(), 2u) << c.name;
-    EXPECT_EQ(app->analisis, nullptr) << c.name;
+    EXPECT_EQ(app->month().datos().nombre_restaurante, "Casa Lola") << c.name;
+    EXPECT_EQ(app->month().datos().platos.size(), 2u) << c.name;
+    EXPECT_EQ(app->month().analisis(), nullptr) << c.name;
   }
 }
 
@@ -172,15 +173,15 @@ TEST_F(SaveLoadTest, DemoRestaurantOpensTheReview) {
   click(QStringLiteral("welcome_demo"));
   EXPECT_TRUE(dialogs->messages.empty());
   EXPECT_EQ(app->current_nav(), QStringLiteral("revision"));
-  EXPECT_EQ(app->datos.nombre_restaurante, "Taberna El Olivo");
-  EXPECT_EQ(app->datos.platos.size(), 18u);
-  EXPECT_NE(app->analisis, nullptr);
+  EXPECT_EQ(app->month().datos().nombre_restaurante, "Taberna El Olivo");
+  EXPECT_EQ(app->month().datos().platos.size(), 18u);
+  EXPECT_NE(app->month().analisis(), nullptr);
   EXPECT_EQ(screen()->findChildren<QWidget*>(QStringLiteral("ReviewRow")).size(), 18);
 }
 
 TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
-  const ReportExport exporter(app->datos, app->analisis.get(), *dialogs, app->clock(),
-                              app->base_dir);
+  const ReportExport exporter(app->month().datos(), app->month().analisis(), *dialogs, app->clock(),
+                              app->base_dir());
   for (auto action : {&ReportExport::to_pdf, &ReportExport::to_excel}) {
     dialogs->messages.clear();
     (exporter.*action)();
@@ -198,8 +199,8 @@ TEST_F(SaveLoadTest, ALogoLeftOutIsSaidUnderTheSuccess) {
   ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/assets")));
   write(base.path() + QStringLiteral("/assets/logo.png"), QByteArray("\x89PNG\r\n\x1a\nroto", 12));
   fill_two_dishes();
-  app->analisis = std::make_unique<AnalisisFinanciero>(app->datos);
-  const ReportExport exporter(app->datos, app->analisis.get(), *dialogs, app->clock(), base.path());
+  const AnalisisFinanciero analisis(app->month().datos());
+  const ReportExport exporter(app->month().datos(), &analisis, *dialogs, app->clock(), base.path());
   dialogs->answers.push_back(path("informe.pdf"));
   exporter.to_pdf();
   ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -213,7 +214,7 @@ TEST_F(SaveLoadTest, ALogoLeftOutIsSaidUnderTheSuccess) {
 
 TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {
   fill_two_dishes();
-  app->_run_analysis();
+  run_analysis();
   settle();
   const auto pdf_buttons = screen()->findChildren<QPushButton*>(QStringLiteral("export_pdf"));
   const auto xlsx_buttons = screen()->findChildren<QPushButton*>(QStringLiteral("export_excel"));

@@ -12,19 +12,19 @@ namespace {
 
 TEST_F(GuiTest, TitleVersionAndNavigationItemsInOrder) {
   EXPECT_EQ(app->windowTitle(), QStringLiteral("Fondalia v1.1.0"));
-  auto* version = app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarVersion"));
+  auto* version = app->sidebar()->findChild<QLabel*>(QStringLiteral("SidebarVersion"));
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->text(), QStringLiteral("v1.1.0"));
-  EXPECT_EQ(app->sidebar->minimumWidth(), 240);
-  EXPECT_EQ(app->sidebar->maximumWidth(), 240);
-  const QStringList expected = {"🏠  Inicio",          "📥  Datos",     "🔍  Revisión",
-                                "📊  Análisis",        "📈  Evolución", "🤖  IA Predictiva",
-                                "📅  Registro Diario", "🧺  Cocina",    "💬  Asistente",
+  EXPECT_EQ(app->sidebar()->minimumWidth(), 240);
+  EXPECT_EQ(app->sidebar()->maximumWidth(), 240);
+  const QStringList expected = {"🏠  Inicio",          "📥  Datos",         "🔍  Revisión",
+                                "📊  Análisis",        "📈  Evolución",     "🤖  IA Predictiva",
+                                "📅  Registro Diario", "🧺  Cocina",     "💬  Asistente",
                                 "💾  Guardar/Cargar",  "ℹ️  Acerca de"};
-  ASSERT_EQ(app->nav_buttons.size(), 11u);
+  ASSERT_EQ(std::size(NAV_ITEMS), 11u);
   int i = 0;
   for (const NavItem& item : NAV_ITEMS)
-    EXPECT_EQ(app->nav_buttons.at(QString::fromUtf8(item.key))->text(), expected[i++]);
+    EXPECT_EQ(app->nav_button(QString::fromUtf8(item.key))->text(), expected[i++]);
   // The welcome screen is shown at start.
   EXPECT_EQ(app->current_nav(), QStringLiteral("inicio"));
 }
@@ -62,7 +62,9 @@ TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
   const Step steps[] = {{"analisis", "analisis"}, {"datos", "datos"}, {"nada", nullptr}};
   for (const Step& s : steps) {
     app->_highlight_nav(QString::fromUtf8(s.key));
-    for (const auto& [key, button] : app->nav_buttons) {
+    for (const NavItem& item : NAV_ITEMS) {
+      const QString key = QString::fromUtf8(item.key);
+      const QPushButton* button = app->nav_button(key);
       const bool want = s.selected && key == QString::fromUtf8(s.selected);
       EXPECT_EQ(button->property("selected").toBool(), want) << s.key << " " << key.toStdString();
       EXPECT_EQ(button->styleSheet().contains(hex("bg_light") + QStringLiteral("; color")), want);
@@ -100,17 +102,17 @@ TEST_F(GuiTest, LogoLookupRules) {
     }
     if (c.root_good) write_png(dir.path() + QStringLiteral("/logo.png"));
     make_app(dir.path());
-    EXPECT_EQ(app->logo_image.has_value(), c.expect_logo) << c.name;
-    auto* title = app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarTitle"));
+    EXPECT_EQ(app->has_logo(), c.expect_logo) << c.name;
+    auto* title = app->sidebar()->findChild<QLabel*>(QStringLiteral("SidebarTitle"));
     if (c.expect_logo) {
       EXPECT_EQ(title, nullptr) << c.name;
-      EXPECT_NE(app->sidebar->findChild<QLabel*>(QStringLiteral("SidebarLogo")), nullptr);
+      EXPECT_NE(app->sidebar()->findChild<QLabel*>(QStringLiteral("SidebarLogo")), nullptr);
     } else {
       ASSERT_NE(title, nullptr) << c.name;
       EXPECT_EQ(title->text(), QStringLiteral("🍽️ Fondalia"));
     }
     // The about screen starts with the logo only when one was loaded.
-    app->_show_about();
+    app->show_section(QStringLiteral("acerca"));
     EXPECT_EQ(named<QLabel>(QStringLiteral("AboutLogo")) != nullptr, c.expect_logo) << c.name;
   }
 }
@@ -157,7 +159,7 @@ TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
   EXPECT_EQ(on_screen<DataInputScreen>().manual_form(), nullptr);
   EXPECT_EQ(named<StyledButton>(QStringLiteral("mode_pdf"))->style_name(),
             QStringLiteral("primary"));
-  app->_show_welcome();
+  app->show_section(QStringLiteral("inicio"));
   settle();
   click(QStringLiteral("welcome_manual"));
   EXPECT_EQ(on_screen<DataInputScreen>().mode(), QStringLiteral("manual"));
@@ -169,7 +171,7 @@ TEST_F(GuiTest, WelcomeButtonsOpenTheDataScreenInTheirMode) {
 
 TEST_F(GuiTest, DataFreeScreensHighlightTheirItemWithoutMessages) {
   for (const char* key : {"evolucion", "ia", "registro", "chatbot"}) {
-    app->nav_buttons.at(QString::fromUtf8(key))->click();
+    app->nav_button(QString::fromUtf8(key))->click();
     settle();
     EXPECT_EQ(app->current_nav(), QString::fromUtf8(key));
     EXPECT_FALSE(label_texts().isEmpty()) << key;

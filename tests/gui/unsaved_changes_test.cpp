@@ -32,9 +32,9 @@ class UnsavedChangesTest : public GuiTest {
 
   // The owner's own month, typed but not written anywhere.
   void type_a_month() {
-    app->datos.nombre_restaurante = "Casa Lola";
-    app->datos.alquiler = 1500;
-    app->datos.platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante")};
+    app->month().datos().nombre_restaurante = "Casa Lola";
+    app->month().datos().alquiler = 1500;
+    app->month().datos().platos = {Plato("Gazpacho", 6.5, 1.2, 120, "entrante")};
   }
   // A session file of another restaurant, for the load to read.
   QString other_session() {
@@ -49,16 +49,16 @@ class UnsavedChangesTest : public GuiTest {
   bool run(Entry e) {
     switch (e) {
       case Entry::demo:
-        app->_load_demo();
+        load_demo();
         settle();
-        return app->datos.nombre_restaurante == "Taberna El Olivo";
+        return app->month().datos().nombre_restaurante == "Taberna El Olivo";
       case Entry::load: {
-        app->_show_save_load();
+        app->show_section(QStringLiteral("guardar"));
         settle();
         dialogs->answers.push_back(other_session());
         on_screen<SaveLoadScreen>().do_load();
         settle();
-        return app->datos.nombre_restaurante == "Bar Otro";
+        return app->month().datos().nombre_restaurante == "Bar Otro";
       }
       case Entry::close:
         return app->close();
@@ -94,7 +94,7 @@ TEST_F(UnsavedChangesTest, EachEntryPointFollowsTheAnswer) {
       make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
       const std::string where = std::string(name_of(e)) + " / " + a.what;
       type_a_month();
-      ASSERT_TRUE(app->has_unsaved_changes()) << where;
+      ASSERT_TRUE(app->month().modified()) << where;
       dialogs->save_choices.push_back(a.choice);
       const QString target = a.save_to ? path(*a.save_to) : QString();
       if (a.choice == SaveChoice::save)
@@ -106,8 +106,8 @@ TEST_F(UnsavedChangesTest, EachEntryPointFollowsTheAnswer) {
                 QStringLiteral("Los datos de este mes tienen cambios que no se han guardado en "
                                "un archivo de sesión. ¿Quieres guardarlos antes de continuar?"));
       if (!a.goes_on) {
-        EXPECT_EQ(app->datos.nombre_restaurante, "Casa Lola") << where;
-        EXPECT_TRUE(app->has_unsaved_changes()) << where;
+        EXPECT_EQ(app->month().datos().nombre_restaurante, "Casa Lola") << where;
+        EXPECT_TRUE(app->month().modified()) << where;
       }
       EXPECT_EQ(QFile::exists(target), a.written) << where;
       if (a.written) {
@@ -127,19 +127,19 @@ TEST_F(UnsavedChangesTest, NoQuestionWhenTheMonthIsInAFile) {
       {"tras guardar",
        [this] {
          type_a_month();
-         app->_show_save_load();
+         app->show_section(QStringLiteral("guardar"));
          settle();
          dialogs->answers.push_back(path("guardado.json"));
          on_screen<SaveLoadScreen>().do_save();
        }},
       {"tras cargar",
        [this] {
-         app->_show_save_load();
+         app->show_section(QStringLiteral("guardar"));
          settle();
          dialogs->answers.push_back(other_session());
          on_screen<SaveLoadScreen>().do_load();
        }},
-      {"tras la demo", [this] { app->_load_demo(); }},
+      {"tras la demo", [this] { load_demo(); }},
   };
   for (const Entry e : {Entry::demo, Entry::load, Entry::close}) {
     for (const auto& [state, reach] : states) {
@@ -147,7 +147,7 @@ TEST_F(UnsavedChangesTest, NoQuestionWhenTheMonthIsInAFile) {
       reach();
       settle();
       const std::string where = std::string(name_of(e)) + " / " + state;
-      EXPECT_FALSE(app->has_unsaved_changes()) << where;
+      EXPECT_FALSE(app->month().modified()) << where;
       EXPECT_TRUE(run(e)) << where;
       EXPECT_EQ(save_questions(), 0u) << where;
     }
@@ -156,27 +156,27 @@ TEST_F(UnsavedChangesTest, NoQuestionWhenTheMonthIsInAFile) {
 
 TEST_F(UnsavedChangesTest, WhatCountsAsAChange) {
   // After a load, changing any field (or only a dish) is a change; putting it back is not.
-  app->_load_demo();
+  load_demo();
   settle();
-  ASSERT_FALSE(app->has_unsaved_changes());
-  const double rent = app->datos.alquiler;
-  app->datos.alquiler = rent + 1;
-  EXPECT_TRUE(app->has_unsaved_changes());
-  app->datos.alquiler = rent;
-  EXPECT_FALSE(app->has_unsaved_changes());
-  app->datos.platos[3].precio_venta += 0.5;
-  EXPECT_TRUE(app->has_unsaved_changes());
-  app->datos.platos[3].precio_venta -= 0.5;
-  EXPECT_FALSE(app->has_unsaved_changes());
+  ASSERT_FALSE(app->month().modified());
+  const double rent = app->month().datos().alquiler;
+  app->month().datos().alquiler = rent + 1;
+  EXPECT_TRUE(app->month().modified());
+  app->month().datos().alquiler = rent;
+  EXPECT_FALSE(app->month().modified());
+  app->month().datos().platos[3].precio_venta += 0.5;
+  EXPECT_TRUE(app->month().modified());
+  app->month().datos().platos[3].precio_venta -= 0.5;
+  EXPECT_FALSE(app->month().modified());
 
   // The manual form's save writes the month, not a file: closing then asks.
   make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-  app->_show_data_input(QStringLiteral("manual"));
+  app->show_section(QStringLiteral("datos"), QStringLiteral("manual"));
   settle();
   type_row(0, QStringLiteral("Solomillo"), QStringLiteral("22"), QStringLiteral("8"),
            QStringLiteral("40"));
   click(QStringLiteral("save_manual"));
-  EXPECT_TRUE(app->has_unsaved_changes());
+  EXPECT_TRUE(app->month().modified());
   dialogs->save_choices.push_back(SaveChoice::cancel);
   EXPECT_FALSE(app->close());
   EXPECT_EQ(save_questions(), 1u);

@@ -22,8 +22,8 @@ void turn_wheel_over(QWidget* w, int notches = -1) {
 TEST_F(GuiTest, WheelOverADishCategoryScrollsTheFormUnlessTheListHasTheFocus) {
   app->resize(1100, 700);
   app->show();
-  app->_load_demo();
-  app->_show_data_input();
+  load_demo();
+  app->show_section(QStringLiteral("datos"));
   settle();
   ASSERT_GE(form().rows().size(), 3u);
   QComboBox* categoria = form().rows()[1].categoria;

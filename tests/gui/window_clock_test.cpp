@@ -19,23 +19,24 @@ class WindowClock : public GuiTest {
   void SetUp() override {
     clock = Clock::fixed_day(2031y / November / 20d);
     make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
-    app->_load_demo();
-    app->_run_analysis();
+    load_demo();
+    run_analysis();
     settle();
   }
 };
 
 TEST_F(WindowClock, ForecastsReportAndBriefingFollowTheWindowsDate) {
-  const auto revenue = app->components.ai_engine->predict_revenue(3);
+  const auto revenue = app->engine().predict_revenue(3);
   ASSERT_EQ(revenue.size(), 3U);
   EXPECT_EQ(revenue[0].mes, "Nov 2031");
   EXPECT_EQ(revenue[2].mes, "Ene 2032");
-  const auto demand = app->components.ai_engine->predict_demand(1);
+  const auto demand = app->engine().predict_demand(1);
   ASSERT_EQ(demand.size(), 1U);
   EXPECT_EQ(demand[0].mes, "Nov 2031");
 
-  EXPECT_TRUE(app->analisis->generar_informe_completo().fecha.starts_with("2031-11-20T12:00:00"));
-  EXPECT_TRUE(app->components.chatbot->get_soporte_diario().starts_with(
+  EXPECT_TRUE(
+      app->month().analisis()->generar_informe_completo().fecha.starts_with("2031-11-20T12:00:00"));
+  EXPECT_TRUE(app->month().assistant().get_soporte_diario().starts_with(
       "📅 BRIEFING DIARIO — 20/11/2031\n"));
 }
 
@@ -44,7 +45,8 @@ TEST_F(WindowClock, ExportedPdfIsDatedAndNamedByTheWindowsDate) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("informe.pdf"));
   dialogs->answers.push_back(path);
-  ReportExport(app->datos, app->analisis.get(), app->dialogs(), app->clock(), app->base_dir)
+  ReportExport(app->month().datos(), app->month().analisis(), app->dialogs(), app->clock(),
+               app->base_dir())
       .to_pdf();
   ASSERT_EQ(dialogs->asks.size(), 1U);
   EXPECT_TRUE(dialogs->asks[0].proposed_name.endsWith(QStringLiteral("_20311120.pdf")))
@@ -58,7 +60,7 @@ TEST_F(WindowClock, ExportedPdfIsDatedAndNamedByTheWindowsDate) {
 }
 
 TEST_F(WindowClock, RegisterFormProposesTheWindowsDate) {
-  app->_show_register();
+  app->show_section(QStringLiteral("registro"));
   settle();
   auto* fecha = named<QLineEdit>(QStringLiteral("daily_fecha"));
   ASSERT_NE(fecha, nullptr);

@@ -7,12 +7,12 @@ namespace {
 TEST_F(GuiTest, EverySidebarScreenFitsTheSmallestWindowWithoutSidewaysScrolling) {
   app->resize(1100, 700);
   app->show();
-  app->_load_demo();
-  app->_run_analysis();
+  load_demo();
+  run_analysis();
   settle();
   for (const NavItem& item : NAV_ITEMS) {
     const QString key = QString::fromUtf8(item.key);
-    QPushButton* button = app->nav_buttons.at(key);
+    QPushButton* button = app->nav_button(key);
     button->click();
     settle();
     ASSERT_EQ(app->current_nav(), key);

@@ -56,13 +56,13 @@ TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
 
   // What the window does with a reply that announces a newer version.
   QPointer<UpdateBanner> banner = show_update_banner(
-      app.main_area, parse_json(R"({"update_available": true, "version": "1.2.0"})").value(),
+      app.main_area(), parse_json(R"({"update_available": true, "version": "1.2.0"})").value(),
       [](QWidget* parent, const QString& text, std::function<void()> command) {
         return new StyledButton(parent, text, std::move(command), "gold", 100);
       });
   settle();
   ASSERT_FALSE(banner.isNull());
-  QLayout* layout = app.main_area->layout();
+  QLayout* layout = app.main_area()->layout();
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->indexOf(banner), 0);
   EXPECT_GT(layout->count(), 1) << "the welcome screen stays below the banner";
@@ -71,7 +71,7 @@ TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
   EXPECT_EQ(button->style_name(), QStringLiteral("gold"));
   EXPECT_EQ(button->text(), QStringLiteral("Actualizar"));
 
-  app._show_about();
+  app.show_section(QStringLiteral("acerca"));
   settle();
   EXPECT_TRUE(banner.isNull()) << "changing screen removes the banner";
   EXPECT_EQ(app.current_nav(), QStringLiteral("acerca"));
