@@ -60,6 +60,15 @@ double valor_de_cifras(std::string_view s) {
   return v;
 }
 
+// Signs a folded question may still hold, as UTF-8 bytes: the minus sign, the euro, the dash,
+// the ellipsis and the Spanish quotes.
+constexpr std::string_view kMenos = "\u2212";
+constexpr std::string_view kEuro = "\u20ac";
+constexpr std::string_view kRaya = "\u2014";
+constexpr std::string_view kPuntos = "\u2026";
+constexpr std::string_view kComillaAbre = "\u00ab";
+constexpr std::string_view kComillaCierra = "\u00bb";
+
 std::vector<Palabra> trocear(std::string_view plegado) {
   std::vector<Palabra> out;
   std::size_t i = 0;
@@ -76,21 +85,21 @@ std::vector<Palabra> trocear(std::string_view plegado) {
       p.texto = std::string(plegado.substr(i, j - i));
       p.numero = valor_de_cifras(p.texto);
       p.negativo =
-          (i >= 1 && plegado[i - 1] == '-') || (i >= 3 && plegado.substr(i - 3, 3) == "\u2212");
+          (i >= 1 && plegado[i - 1] == '-') || (i >= 3 && plegado.substr(i - 3, 3) == kMenos);
       out.push_back(std::move(p));
       i = j;
     } else if (c == '%') {
       out.push_back({"%", {}, false});
       ++i;
-    } else if (plegado.substr(i, 3) == "€") {
+    } else if (plegado.substr(i, 3) == kEuro) {
       out.push_back({"euros", {}, false});
       i += 3;
-    } else if (letra(c) && plegado.substr(i, 3) != "\u2212") {
+    } else if (letra(c) && plegado.substr(i, 3) != kMenos) {
       std::size_t j = i;
       while (j < n && (letra(static_cast<unsigned char>(plegado[j])) || es_cifra(plegado[j])) &&
-             plegado.substr(j, 3) != "€" && plegado.substr(j, 3) != "\u2212" &&
-             plegado.substr(j, 3) != "—" && plegado.substr(j, 3) != "…" &&
-             plegado.substr(j, 2) != "«" && plegado.substr(j, 2) != "»")
+             plegado.substr(j, 3) != kEuro && plegado.substr(j, 3) != kMenos &&
+             plegado.substr(j, 3) != kRaya && plegado.substr(j, 3) != kPuntos &&
+             plegado.substr(j, 2) != kComillaAbre && plegado.substr(j, 2) != kComillaCierra)
         ++j;
       if (j == i) {
         ++i;

@@ -68,7 +68,7 @@ Screen* make_register_unavailable() {
 }
 
 RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
-                               const QString& base_dir, std::function<void(const QWidget*)>)
+                               const QString& base_dir, const std::function<void(const QWidget*)>&)
     : Screen(Frame::scrolling), register_(reg), dialogs_(dialogs), today_(today) {
   QVBoxLayout* v = column();
   v->addWidget(make_label(QStringLiteral("📅 Registro Diario — Aprende de tu negocio"),

@@ -201,7 +201,7 @@ void UpdateBanner::start_install() {
           }
           return !box->cancelled.load() && !control.cancelled();
         };
-        const Status result = install_update(updater, reply, host, step, console);
+        Status result = install_update(updater, reply, host, step, console);
         {
           std::lock_guard lock(box->mutex);
           box->installing = false;

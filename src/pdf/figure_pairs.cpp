@@ -132,6 +132,7 @@ std::vector<LabelledFigure> text_card_figures(std::string_view text) {
   }
   std::vector<LabelledFigure> out;
   std::vector<RowKind> kinds;
+  kinds.reserve(rows.size());
   for (const TableRow& r : rows)
     kinds.push_back(kind_of(r));
   std::optional<bool> labels_above;

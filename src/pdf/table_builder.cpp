@@ -361,12 +361,12 @@ std::vector<Table> build_tables(const std::vector<PageWord>& words) {
       const double gap = l.y0 - prev.y1;
       if (gap > 2.5 * std::max(l.height(), prev.height())) flush();
     }
-    if (is_label_line(l)) {
-      flush();
-    } else if (l.segs.size() >= 2) {
+    // A label line ("Plato: …") never joins a table; nor does a line that fits no block.
+    const bool label = is_label_line(l);
+    if (!label && l.segs.size() >= 2) {
       block.push_back(&l);
       pending_single = 0;
-    } else if (!block.empty() && pending_single < 4 && !l.segs.empty()) {
+    } else if (!label && !block.empty() && pending_single < 4 && !l.segs.empty()) {
       block.push_back(&l);
       ++pending_single;
     } else {

@@ -45,7 +45,7 @@ ReportLogo load_report_logo(const std::string& path) {
   if (size.isValid() && static_cast<long long>(size.width()) * size.height() > LOGO_MAX_PIXELS)
     return too_large();
   // Room for every image within the limit, even at 16 bits per channel.
-  reader.setAllocationLimit(static_cast<int>(LOGO_MAX_PIXELS * 8 / (1024 * 1024)) + 1);
+  reader.setAllocationLimit(static_cast<int>(LOGO_MAX_PIXELS * 8 / (1024LL * 1024)) + 1);
   const QImage image = reader.read();
   if (image.isNull()) return dropped("no es una imagen válida o está dañada");
   return {image, {}};
