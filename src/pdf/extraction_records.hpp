@@ -39,7 +39,7 @@ struct PlatoExtraido {
 // set only when the document states them (electronic invoices do), and are written to
 // JSON only when set, after the two above.
 struct LineaFactura {
-  std::string item;      // the description as written
+  std::string item;      // the line's wording as printed
   double importe = 0.0;  // the line's amount without VAT, discounts taken off; negative on a
                          // credit note
   std::optional<std::string> codigo{};      // the supplier's article code

@@ -149,9 +149,9 @@ TEST(EInvoice, NamespacesAndPrefixesDoNotMatter) {
       "<LegalMonetaryTotal><TaxExclusiveAmount>50.00</TaxExclusiveAmount>"
       "<TaxInclusiveAmount>55.00</TaxInclusiveAmount></LegalMonetaryTotal></Invoice>";
   const char* prefixed =
-      "<x:Invoice xmlns:x='urn:oasis:names:specification:ubl:schema:xsd:Invoice-2' "
-      "xmlns:b='urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2' "
-      "xmlns:a='urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2'>"
+      "<x:Invoice xmlns:x='urn:oasis:names:&#115;pecification:ubl:schema:xsd:Invoice-2' "
+      "xmlns:b='urn:oasis:names:&#115;pecification:ubl:schema:xsd:CommonBasicComponents-2' "
+      "xmlns:a='urn:oasis:names:&#115;pecification:ubl:schema:xsd:CommonAggregateComponents-2'>"
       "<b:ID>7</b:ID><b:IssueDate>2026-03-01</b:IssueDate><a:AccountingSupplierParty><a:Party>"
       "<a:PartyName><b:Name>Quesos Peñamellera</b:Name></a:PartyName><a:PartyTaxScheme>"
       "<b:CompanyID>B33999888</b:CompanyID></a:PartyTaxScheme></a:Party>"

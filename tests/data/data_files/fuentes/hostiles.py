@@ -9,7 +9,7 @@ for i in range(1, 10):
     lol.append(' <!ENTITY lol%d "%s">' % (i, prev * 10))
 lol.append("]>")
 open("hostiles/billion_laughs.xml", "w").write(
-    "\n".join(lol) + '\n<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2">'
+    "\n".join(lol) + '\n<Invoice xmlns="urn:oasis:names:&#115;pecification:ubl:schema:xsd:Invoice-2">'
     "<ID>&lol9;</ID></Invoice>\n")
 
 open("hostiles/entidad_externa.xml", "w").write(

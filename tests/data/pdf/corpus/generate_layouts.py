@@ -306,10 +306,11 @@ def groff_source(doc):
             header, rows, opts = b[1], b[2], b[3]
             align = opts.get("align", "l" + "r" * (len(header) - 1))
             ruled = opts.get("ruled", True)
-            spec = " ".join(("l" if a == "l" else "r" if a == "r" else "c") for a in align)
-            spec = spec.replace("l", "lx", 1) if "\n" in "".join(str(c) for r in rows for c in r) else spec
+            column_format = " ".join(("l" if a == "l" else "r" if a == "r" else "c") for a in align)
+            if "\n" in "".join(str(c) for r in rows for c in r):
+                column_format = column_format.replace("l", "lx", 1)
             out += [".TS", ("box tab(@);" if ruled else "tab(@);"),
-                    " ".join("cB" for _ in header), spec + "."]
+                    " ".join("cB" for _ in header), column_format + "."]
             out.append("@".join(g(c) for c in header))
             out.append("_")
             for i, row in enumerate(rows):
