@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "kitchen/kitchen_facts.hpp"
+
 namespace fondalia::cli {
 
 int fail_input(const std::string& message) {
@@ -33,6 +35,20 @@ void print_text(const std::string& text) {
 Status load_month(const std::string& path, MonthSession& month) {
   if (Status loaded = month.load(path); !loaded)
     return led_by("Error cargando sesión: ", loaded.failure());
+  return {};
+}
+
+Status load_kitchen(const std::string& db, MonthSession& month) {
+  const std::string path = db.empty() ? kitchen::KitchenStore::default_path() : db;
+  auto leida = kitchen::leer_cocina_del_mes(path, month.datos(), {}, month.clock());
+  if (!leida) {
+    const Failure failure = led_by("No se pudo leer la base de datos de cocina: ", leida.failure());
+    if (!db.empty()) return failure;
+    std::cerr << failure.detail << '\n';
+    return {};
+  }
+  if (!leida->aviso.empty()) std::cerr << leida->aviso << '\n';
+  month.set_kitchen(std::move(leida->cocina));
   return {};
 }
 

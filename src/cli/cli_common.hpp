@@ -34,6 +34,13 @@ void print_text(const std::string& text);
 // ("Error cargando sesión: …").
 Status load_month(const std::string& path, MonthSession& month);
 
+// Gives `month` what the kitchen database tells of it (price moves, recipe costs), read only
+// when the database exists. `db` is the path the owner named with --db, empty for the
+// default one; a named database that cannot be read is a failure, the default one only a
+// notice on stderr (the command goes on without the kitchen). The store's own notices (a
+// damaged database set aside) go to stderr too.
+Status load_kitchen(const std::string& db, MonthSession& month);
+
 // Reads a real number option value ("12.5", "-3"); false when it is not a finite number.
 bool parse_real(const std::string& text, double& out);
 // Reads a whole number option value; false when it is not one.

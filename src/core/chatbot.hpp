@@ -13,6 +13,7 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
+#include "core/kitchen_facts.hpp"
 #include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
 
@@ -56,6 +57,11 @@ class RestaurantChatbot {
   explicit RestaurantChatbot(const DatosRestaurante* datos_restaurante = nullptr,
                              const AnalisisFinanciero* analisis = nullptr,
                              const PredictionSource* ai_engine = nullptr, Clock clock = {});
+
+  // What the kitchen tells of the month (may be null or empty: no kitchen kept); it must
+  // outlive the assistant.
+  void set_cocina(const CocinaDelMes* cocina) { cocina_ = cocina; }
+  const CocinaDelMes* cocina() const { return cocina_; }
 
   // The answer to a question; never empty.
   std::string chat(std::string_view mensaje) const;
@@ -123,6 +129,7 @@ class RestaurantChatbot {
   const AnalisisFinanciero* analisis_;
   const PredictionSource* ai_;
   Clock clock_;
+  const CocinaDelMes* cocina_ = nullptr;
 };
 
 }  // namespace fondalia

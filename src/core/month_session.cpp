@@ -18,6 +18,7 @@ const RestaurantChatbot& MonthSession::assistant() {
                                  &datos_, analisis_.get(),
                                  engine_ ? engine_->predictions() : nullptr, clock_)
                            : std::make_unique<RestaurantChatbot>(nullptr, nullptr, nullptr, clock_);
+    assistant_->set_cocina(&kitchen_);
   }
   return *assistant_;
 }
@@ -50,6 +51,7 @@ bool MonthSession::analyse() {
   // before the analysis it reads.
   assistant_ = std::make_unique<RestaurantChatbot>(
       &datos_, analisis.get(), engine_ ? engine_->predictions() : nullptr, clock_);
+  assistant_->set_cocina(&kitchen_);
   analisis_ = std::move(analisis);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "core/clock.hpp"
 #include "core/failure.hpp"
 #include "core/json.hpp"
+#include "core/kitchen_facts.hpp"
 #include "core/prediction_source.hpp"
 #include "core/restaurant_data.hpp"
 #include "core/session_baseline.hpp"
@@ -89,6 +90,11 @@ class MonthSession {
   // The month as it stands is the one in a file (saved by other means).
   void mark_saved() { baseline_.mark(datos_); }
 
+  // What the kitchen tells of this month: price moves, the month's rises and each recipe's
+  // cost; empty when the owner keeps no kitchen. The assistant reads it as it now stands.
+  const CocinaDelMes& kitchen() const { return kitchen_; }
+  void set_kitchen(CocinaDelMes facts) { kitchen_ = std::move(facts); }
+
   const Clock& clock() const { return clock_; }
 
  private:
@@ -102,6 +108,7 @@ class MonthSession {
   std::unique_ptr<AnalisisFinanciero> analisis_;
   std::unique_ptr<RestaurantChatbot> assistant_;
   Json extracted_ = Json::object();
+  CocinaDelMes kitchen_;
 };
 
 }  // namespace fondalia
