@@ -137,8 +137,21 @@ QString summary_line(const QString& file, const ExtractionResult& read,
       .arg(file, qs(r.plato), count_of(r.precios, "precio añadido", "precios añadidos"));
 }
 
+// Columns sized to their contents, none wider than `widest` pixels (the first one
+// `first_widest`): a long supplier name
+// or invoice line is cut short (its whole text in the tooltip) rather than pushing the
+// table wider than the window.
+void fit_columns(QTableWidget* t, int widest, int first_widest) {
+  t->resizeColumnsToContents();
+  for (int c = 0; c < t->columnCount(); ++c) {
+    const int cap = c == 0 ? first_widest : widest;
+    if (t->columnWidth(c) > cap) t->setColumnWidth(c, cap);
+  }
+}
+
 void set_text(QTableWidget* t, int row, int col, const QString& text, bool right = false) {
   auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);
   if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   t->setItem(row, col, item);
 }
@@ -202,6 +215,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   import_row->addWidget(import);
   import_row->addWidget(import_progress_, 1);
   import_row->addWidget(stop);
+  import_row->addStretch(1);
   docs->body()->addLayout(import_row);
   import_summary_ = wrapped(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
   import_summary_->setObjectName(QStringLiteral("KitchenImportSummary"));
@@ -235,6 +249,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
                   QStringLiteral("Parece")});
   pending_->setObjectName(QStringLiteral("KitchenPending"));
   pending_->verticalHeader()->setDefaultSectionSize(48);  // room for the answer buttons
+  pending_->setWordWrap(false);  // a long line ends in "…"; its tooltip holds all of it
   pending_card->body()->addWidget(pending_);
   v->addWidget(pending_card);
 
@@ -246,6 +261,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
                   QStringLiteral("Proveedor"), QStringLiteral("Evolución")});
   ingredients_->setObjectName(QStringLiteral("KitchenIngredients"));
   ingredients_->setMinimumHeight(240);
+  ingredients_->setWordWrap(false);
   connect(ingredients_, &QTableWidget::cellClicked, this,
           [this](int row, int) { show_history(row); });
   ing_card->body()->addWidget(ingredients_);
@@ -508,7 +524,7 @@ void KitchenScreen::fill_pending() {
         80));
     pending_->setCellWidget(r, 0, actions);
   }
-  pending_->resizeColumnsToContents();
+  fit_columns(pending_, 220, 300);
 }
 
 void KitchenScreen::fill_ingredients() {
@@ -545,7 +561,8 @@ void KitchenScreen::fill_ingredients() {
     ingredients_->setCellWidget(r, 6, new Sparkline(std::move(values)));
   }
   if (new_ingredient_) new_ingredient_->setCurrentText(chosen);
-  ingredients_->resizeColumnsToContents();
+  // The name keeps more room than the supplier.
+  fit_columns(ingredients_, 150, 210);
 }
 
 void KitchenScreen::show_history(int row) {
@@ -587,6 +604,15 @@ void KitchenScreen::show_history(int row) {
     s->append(static_cast<qreal>(when.toMSecsSinceEpoch()), p.precio);
     lo = std::min(lo, p.precio);
     hi = std::max(hi, p.precio);
+  }
+  // The axis spans the history (a few days either side); left alone it would show 1970.
+  const QDate first = QDate::fromString(qs(history->front().fecha), Qt::ISODate);
+  const QDate last = QDate::fromString(qs(history->back().fecha), Qt::ISODate);
+  if (first.isValid() && last.isValid()) {
+    const int margin = std::max<qint64>(3, first.daysTo(last) / 20);
+    x_axis->setRange(QDateTime(first.addDays(-margin), QTime(0, 0)),
+                     QDateTime(last.addDays(margin), QTime(23, 59)));
+    x_axis->setTickCount(std::clamp<int>(static_cast<int>(first.daysTo(last) / 20) + 2, 2, 7));
   }
   const double pad = hi > lo ? (hi - lo) * 0.1 : std::max(0.1, hi * 0.1);
   y_axis->setRange(std::max(0.0, lo - pad), hi + pad);

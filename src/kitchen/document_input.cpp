@@ -110,9 +110,11 @@ Outcome<ResultadoImportacion> importar_documento(KitchenStore& store, const Extr
   if (r.escandallo)
     return store.importar_escandallo(
         escandallo_entrada(*r.escandallo, r.texto_completo, documento));
-  return Failure{FailureKind::unreadable, "no es una factura ni un escandallo (" +
-                                              std::string(document_kind_name(r.tipo_documento)) +
-                                              ")"};
+  const char* what = r.tipo_documento == DocumentKind::menu  ? "es una carta"
+                     : r.tipo_documento == DocumentKind::tpv ? "es un resumen de caja"
+                                                             : "no se reconoce qué documento es";
+  return Failure{FailureKind::unreadable,
+                 std::string("no es una factura ni un escandallo (") + what + ")"};
 }
 
 }  // namespace fondalia::kitchen

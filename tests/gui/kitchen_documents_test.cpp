@@ -4,7 +4,10 @@
 // import button in an order that is not the documents' own. Then one pending line is
 // confirmed and one skipped, and the prices, the recipes' costs, the alerts on the analysis
 // screen and the month recosted from the recipes follow.
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
@@ -143,6 +146,18 @@ TEST_F(KitchenDocuments, AQuarterOfPaperworkFlowsIntoPricesRecipesAlertsAndTheMo
   EXPECT_EQ(ing->item(sepia, 3)->text(), QStringLiteral("11.80€/kg"));
   EXPECT_EQ(ing->item(sepia, 4)->text(), QStringLiteral("▲ +11.3%"));
   EXPECT_EQ(ing->item(sepia, 5)->text(), QStringLiteral("Pescados del Sur, S.L."));
+  // Its history chart spans the documents' dates.
+  k.show_history(sepia);
+  EXPECT_EQ(k.history_title()->text(), QStringLiteral("Historial de precios: Sepia (€/kg)"));
+  settle();
+  const auto axes = screen()->findChildren<QChartView*>();
+  ASSERT_EQ(axes.size(), 1);
+  const auto x_axes = axes[0]->chart()->axes(Qt::Horizontal);
+  ASSERT_EQ(x_axes.size(), 1);
+  const auto* x = static_cast<const QDateTimeAxis*>(x_axes[0]);
+  EXPECT_LE(x->min().date(), QDate(2025, 12, 10));
+  EXPECT_GE(x->max().date(), QDate(2026, 3, 5));
+  EXPECT_GE(x->min().date(), QDate(2025, 11, 1));
   auto store = KitchenStore::open(app->kitchen_db_path().toStdString());
   ASSERT_TRUE(store.ok());
   auto found = (*store)->buscar_ingrediente("sepia");
@@ -188,8 +203,8 @@ TEST_F(KitchenDocuments, AQuarterOfPaperworkFlowsIntoPricesRecipesAlertsAndTheMo
       << again.toStdString();
   EXPECT_TRUE(again.contains(QStringLiteral("No se han podido importar:\n• no_es_pdf.pdf: ")))
       << again.toStdString();
-  EXPECT_TRUE(
-      again.contains(QStringLiteral("• menu_texto.pdf: no es una factura ni un escandallo")))
+  EXPECT_TRUE(again.contains(
+      QStringLiteral("• menu_texto.pdf: no es una factura ni un escandallo (es una carta)")))
       << again.toStdString();
 
   // Pending: the potato in its 5 kg bag looks like the sheets' potato (confirmed, for every
