@@ -269,7 +269,8 @@ TEST_F(KitchenDocuments, AQuarterOfPaperworkFlowsIntoPricesRecipesAlertsAndTheMo
     alerts << l->text();
   const QString all = alerts.join(QLatin1Char('\n'));
   for (const char* want :
-       {"La sepia ha subido un 11% (Pescados del Sur, S.L., 05/03/2026): el Arroz negro pasa",
+       {"La sepia ha subido un 11% (Pescados del Sur, S.L., 05/03/2026): el Arroz negro pasa del "
+        "20% al 22% de coste; para mantener su margen, PVP 17.69€.",
         "El tomate pera ha subido un 10% (Frutas y Verduras La Vega, S.L., 14/03/2026)",
         "Los huevos camperos han subido un 10%", "El pimiento rojo ha subido un 12%"})
     EXPECT_TRUE(all.contains(QString::fromUtf8(want))) << want << "\n---\n" << all.toStdString();
