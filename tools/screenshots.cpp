@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <iostream>
@@ -19,13 +20,12 @@
 #include "gui/pdf_import_panel.hpp"
 #include "gui/screen_assistant.hpp"
 #include "gui/screen_data_input.hpp"
+#include "gui/screen_kitchen.hpp"
 #include "gui/screen_predictions.hpp"
 #include "gui/theme.hpp"
 #include "gui/update_banner.hpp"
 #include "gui/whatif_panel.hpp"
 #include "gui/widgets.hpp"
-#include "kitchen/document_input.hpp"
-#include "pdf/pdf_extractor.hpp"
 
 using namespace fondalia::gui;
 
@@ -123,22 +123,27 @@ void show_predictions_with_simulation(KitchoraApp& app) {
 }
 
 // Twenty days of a plausible month ending on the tool's today (2026-05-13).
-// The kitchen after the corpus' costing sheets and invoices have been imported.
-void show_kitchen_with_documents(KitchoraApp& app) {
-  {
-    auto store = fondalia::kitchen::KitchenStore::open(app.kitchen_db_path().toStdString());
-    if (store) {
-      const fondalia::PDFExtractor extractor;
-      const QString corpus = app.base_dir() + QStringLiteral("/tests/data/pdf/corpus/");
-      for (const char* name :
-           {"escandallo_merma_lo.pdf", "escandallo_codigo_ch.pdf", "escandallo_ch.pdf",
-            "factura_pie_lo.pdf", "factura_cliente_primero_rl.pdf", "factura_cabecera_ch.pdf"}) {
-        auto read = extractor.extract((corpus + QString::fromUtf8(name)).toStdString());
-        if (read) (void)fondalia::kitchen::importar_documento(**store, *read, name);
-      }
-    }
-  }
+// The kitchen after a quarter of two suppliers' invoices and the menu's costing sheets
+// (tests/data/kitchen) came in through the screen's import button, with the sepia's
+// price history and the black rice's recipe shown.
+void show_kitchen_with_documents(KitchoraApp& app, ConsoleDialogs& dialogs) {
   app.show_section(QStringLiteral("cocina"));
+  auto* kitchen = app.current_screen_as<fondalia::gui::KitchenScreen>();
+  if (!kitchen) return;
+  const QDir docs(app.base_dir() + QStringLiteral("/tests/data/kitchen"));
+  QStringList files;
+  for (const QString& f :
+       docs.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.xml")}, QDir::Files))
+    files << docs.filePath(f);
+  dialogs.next_files = files;
+  kitchen->import_documents();
+  for (QPointer<fondalia::gui::KitchenScreen> k = kitchen; k && k->importing();)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  QTableWidget* ingredients = kitchen->ingredients();
+  for (int r = 0; r < ingredients->rowCount(); ++r)
+    if (ingredients->item(r, 0)->text() == QStringLiteral("Sepia")) kitchen->show_history(r);
+  kitchen->show_recipe(QStringLiteral("Arroz negro"));
+  settle();
 }
 
 void show_register_of_20_days(KitchoraApp& app) {
@@ -306,7 +311,7 @@ int main(int argc, char** argv) {
        }},
       {"ia", [&] { show_predictions_with_simulation(app); }},
       {"registro", [&] { show_register_of_20_days(app); }},
-      {"cocina", [&] { show_kitchen_with_documents(app); }},
+      {"cocina", [&] { show_kitchen_with_documents(app, *dialogs); }},
       // The data form again, now offering the register's month.
       {"datos-registro",
        [&] { app.show_section(QStringLiteral("datos"), QStringLiteral("manual")); }},

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -19,15 +22,18 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/config.hpp"
 #include "core/format.hpp"
 #include "core/typed_number.hpp"
+#include "data_files/document_reader.hpp"
 #include "gui/chart_style.hpp"
 #include "gui/theme.hpp"
 #include "gui/ui_helpers.hpp"
 #include "gui/widgets.hpp"
+#include "kitchen/document_input.hpp"
 #include "kitchen/recosting.hpp"
 
 namespace fondalia::gui {
@@ -96,8 +102,56 @@ QLabel* wrapped(QLabel* label) {
   return label;
 }
 
+// "1 precio añadido", "6 precios añadidos".
+QString count_of(long long n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+QString file_name(const QString& path) {
+  return QFileInfo(path).fileName();
+}
+
+// One document's line of the import summary.
+QString summary_line(const QString& file, const ExtractionResult& read,
+                     const ResultadoImportacion& r) {
+  if (r.tipo == "factura") {
+    QString who = qs(read.factura ? read.factura->proveedor : std::string());
+    const QString when = qs(read.factura ? read.factura->fecha : std::string());
+    QString what = QStringLiteral("factura");
+    if (!who.isEmpty()) what += QStringLiteral(" de ") + who;
+    if (!when.isEmpty()) what += QStringLiteral(" del ") + when;
+    if (r.ya_importado)
+      return QStringLiteral("• %1: %2, ya estaba importada (no se cuenta dos veces).")
+          .arg(file, what);
+    QStringList parts;
+    parts << count_of(r.precios, "precio añadido", "precios añadidos");
+    if (r.pendientes > 0)
+      parts << count_of(r.pendientes, "línea por confirmar", "líneas por confirmar");
+    if (r.omitidas > 0)
+      parts << count_of(r.omitidas, "línea omitida como decidió", "líneas omitidas como decidió");
+    return QStringLiteral("• %1: %2: %3.").arg(file, what, parts.join(QStringLiteral(", ")));
+  }
+  if (r.ya_importado)
+    return QStringLiteral("• %1: escandallo de %2, ya estaba importado.").arg(file, qs(r.plato));
+  return QStringLiteral("• %1: escandallo de %2: receta guardada, %3.")
+      .arg(file, qs(r.plato), count_of(r.precios, "precio añadido", "precios añadidos"));
+}
+
+// Columns sized to their contents, none wider than `widest` pixels (the first one
+// `first_widest`): a long supplier name
+// or invoice line is cut short (its whole text in the tooltip) rather than pushing the
+// table wider than the window.
+void fit_columns(QTableWidget* t, int widest, int first_widest) {
+  t->resizeColumnsToContents();
+  for (int c = 0; c < t->columnCount(); ++c) {
+    const int cap = c == 0 ? first_widest : widest;
+    if (t->columnWidth(c) > cap) t->setColumnWidth(c, cap);
+  }
+}
+
 void set_text(QTableWidget* t, int row, int col, const QString& text, bool right = false) {
   auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);
   if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   t->setItem(row, col, item);
 }
@@ -133,6 +187,44 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
     v->addWidget(card);
   }
 
+  // Documents into the kitchen.
+  auto* docs = new Card(nullptr, QStringLiteral("📥 Facturas y escandallos"));
+  docs->setObjectName(QStringLiteral("KitchenImportCard"));
+  docs->body()->addWidget(wrapped(make_label(
+      QStringLiteral("Las facturas de proveedores (PDF, foto o factura electrónica XML) añaden "
+                     "precios a los ingredientes; los escandallos guardan la receta de cada "
+                     "plato. Una factura ya importada no se cuenta dos veces."),
+      AppStyles::FONT_SMALL, "text_muted")));
+  auto* import_row = new QHBoxLayout();
+  import_row->setSpacing(10);
+  auto* import = new StyledButton(
+      nullptr, QStringLiteral("📁 Importar facturas y escandallos"), [this] { import_documents(); },
+      QStringLiteral("primary"), 300);
+  import->setObjectName(QStringLiteral("KitchenImport"));
+  import_button_ = import;
+  import_progress_ = make_label(QString(), AppStyles::FONT_SMALL, "text_muted");
+  import_progress_->setObjectName(QStringLiteral("KitchenImportProgress"));
+  import_progress_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  import_progress_->hide();
+  auto* stop = new StyledButton(
+      nullptr, QStringLiteral("Cancelar"), [this] { cancel_import(); }, QStringLiteral("secondary"),
+      120);
+  stop->setObjectName(QStringLiteral("KitchenImportCancel"));
+  stop->hide();
+  import_cancel_ = stop;
+  import_row->addWidget(import);
+  import_row->addWidget(import_progress_, 1);
+  import_row->addWidget(stop);
+  import_row->addStretch(1);
+  docs->body()->addLayout(import_row);
+  import_summary_ = wrapped(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+  import_summary_->setObjectName(QStringLiteral("KitchenImportSummary"));
+  import_summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  import_summary_->hide();
+  docs->body()->addWidget(import_summary_);
+  v->addWidget(docs);
+  reading_ = new BackgroundJob<KitchenReading>(this);
+
   // Month's costs from the recipes.
   auto* month = new Card(nullptr, QStringLiteral("🔄 El mes sigue a la cocina"));
   month->body()->addWidget(wrapped(make_label(
@@ -157,6 +249,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
                   QStringLiteral("Parece")});
   pending_->setObjectName(QStringLiteral("KitchenPending"));
   pending_->verticalHeader()->setDefaultSectionSize(48);  // room for the answer buttons
+  pending_->setWordWrap(false);  // a long line ends in "…"; its tooltip holds all of it
   pending_card->body()->addWidget(pending_);
   v->addWidget(pending_card);
 
@@ -168,6 +261,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
                   QStringLiteral("Proveedor"), QStringLiteral("Evolución")});
   ingredients_->setObjectName(QStringLiteral("KitchenIngredients"));
   ingredients_->setMinimumHeight(240);
+  ingredients_->setWordWrap(false);
   connect(ingredients_, &QTableWidget::cellClicked, this,
           [this](int row, int) { show_history(row); });
   ing_card->body()->addWidget(ingredients_);
@@ -193,17 +287,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   dishes_->setEditable(true);
   dishes_->setMinimumWidth(240);
   dishes_->setFocusPolicy(Qt::StrongFocus);
-  std::set<QString> names;
-  if (auto recipes = store_->recetas(); recipes.ok())
-    for (const Receta& r : *recipes)
-      names.insert(qs(r.plato));
-  for (const Plato& p : datos_.platos)
-    names.insert(qs(p.nombre));
-  for (const QString& n : names)
-    dishes_->addItem(n);
-  // Open on a dish that has a recipe, when one has.
-  if (auto recipes = store_->recetas(); recipes.ok() && !recipes->empty())
-    dishes_->setCurrentText(qs(recipes->front().plato));
+  fill_dishes();
   connect(dishes_, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { show_recipe(t); });
   rec_card->body()->addWidget(dishes_, 0, Qt::AlignLeft);
@@ -261,6 +345,147 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   if (dishes_->count() > 0) show_recipe(dishes_->currentText());
 }
 
+void KitchenScreen::fill_dishes() {
+  const QSignalBlocker quiet(dishes_);
+  const QString shown = dishes_->currentText();
+  dishes_->clear();
+  std::set<QString> names;
+  auto recipes = store_->recetas();
+  if (recipes.ok())
+    for (const Receta& r : *recipes)
+      names.insert(qs(r.plato));
+  for (const Plato& p : datos_.platos)
+    names.insert(qs(p.nombre));
+  for (const QString& n : names)
+    dishes_->addItem(n);
+  // Stay on the dish shown; else open on a dish that has a recipe, when one has.
+  if (!shown.trimmed().isEmpty())
+    dishes_->setCurrentText(shown);
+  else if (recipes.ok() && !recipes->empty())
+    dishes_->setCurrentText(qs(recipes->front().plato));
+}
+
+void KitchenScreen::set_importing(bool busy) {
+  import_button_->setEnabled(!busy);
+  import_progress_->setVisible(busy);
+  import_cancel_->setVisible(busy);
+  import_cancel_->setEnabled(busy);
+}
+
+void KitchenScreen::import_documents() {
+  if (importing()) return;
+  const auto chosen = dialogs_.open_files(
+      QStringLiteral("Importar facturas y escandallos"),
+      {{QStringLiteral("Facturas y escandallos (PDF, fotos, facturas electrónicas)"),
+        QStringLiteral("*.pdf *.PDF *.jpg *.jpeg *.png *.JPG *.JPEG *.PNG *.xml *.XML *.xsig")},
+       {QStringLiteral("PDF"), QStringLiteral("*.pdf *.PDF")},
+       {QStringLiteral("Fotos o escaneos"),
+        QStringLiteral("*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG")},
+       {QStringLiteral("Facturas electrónicas (Facturae, UBL)"),
+        QStringLiteral("*.xml *.XML *.xsig")},
+       {QStringLiteral("Todos"), QStringLiteral("*")}});
+  if (!chosen || chosen->isEmpty()) return;
+  import_files_ = *chosen;
+  set_importing(true);
+  import_progress_->setText(QStringLiteral("⏳ Leyendo 1 de %1: %2…")
+                                .arg(import_files_.size())
+                                .arg(file_name(import_files_.front())));
+  // The worker only reads the files (PDFs in the limited reading process, with its
+  // deadline); the store is written back on the window's thread.
+  reading_->start(
+      [this, files = import_files_](const JobControl& control) {
+        KitchenReading reading;
+        for (int i = 0; i < files.size() && !control.cancelled(); ++i) {
+          control.post([this, i, n = files.size(), name = file_name(files[i])] {
+            import_progress_->setText(
+                QStringLiteral("⏳ Leyendo %1 de %2: %3…").arg(i + 1).arg(n).arg(name));
+          });
+          reading.outcomes.push_back(
+              data_files::read_document(files[i].toStdString(), {}, control.cancel_flag()));
+        }
+        reading.cancelled = control.cancelled();
+        return reading;
+      },
+      [this](KitchenReading reading) { finish_import(std::move(reading)); });
+}
+
+void KitchenScreen::cancel_import() {
+  if (!importing()) return;
+  reading_->cancel();
+  import_cancel_->setEnabled(false);
+  import_progress_->setText(QStringLiteral("⏳ Cancelando…"));
+}
+
+void KitchenScreen::finish_import(KitchenReading reading) {
+  set_importing(false);
+  const QStringList files = std::exchange(import_files_, {});
+  if (reading.cancelled) {
+    dialogs_.message(MessageKind::information, QStringLiteral("Lectura cancelada"),
+                     QStringLiteral("Se ha cancelado la lectura de los documentos. No se ha "
+                                    "importado nada en la cocina."));
+    return;
+  }
+  // The costing sheets go in first, whatever order the files were chosen in: their
+  // ingredients are what the invoices' lines are matched against. The summary keeps the
+  // order of the files.
+  const std::size_t n = reading.outcomes.size();
+  std::vector<std::optional<Outcome<ResultadoImportacion>>> results(n);
+  for (const bool sheets : {true, false}) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const ExtractionOutcome& read = reading.outcomes[i];
+      if (!read || read->escandallo.has_value() != sheets) continue;
+      results[i] =
+          importar_documento(*store_, *read, file_name(files[static_cast<int>(i)]).toStdString());
+    }
+  }
+  QStringList lines, failed, doubtful;
+  int imported = 0, pending = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QString name = file_name(files[static_cast<int>(i)]);
+    const ExtractionOutcome& read = reading.outcomes[i];
+    if (!read) {
+      failed << QStringLiteral("• %1: %2").arg(name, qs(read.detail()));
+      continue;
+    }
+    const Outcome<ResultadoImportacion>& r = *results[i];
+    if (!r) {
+      failed << QStringLiteral("• %1: %2").arg(name, qs(r.detail()));
+      continue;
+    }
+    ++imported;
+    pending += r->ya_importado ? 0 : r->pendientes;
+    lines << summary_line(name, *read, *r);
+    const std::string& doubt = read->factura      ? read->factura->dudoso
+                               : read->escandallo ? read->escandallo->dudoso
+                                                  : std::string();
+    if (!doubt.empty() && !r->ya_importado)
+      doubtful << QStringLiteral("• %1: %2").arg(name, qs(doubt));
+  }
+  QString text =
+      QStringLiteral("%1 de %2 importados.")
+          .arg(imported)
+          .arg(count_of(static_cast<long long>(files.size()), "documento", "documentos"));
+  if (!lines.isEmpty()) text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+  if (pending > 0)
+    text += QStringLiteral("\n\n%1 esperan su decisión en «Líneas de factura por confirmar».")
+                .arg(count_of(pending, "línea", "líneas"));
+  if (!failed.isEmpty())
+    text += QStringLiteral("\n\nNo se han podido importar:\n") + failed.join(QLatin1Char('\n'));
+  if (!doubtful.isEmpty())
+    text += QStringLiteral("\n\n⚠️ Compruebe estos documentos (sus cifras no cuadran):\n") +
+            doubtful.join(QLatin1Char('\n'));
+  import_summary_->setText(text);
+  import_summary_->show();
+  dialogs_.message(imported > 0 ? MessageKind::information : MessageKind::warning,
+                   imported > 0 ? QStringLiteral("Documentos importados")
+                                : QStringLiteral("No se ha importado nada"),
+                   text);
+  fill_dishes();
+  fill_pending();
+  fill_ingredients();
+  fill_recipe();
+}
+
 void KitchenScreen::fill_pending() {
   auto lines = store_->pendientes();
   pending_lines_ = lines.ok() ? *lines : std::vector<LineaPendiente>{};
@@ -299,7 +524,7 @@ void KitchenScreen::fill_pending() {
         80));
     pending_->setCellWidget(r, 0, actions);
   }
-  pending_->resizeColumnsToContents();
+  fit_columns(pending_, 220, 300);
 }
 
 void KitchenScreen::fill_ingredients() {
@@ -336,7 +561,8 @@ void KitchenScreen::fill_ingredients() {
     ingredients_->setCellWidget(r, 6, new Sparkline(std::move(values)));
   }
   if (new_ingredient_) new_ingredient_->setCurrentText(chosen);
-  ingredients_->resizeColumnsToContents();
+  // The name keeps more room than the supplier.
+  fit_columns(ingredients_, 150, 210);
 }
 
 void KitchenScreen::show_history(int row) {
@@ -378,6 +604,15 @@ void KitchenScreen::show_history(int row) {
     s->append(static_cast<qreal>(when.toMSecsSinceEpoch()), p.precio);
     lo = std::min(lo, p.precio);
     hi = std::max(hi, p.precio);
+  }
+  // The axis spans the history (a few days either side); left alone it would show 1970.
+  const QDate first = QDate::fromString(qs(history->front().fecha), Qt::ISODate);
+  const QDate last = QDate::fromString(qs(history->back().fecha), Qt::ISODate);
+  if (first.isValid() && last.isValid()) {
+    const int margin = std::max<qint64>(3, first.daysTo(last) / 20);
+    x_axis->setRange(QDateTime(first.addDays(-margin), QTime(0, 0)),
+                     QDateTime(last.addDays(margin), QTime(23, 59)));
+    x_axis->setTickCount(std::clamp<int>(static_cast<int>(first.daysTo(last) / 20) + 2, 2, 7));
   }
   const double pad = hi > lo ? (hi - lo) * 0.1 : std::max(0.1, hi * 0.1);
   y_axis->setRange(std::max(0.0, lo - pad), hi + pad);

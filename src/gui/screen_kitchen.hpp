@@ -1,24 +1,37 @@
-// Kitchen screen: the ingredients with their last price, change and a small price line;
-// one ingredient's price history by supplier; each dish's recipe with its live cost per
-// portion and food cost %; the invoice lines waiting for the owner; and the action that
-// sets the month's dish costs from the recipes (old and new costs shown first).
+// Kitchen screen: supplier invoices and costing sheets brought in (read off the window's
+// thread, in the limited reading process, with "Cancelar"); the ingredients with their last
+// price, change and a small price line; one ingredient's price history by supplier; each
+// dish's recipe with its live cost per portion and food cost %; the invoice lines waiting
+// for the owner; and the action that sets the month's dish costs from the recipes (old and
+// new costs shown first).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/restaurant_data.hpp"
+#include "gui/background_job.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
 #include "kitchen/kitchen_store.hpp"
+#include "pdf/extraction_records.hpp"
 
 class QComboBox;
 class QLabel;
 class QTableWidget;
 class QVBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace fondalia::gui {
+
+// What one reading of the chosen documents gives: one outcome per file, in order.
+struct KitchenReading {
+  std::vector<ExtractionOutcome> outcomes;
+  bool cancelled = false;
+};
 
 class KitchenScreen : public Screen {
  public:
@@ -26,6 +39,14 @@ class KitchenScreen : public Screen {
   // `month_changed` is called after the month's dish costs were updated.
   KitchenScreen(kitchen::KitchenStore* store, const QString& store_error, DatosRestaurante& datos,
                 DialogService& dialogs, std::function<void()> month_changed);
+
+  // Asks for supplier invoices (PDF, photo, electronic invoice) and costing sheets and
+  // starts reading them; when all are read, each one goes into the kitchen store and a
+  // summary says what every document brought. Nothing is imported when cancelled.
+  void import_documents();
+  // Stops the reading under way; nothing of it reaches the kitchen.
+  void cancel_import();
+  bool importing() const { return reading_ && reading_->running(); }
 
   // Shows what recosting would change, asks, and writes the new costs into the month.
   void update_costs_from_recipes();
@@ -44,8 +65,12 @@ class KitchenScreen : public Screen {
   QComboBox* dishes() const { return dishes_; }
   QLabel* cost_line() const { return cost_; }
   QLabel* history_title() const { return history_title_; }
+  QLabel* import_summary() const { return import_summary_; }
 
  private:
+  void finish_import(KitchenReading reading);
+  void set_importing(bool busy);
+  void fill_dishes();
   void fill_pending();
   void fill_ingredients();
   void fill_recipe();
@@ -67,6 +92,12 @@ class KitchenScreen : public Screen {
   QLabel* history_title_ = nullptr;
   QVBoxLayout* history_box_ = nullptr;
   QLabel* pending_title_ = nullptr;
+  QPushButton* import_button_ = nullptr;
+  QPushButton* import_cancel_ = nullptr;
+  QLabel* import_progress_ = nullptr;
+  QLabel* import_summary_ = nullptr;
+  QStringList import_files_;  // the files of the reading under way
+  BackgroundJob<KitchenReading>* reading_ = nullptr;
 };
 
 // The price alerts of the kitchen as a card for the analysis screen; null when there are

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
@@ -44,11 +43,6 @@ LineaDocumento line_of(const LineaFactura& l) {
   return d;
 }
 
-// The cells of a row as printed (joined by two spaces).
-QStringList cells_of(const std::string& linea) {
-  return qs(linea).split(QStringLiteral("  "), Qt::SkipEmptyParts);
-}
-
 LineaDocumento line_of(const IngredienteEscandallo& l) {
   LineaDocumento d;
   d.codigo = l.codigo;
@@ -59,30 +53,6 @@ LineaDocumento line_of(const IngredienteEscandallo& l) {
   d.importe = l.coste;
   d.merma = l.merma;
   d.linea = l.linea;
-  // A header set over two lines can shift the columns: the quantity is the cell with a
-  // measure ("1,500 kg") and the waste the one with a percent sign, wherever they stand.
-  const auto with_unit = [](const QString& c) {
-    const auto q = leer_cantidad(c.toStdString());
-    return q && q->unidad;
-  };
-  if (d.cantidad.empty() || !leer_cantidad(d.cantidad)) {
-    for (const QString& c : cells_of(l.linea)) {
-      if (with_unit(c)) {
-        d.cantidad = c.toStdString();
-        break;
-      }
-    }
-  }
-  if (!d.merma.empty() && !qs(d.merma).contains(QChar('%')) && with_unit(qs(d.merma)))
-    d.merma.clear();
-  if (d.merma.empty()) {
-    for (const QString& c : cells_of(l.linea)) {
-      if (c.contains(QChar('%'))) {
-        d.merma = c.toStdString();
-        break;
-      }
-    }
-  }
   return d;
 }
 
@@ -140,9 +110,11 @@ Outcome<ResultadoImportacion> importar_documento(KitchenStore& store, const Extr
   if (r.escandallo)
     return store.importar_escandallo(
         escandallo_entrada(*r.escandallo, r.texto_completo, documento));
-  return Failure{FailureKind::unreadable, "no es una factura ni un escandallo (" +
-                                              std::string(document_kind_name(r.tipo_documento)) +
-                                              ")"};
+  const char* what = r.tipo_documento == DocumentKind::menu  ? "es una carta"
+                     : r.tipo_documento == DocumentKind::tpv ? "es un resumen de caja"
+                                                             : "no se reconoce qué documento es";
+  return Failure{FailureKind::unreadable,
+                 std::string("no es una factura ni un escandallo (") + what + ")"};
 }
 
 }  // namespace fondalia::kitchen

@@ -102,12 +102,20 @@ std::string joined_row(const TableRow& row) {
   return out;
 }
 
+// The unit column's cell; else, for a bare number under a head that names its unit
+// ("Cantidad bruta (kg)"), that unit.
+std::string measure_of(const TableRow& row, const TableColumns& cols, const std::string& qty) {
+  std::string m = cell_at(row, cols.find(ColumnRole::medida));
+  if (m.empty() && !qty.empty() && !has_letters(qty, 1)) m = cols.quantity_unit();
+  return m;
+}
+
 // The columns beyond name and amount that a buyer needs to price one unit.
 template <class Line>
 void fill_line_details(Line& line, const TableRow& row, const TableColumns& cols) {
   line.codigo = cell_at(row, cols.find(ColumnRole::codigo));
   line.cantidad = cell_at(row, cols.find(ColumnRole::cantidad));
-  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.medida = measure_of(row, cols, line.cantidad);
   line.precio_unitario = amount_in(row, cols.find(ColumnRole::precio_unitario));
   line.linea = joined_row(row);
 }
@@ -117,7 +125,7 @@ void fill_line_details(Line& line, const TableRow& row, const TableColumns& cols
 void fill_line_details(LineaFactura& line, const TableRow& row, const TableColumns& cols) {
   line.codigo_impreso = cell_at(row, cols.find(ColumnRole::codigo));
   line.cantidad_impresa = cell_at(row, cols.find(ColumnRole::cantidad));
-  line.medida = cell_at(row, cols.find(ColumnRole::medida));
+  line.medida = measure_of(row, cols, line.cantidad_impresa);
   line.precio_impreso = amount_in(row, cols.find(ColumnRole::precio_unitario));
   line.linea = joined_row(row);
 }

@@ -1,5 +1,6 @@
 // How tables are found, and why this way:
-//  1. Words are gathered into text lines by their vertical centres.
+//  1. Words are gathered into text lines by their vertical centres; a "line" whose words
+//     stand above one another (a table head over two lines) is cut back into its lines.
 //  2. A line is cut into segments wherever the horizontal gap between two words is wider
 //     than about one character height: words of one phrase are a space apart, columns of
 //     a table much further. A dot leader ("Paella ........ 14,50") always cuts, and its
@@ -116,6 +117,76 @@ void segment(Line& line) {
   }
 }
 
+// Words of one text line never stand above one another. A table head set over two lines
+// ("Cantidad" above "bruta (kg)") with one-line heads centred between them ("Ingrediente")
+// chains into one tall line, the centred heads bridging the two: such a line is cut back
+// into the lines its words were set on, so that each column's head keeps its own words.
+// Only words with a letter or a digit count: character recognition reads a table's
+// ruling as tall blank "words" that span several lines, and a line holding one is left as
+// it is.
+bool has_text(const PageWord& w) {
+  for (const QChar c : QString::fromStdString(w.text))
+    if (c.isLetterOrNumber()) return true;
+  return false;
+}
+
+bool stacked(const Line& l, double typical_height) {
+  std::vector<const PageWord*> words;
+  for (const PageWord& w : l.words) {
+    if (w.y1 - w.y0 > 2.5 * typical_height) return false;
+    if (has_text(w)) words.push_back(&w);
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      const PageWord& a = *words[i];
+      const PageWord& b = *words[j];
+      const double overlap = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+      const double narrower = std::min(a.x1 - a.x0, b.x1 - b.x0);
+      if (narrower > 0 && overlap > 0.3 * narrower) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<Line> split_stacked(std::vector<Line> lines) {
+  std::vector<Line> out;
+  for (Line& l : lines) {
+    if (l.words.size() < 2) {
+      out.push_back(std::move(l));
+      continue;
+    }
+    std::vector<double> heights;
+    for (const PageWord& w : l.words)
+      heights.push_back(w.y1 - w.y0);
+    std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2),
+                     heights.end());
+    const double h = std::max(1.0, heights[heights.size() / 2]);
+    if (!stacked(l, h)) {
+      out.push_back(std::move(l));
+      continue;
+    }
+    std::sort(l.words.begin(), l.words.end(),
+              [](const PageWord& a, const PageWord& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
+    std::vector<Line> parts;
+    double last_centre = 0;
+    for (const PageWord& w : l.words) {
+      const double c = (w.y0 + w.y1) / 2;
+      if (parts.empty() || c - last_centre > 0.25 * h) {
+        parts.push_back({w.y0, w.y1, {w}, {}});
+      } else {
+        Line& p = parts.back();
+        p.y0 = std::min(p.y0, w.y0);
+        p.y1 = std::max(p.y1, w.y1);
+        p.words.push_back(w);
+      }
+      last_centre = c;
+    }
+    for (Line& p : parts)
+      out.push_back(std::move(p));
+  }
+  return out;
+}
+
 std::vector<Line> group_lines(const std::vector<PageWord>& words) {
   std::vector<PageWord> sorted;
   for (const auto& w : words) {
@@ -140,6 +211,7 @@ std::vector<Line> group_lines(const std::vector<PageWord>& words) {
     }
     lines.push_back({w.y0, w.y1, {w}, {}});
   }
+  lines = split_stacked(std::move(lines));
   for (auto& l : lines)
     segment(l);
   return lines;

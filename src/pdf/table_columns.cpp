@@ -28,9 +28,16 @@ bool names_code(const QString& h) {
 ColumnRole role_of(const QString& h) {
   static const QRegularExpression word_ud =
       make_rx(QStringLiteral(R"((?:^|[\s.(/])(?:uds?|ud|u|n[º°]|qty|pax)\.?(?:$|[\s.)/]))"));
-  static const QRegularExpression lone_unit =
-      make_rx(QStringLiteral(R"(^(?:unidad|ud\.?|u\.?\s*m\.?|medida)$)"));
+  static const QRegularExpression lone_unit = make_rx(
+      QStringLiteral(R"(^(?:unidad|ud\.?|u\.?\s*m\.?|medida)(?:\s+de\s+(?:compra|medida))?$)"));
+  static const QRegularExpression net_weight =
+      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|p\.|cant\.?|cantidad)\s+net[oa])"));
+  static const QRegularExpression gross_weight =
+      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|p\.|cant\.?|cantidad)\s+brut[oa])"));
   if (h.isEmpty()) return ColumnRole::ninguno;
+  // What was bought by weight; the weight after cleaning is told apart in read_columns.
+  if (gross_weight.match(h).hasMatch()) return ColumnRole::cantidad;
+  if (net_weight.match(h).hasMatch()) return ColumnRole::cantidad_neta;
   if (has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "lote", "ean"}) &&
       !names_item(h))
     return ColumnRole::codigo;
@@ -125,6 +132,11 @@ void shift_to_filled_neighbours(const Table& table, TableColumns& cols) {
 
 }  // namespace
 
+std::string TableColumns::quantity_unit() const {
+  const auto q = find(ColumnRole::cantidad);
+  return q && *q < quantity_units.size() ? quantity_units[*q] : std::string();
+}
+
 std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
   // The last column with the role: "Precio | Dto. | Importe neto" over "Importe" keeps the
   // rightmost amount, which is the one after discounts.
@@ -139,31 +151,57 @@ std::optional<TableColumns> read_columns(const Table& table) {
     HeaderRow h = header_row(table[r]);
     if (h.amounts || h.named < 2) continue;
     std::size_t next = r + 1;
-    // A second header line: words only, naming at least one column.
-    if (next < table.size()) {
+    // Further header lines: words only, naming at least one column. A head set over two
+    // lines beside heads of one line centred between them gives three rows ("Cantidad" /
+    // "Ingrediente" / "bruta (kg)"); each column's words are read top to bottom.
+    // A line that names nothing may still end the heads above it: units in brackets under
+    // heads ("Peso neto" over "(kg)").
+    for (int extra = 0; extra < 2 && next < table.size(); ++extra) {
       const HeaderRow below = header_row(table[next]);
-      if (!below.amounts && below.named >= 1 && below.cells.size() == h.cells.size()) {
-        bool numbers = false;
-        for (const Cell& c : table[next])
-          if (c && !qs(*c).trimmed().isEmpty() && qs(*c).trimmed().front().isDigit())
-            numbers = true;
-        if (!numbers) {
-          for (std::size_t c = 0; c < h.cells.size(); ++c)
-            h.cells[c] = (h.cells[c] + QLatin1Char(' ') + below.cells[c]).trimmed();
-          ++next;
-        }
+      if (below.amounts || below.cells.size() != h.cells.size()) break;
+      bool numbers = false, units_under_heads = true;
+      for (std::size_t c = 0; c < table[next].size(); ++c) {
+        const Cell& cell = table[next][c];
+        if (!cell || qs(*cell).trimmed().isEmpty()) continue;
+        const QString t = qs(*cell).trimmed();
+        if (t.front().isDigit()) numbers = true;
+        if (c >= h.cells.size() || h.cells[c].isEmpty() || !t.startsWith(QLatin1Char('(')))
+          units_under_heads = false;
       }
+      if (numbers || (below.named < 1 && !units_under_heads)) break;
+      for (std::size_t c = 0; c < h.cells.size(); ++c)
+        h.cells[c] = (h.cells[c] + QLatin1Char(' ') + below.cells[c]).trimmed();
+      ++next;
     }
     TableColumns cols;
     cols.first_row = next;
     static const QRegularExpression quantity_word =
         make_rx(QStringLiteral(R"((?:^|\s)(?:cant|uds?\b|ud\.|unid|n[º°]))"));
+    // "Cantidad bruta (kg)", "Peso (kg)": the quantity's cells then hold bare numbers.
+    static const QRegularExpression unit_in_head =
+        make_rx(QStringLiteral(R"(\(\s*(kg|g|l|cl|ml|ud|uds|unid)\.?\s*\)|\ben\s+(kg|g|l|ml)\b)"));
     for (const QString& c : h.cells) {
       cols.roles.push_back(role_of(c));
+      if (cols.roles.back() == ColumnRole::cantidad) {
+        const auto m = unit_in_head.match(c);
+        cols.quantity_units.push_back(
+            m.hasMatch() ? ss(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1))
+                         : std::string());
+      } else {
+        cols.quantity_units.emplace_back();
+      }
       if (cols.roles.back() == ColumnRole::nombre && quantity_word.match(c).hasMatch())
         cols.quantity_in_name = true;
       if (cols.roles.back() == ColumnRole::nombre && names_code(c)) cols.code_in_name = true;
     }
+    // A net weight beside a gross one is what is left after cleaning: the gross weight is
+    // the quantity bought. Alone, a net weight is the quantity invoiced.
+    const bool gross = std::any_of(h.cells.begin(), h.cells.end(), [](const QString& c) {
+      return c.contains(QStringLiteral("brut"));
+    });
+    for (ColumnRole& role : cols.roles)
+      if (role == ColumnRole::cantidad_neta)
+        role = gross ? ColumnRole::ninguno : ColumnRole::cantidad;
     shift_to_filled_neighbours(table, cols);
     for (std::size_t c = 0; c < cols.roles.size(); ++c) {
       if (cols.roles[c] == ColumnRole::cantidad && !mostly_numbers(table, next, c))

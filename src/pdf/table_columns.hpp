@@ -23,6 +23,7 @@ enum class ColumnRole {
   importe,          // "Importe", "Total", "Subtotal", "Coste"
   tipo_iva,         // "IVA", "% IVA"
   merma,            // "Merma %", "Rendimiento"
+  cantidad_neta,    // "Peso neto": the quantity, unless a gross weight stands beside it
 };
 
 struct TableColumns {
@@ -34,12 +35,18 @@ struct TableColumns {
   // Likewise a code column set close to the name ("Ref. Descripción"): each name starts
   // with the line's code.
   bool code_in_name = false;
+  // Per column: the unit a quantity column's head names ("Cantidad bruta (kg)"); empty
+  // when none.
+  std::vector<std::string> quantity_units;
   std::optional<std::size_t> find(ColumnRole role) const;
+  // The unit the quantity column's head names; empty when none.
+  std::string quantity_unit() const;
 };
 
 // The header of a line table: the first of its first rows that names two columns or more
 // and holds no amount; a header written over two lines ("Precio" above "€/kg") is read as
-// one. Nothing when no such row is found.
+// one, as is one over three rows (one-line heads centred between the two lines of the
+// others). Nothing when no such row is found.
 std::optional<TableColumns> read_columns(const Table& table);
 
 // A cell that holds only an amount: never a percentage, a code, a date or a quantity

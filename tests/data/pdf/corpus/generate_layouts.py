@@ -311,7 +311,11 @@ def groff_source(doc):
                 column_format = column_format.replace("l", "lx", 1)
             out += [".TS", ("box tab(@);" if ruled else "tab(@);"),
                     " ".join("cB" for _ in header), column_format + "."]
-            out.append("@".join(g(c) for c in header))
+            if any("\n" in str(c) for c in header):
+                out.append("@".join("T{\n" + "\n.br\n".join(g(p) for p in str(c).split("\n")) + "\nT}"
+                                    for c in header))
+            else:
+                out.append("@".join(g(c) for c in header))
             out.append("_")
             for i, row in enumerate(rows):
                 if any("\n" in str(c) for c in row):
@@ -553,6 +557,60 @@ def sheet_docs():
                   ("grid", head, rows, {"align": "lrrrrr", "widths": [3, 1.2, 1, 1.2, 1.2, 1.1], "bold_last": True}),
                   ("text", [f"Coste por ración: {es(r2(total / portions))} €"])]
         docs.append((Doc(f"escandallo_merma_{i:02d}_{prod}", "escandallo", truth, blocks, font=font), prod))
+    return docs + two_line_header_docs()
+
+
+def two_line_header_docs():
+    """Costing sheets whose column heads are printed over two lines ("Cantidad" above
+    "bruta (kg)"), next to heads of one line that each producer sets at the top, the middle
+    or the foot of the header. The truth also holds each line's quantity, unit and waste as
+    printed (the extraction's JSON leaves them out; tests/pdf reads them)."""
+    docs = []
+    for i in range(8):
+        prod = PRODUCERS[i % 4]
+        rnd = random.Random(f"dos_lineas{i}")
+        font = rnd.choice(FONTS[prod])
+        layout = i % 3
+        if layout == 0:
+            # All in kilos: the unit is told once, in the head.
+            dish, portions, ings = MERMA_SHEETS[i % len(MERMA_SHEETS)]
+            lines = [(n, gr_, m, p, r2(gr_ * p)) for n, gr_, m, p in ings]
+            head = ["Ingrediente", "Cantidad\nbruta (kg)", "Merma\n(%)", "Precio\n€/kg", "Coste\ntotal"]
+            rows = [[n, f"{q:.3f}".replace(".", ","), str(m), es(p), es(c)] for n, q, m, p, c in lines]
+            details = [{"cantidad": f"{q:.3f}".replace(".", ","), "medida": "kg", "merma": str(m)}
+                       for n, q, m, p, c in lines]
+            align, widths = "lrrrr", [3, 1.3, 1, 1.1, 1.1]
+            labels = [("Plato", dish), ("Raciones", str(portions)), ("Fecha", f"{10 + i:02d}/02/2026")]
+        elif layout == 1:
+            dish, cat, portions, minutes, ings = SHEETS[(i * 5) % len(SHEETS)]
+            lines = [(n, q, u, p, r2(q * p)) for n, q, u, p in ings]
+            head = ["Ingrediente", "Cantidad\nbruta", "Unidad\nde compra", "Precio\nunitario (€)",
+                    "Coste\ntotal (€)"]
+            rows = [[n, qty_text(q, u), u, es(p), es(c)] for n, q, u, p, c in lines]
+            details = [{"cantidad": qty_text(q, u), "medida": u, "merma": ""} for n, q, u, p, c in lines]
+            align, widths = "lrcrr", [3, 1.1, 1.1, 1.3, 1.2]
+            labels = [("Plato", dish), ("Raciones", str(portions)), ("Familia", cat),
+                      ("Fecha", f"0{1 + i % 9}/03/2026")]
+        else:
+            dish, portions, ings = MERMA_SHEETS[(i + 2) % len(MERMA_SHEETS)]
+            lines = [(n, gr_, m, p, r2(gr_ * p)) for n, gr_, m, p in ings]
+            head = ["Género", "Peso\nbruto", "Merma", "Peso\nneto", "Precio\n€/kg", "Coste\n€"]
+            rows = [[n, f"{es(q)} kg", f"{m} %", f"{es(r2(q * (100 - m) / 100))} kg", es(p), es(c)]
+                    for n, q, m, p, c in lines]
+            details = [{"cantidad": f"{es(q)} kg", "medida": "", "merma": f"{m} %"} for n, q, m, p, c in lines]
+            align, widths = "lrrrrr", [3, 1.1, 0.9, 1.1, 1, 1]
+            labels = [("Plato", dish), ("Raciones", str(portions)), ("Fecha", f"2{i % 8}/01/2026")]
+        total = r2(sum(l[-1] for l in lines))
+        rows.append(["Coste total"] + [""] * (len(head) - 2) + [es(total)])
+        truth = {"tipo_documento": "escandallo", "escandallo": {
+            "plato": dish, "raciones": portions, "coste_total": total, "coste_racion": total / portions,
+            "ingredientes": [dict({"ingrediente": l[0], "coste": l[-1]}, **d) for l, d in zip(lines, details)]}}
+        blocks = [("title", rnd.choice(["Escandallo", "Ficha de escandallo", "ESCANDALLO"])),
+                  ("labels", labels, 2),
+                  ("grid", head, rows, {"align": align, "widths": widths, "bold_last": True,
+                                        "ruled": i % 2 == 0}),
+                  ("text", [f"Coste por ración: {money(r2(total / portions), True)}"])]
+        docs.append((Doc(f"escandallo_dos_lineas_{i:02d}_{prod}", "escandallo", truth, blocks, font=font), prod))
     return docs
 
 
