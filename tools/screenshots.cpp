@@ -31,6 +31,11 @@ using namespace fondalia::gui;
 
 namespace {
 
+// The sample documents the import screens are shown with come from the source tree.
+QString source_root() {
+  return QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+}
+
 // Presses a button of the screen shown, as the owner would.
 void press(KitchoraApp& app, const char* name) {
   if (auto* b = app.main_area()->findChild<QPushButton*>(QString::fromUtf8(name))) b->click();
@@ -129,7 +134,7 @@ void show_kitchen_with_documents(KitchoraApp& app) {
     auto store = fondalia::kitchen::KitchenStore::open(app.kitchen_db_path().toStdString());
     if (store) {
       const fondalia::PDFExtractor extractor;
-      const QString corpus = app.base_dir() + QStringLiteral("/tests/data/pdf/corpus/");
+      const QString corpus = source_root() + QStringLiteral("/tests/data/pdf/corpus/");
       for (const char* name :
            {"escandallo_merma_lo.pdf", "escandallo_codigo_ch.pdf", "escandallo_ch.pdf",
             "factura_pie_lo.pdf", "factura_cliente_primero_rl.pdf", "factura_cabecera_ch.pdf"}) {
@@ -266,7 +271,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(dir);
   apply_theme(qapp);
   AppOptions options;
-  options.base_dir = find_base_dir();
   auto dialogs = std::make_shared<ConsoleDialogs>();
   options.dialogs = dialogs;
   options.check_updates = false;
@@ -323,8 +327,8 @@ int main(int argc, char** argv) {
   // then the review of the month they fill.
   app.show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
   PdfImportPanel* pdf_panel = app.current_screen_as<DataInputScreen>()->pdf_import();
-  const QString docs = app.base_dir() + QStringLiteral("/tests/data/pdf/");
-  dialogs->next_files = {app.base_dir() + QStringLiteral("/examples/carta_demo.pdf"),
+  const QString docs = source_root() + QStringLiteral("/tests/data/pdf/");
+  dialogs->next_files = {source_root() + QStringLiteral("/examples/carta_demo.pdf"),
                          docs + QStringLiteral("informe_z.pdf"),
                          docs + QStringLiteral("factura.pdf"),
                          docs + QStringLiteral("escandallo.pdf")};
