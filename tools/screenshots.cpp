@@ -212,7 +212,7 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
               "download_url": "https://actualizaciones.fondalia.es/paquetes/fondalia-1.2.0.zip"})")
                                    .value();
   const auto button = [](QWidget* parent, const QString& text, std::function<void()> command) {
-    return new StyledButton(parent, text, std::move(command), "gold", 100);
+    return new StyledButton(parent, text, std::move(command), QStringLiteral("gold"), 100);
   };
   QTemporaryDir portable;
   using fondalia::UpdateStage;
@@ -239,7 +239,8 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
     UpdateBanner* banner = show_update_banner(app.main_area(), reply, button, env);
     set_state(*banner);
     settle();
-    const QString path = dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(name);
+    const QString path =
+        dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(QLatin1StringView(name));
     const bool saved = app.grab().save(path);
     std::cout << (saved ? "✔ " : "✘ ") << path.toStdString() << '\n';
     ok &= saved;
