@@ -56,7 +56,6 @@ class SilentDialogs : public fondalia::gui::DialogService {
 
 AppOptions options() {
   AppOptions o;
-  o.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   o.dialogs = std::make_shared<SilentDialogs>();
   o.check_updates = false;
   // Never the user's own daily register.

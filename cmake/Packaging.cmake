@@ -2,8 +2,9 @@
 #
 #   /usr/bin/fondalia, /usr/bin/fondalia-cli
 #   /usr/libexec/fondalia/fondalia-cli-completo  (the commands that read documents or write reports)
-#   /usr/share/fondalia/assets, /usr/share/fondalia/examples   (the programs' base folder)
+#   /usr/share/fondalia/examples   (the demo restaurant, for fondalia-cli)
 #   /usr/share/applications/fondalia.desktop and its icon
+# The window's artwork, its demo month and the report's fonts are built into the programs.
 set(FONDALIA_DATA_DIR share/fondalia)
 
 if(TARGET fondalia)
@@ -13,7 +14,6 @@ if(TARGET fondalia-cli)
   install(TARGETS fondalia-cli RUNTIME DESTINATION bin)
   install(TARGETS fondalia-cli-completo RUNTIME DESTINATION libexec/fondalia)
 endif()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${FONDALIA_DATA_DIR}/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo_session.json
               ${PROJECT_SOURCE_DIR}/examples/carta_demo.pdf
         DESTINATION ${FONDALIA_DATA_DIR}/examples)
@@ -21,6 +21,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/fondalia.desktop DESTINATION share
 install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png
         DESTINATION share/icons/hicolor/128x128/apps RENAME fondalia.png)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/fondalia RENAME copyright)
+# The DejaVu faces built into the report go with their licence.
+if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
+  install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION share/doc/fondalia
+          RENAME copyright.dejavu)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fondalia)

@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
   const int visits = argc > 1 ? std::atoi(argv[1]) : 50;
   {
     AppOptions options;
-    options.base_dir = find_base_dir();
     options.dialogs = std::make_shared<SilentDialogs>();
     options.clock = fondalia::Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
     options.check_updates = false;

@@ -31,6 +31,11 @@ using namespace fondalia::gui;
 
 namespace {
 
+// The sample documents the import screens are shown with come from the source tree.
+QString source_root() {
+  return QString::fromUtf8(FONDALIA_SOURCE_ROOT);
+}
+
 // Presses a button of the screen shown, as the owner would.
 void press(KitchoraApp& app, const char* name) {
   if (auto* b = app.main_area()->findChild<QPushButton*>(QString::fromUtf8(name))) b->click();
@@ -122,7 +127,6 @@ void show_predictions_with_simulation(KitchoraApp& app) {
   whatif->run();
 }
 
-// Twenty days of a plausible month ending on the tool's today (2026-05-13).
 // The kitchen after a quarter of two suppliers' invoices and the menu's costing sheets
 // (tests/data/kitchen) came in through the screen's import button, with the sepia's
 // price history and the black rice's recipe shown.
@@ -130,7 +134,7 @@ void show_kitchen_with_documents(KitchoraApp& app, ConsoleDialogs& dialogs) {
   app.show_section(QStringLiteral("cocina"));
   auto* kitchen = app.current_screen_as<fondalia::gui::KitchenScreen>();
   if (!kitchen) return;
-  const QDir docs(app.base_dir() + QStringLiteral("/tests/data/kitchen"));
+  const QDir docs(source_root() + QStringLiteral("/tests/data/kitchen"));
   QStringList files;
   for (const QString& f :
        docs.entryList({QStringLiteral("*.pdf"), QStringLiteral("*.xml")}, QDir::Files))
@@ -146,6 +150,7 @@ void show_kitchen_with_documents(KitchoraApp& app, ConsoleDialogs& dialogs) {
   settle();
 }
 
+// Twenty days of a plausible month ending on the tool's today (2026-05-13).
 void show_register_of_20_days(KitchoraApp& app) {
   if (app.daily_register() && app.daily_register()->registros().empty()) {
     const char* weekdays[] = {"lunes",   "martes", "miércoles", "jueves",
@@ -212,7 +217,7 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
               "download_url": "https://actualizaciones.fondalia.es/paquetes/fondalia-1.2.0.zip"})")
                                    .value();
   const auto button = [](QWidget* parent, const QString& text, std::function<void()> command) {
-    return new StyledButton(parent, text, std::move(command), "gold", 100);
+    return new StyledButton(parent, text, std::move(command), QStringLiteral("gold"), 100);
   };
   QTemporaryDir portable;
   using fondalia::UpdateStage;
@@ -239,7 +244,8 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
     UpdateBanner* banner = show_update_banner(app.main_area(), reply, button, env);
     set_state(*banner);
     settle();
-    const QString path = dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(name);
+    const QString path =
+        dir + QStringLiteral("/ventana-actualizacion-%1.png").arg(QLatin1StringView(name));
     const bool saved = app.grab().save(path);
     std::cout << (saved ? "✔ " : "✘ ") << path.toStdString() << '\n';
     ok &= saved;
@@ -271,7 +277,6 @@ int main(int argc, char** argv) {
   QDir().mkpath(dir);
   apply_theme(qapp);
   AppOptions options;
-  options.base_dir = find_base_dir();
   auto dialogs = std::make_shared<ConsoleDialogs>();
   options.dialogs = dialogs;
   options.check_updates = false;
@@ -328,8 +333,8 @@ int main(int argc, char** argv) {
   // then the review of the month they fill.
   app.show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
   PdfImportPanel* pdf_panel = app.current_screen_as<DataInputScreen>()->pdf_import();
-  const QString docs = app.base_dir() + QStringLiteral("/tests/data/pdf/");
-  dialogs->next_files = {app.base_dir() + QStringLiteral("/examples/carta_demo.pdf"),
+  const QString docs = source_root() + QStringLiteral("/tests/data/pdf/");
+  dialogs->next_files = {source_root() + QStringLiteral("/examples/carta_demo.pdf"),
                          docs + QStringLiteral("informe_z.pdf"),
                          docs + QStringLiteral("factura.pdf"),
                          docs + QStringLiteral("escandallo.pdf")};

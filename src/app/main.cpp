@@ -21,7 +21,6 @@ int main(int argc, char** argv) {
   fondalia::gui::install_qt_spanish(app);
   fondalia::gui::apply_theme(app);
   fondalia::gui::AppOptions options;
-  options.base_dir = fondalia::gui::find_base_dir();
   options.console = [](const std::string& line) { std::cerr << line << '\n'; };
   if (recovered) options.startup_notice = QString::fromStdString(*recovered);
   fondalia::gui::KitchoraApp window(std::move(options));

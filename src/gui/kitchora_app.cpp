@@ -1,12 +1,9 @@
 #include "gui/kitchora_app.hpp"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,10 +16,6 @@
 
 #include "gui/update_banner.hpp"
 #include "gui/wheel_guard.hpp"
-
-#ifndef FONDALIA_SOURCE_ROOT
-#define FONDALIA_SOURCE_ROOT "."
-#endif
 
 namespace fondalia::gui {
 
@@ -52,19 +45,6 @@ QFrame* separator(QWidget* parent) {
 
 }  // namespace
 
-QString base_dir_for(const QString& exe_dir) {
-  if (!exe_dir.isEmpty()) {
-    if (QFileInfo(exe_dir + QStringLiteral("/assets")).isDir()) return exe_dir;
-    QString installed = QDir::cleanPath(exe_dir + QStringLiteral("/../share/fondalia"));
-    if (QFileInfo(installed + QStringLiteral("/assets")).isDir()) return installed;
-  }
-  return QString::fromUtf8(FONDALIA_SOURCE_ROOT);
-}
-
-QString find_base_dir() {
-  return base_dir_for(QCoreApplication::applicationDirPath());
-}
-
 KitchoraApp::KitchoraApp(AppOptions options)
     : dialogs_(std::move(options.dialogs)),
       clock_(std::move(options.clock)),
@@ -73,7 +53,6 @@ KitchoraApp::KitchoraApp(AppOptions options)
       month_(clock_, &engine_) {
   if (!dialogs_) dialogs_ = std::make_shared<QtDialogService>(this);
   guard_mouse_wheel(this);
-  base_dir_ = options.base_dir.isEmpty() ? find_base_dir() : options.base_dir;
   kitchen_db_path_ =
       options.kitchen_db.isEmpty() ? qs(kitchen::KitchenStore::default_path()) : options.kitchen_db;
 
@@ -98,11 +77,7 @@ KitchoraApp::KitchoraApp(AppOptions options)
   open_month_archive(options);
 
   load_logo();
-  const QString icon_path = base_dir_ + QStringLiteral("/assets/icon.ico");
-  if (QFileInfo::exists(icon_path)) {
-    const QIcon icon(icon_path);
-    if (!icon.isNull()) setWindowIcon(icon);
-  }
+  setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
   build_layout();
   _show_welcome();
   if (!options.startup_notice.isEmpty()) {
@@ -135,20 +110,13 @@ KitchoraApp::~KitchoraApp() {
 }
 
 void KitchoraApp::load_logo() {
-  for (const QString& candidate :
-       {base_dir_ + QStringLiteral("/assets/logo.png"), base_dir_ + QStringLiteral("/logo.png")}) {
-    if (!QFileInfo::exists(candidate)) continue;
-    QImageReader reader(candidate);
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-      QPixmap pixmap = QPixmap::fromImage(image);
-      // Shown at 180 × 60; a larger picture is kept whole for sharp high-density screens.
-      const qreal ratio = std::max<qreal>(1.0, static_cast<qreal>(pixmap.width()) / 180.0);
-      pixmap.setDevicePixelRatio(ratio);
-      logo_image = pixmap;
-    }
-    return;  // the first file found decides, readable or not
-  }
+  const QImage image(QStringLiteral(":/assets/logo.png"));
+  if (image.isNull()) return;  // the sidebar then shows the program's name instead
+  QPixmap pixmap = QPixmap::fromImage(image);
+  // Shown at 180 × 60; a larger picture is kept whole for sharp high-density screens.
+  const qreal ratio = std::max<qreal>(1.0, static_cast<qreal>(pixmap.width()) / 180.0);
+  pixmap.setDevicePixelRatio(ratio);
+  logo_image = pixmap;
 }
 
 void KitchoraApp::build_layout() {

@@ -54,9 +54,9 @@ inline constexpr NavItem NAV_ITEMS[] = {
     {"acerca", "ℹ️  Acerca de"},
 };
 
+// The window's artwork and the demo month are built into the program (the gui_files
+// resource, read as :/assets/… and :/examples/…), so it needs nothing beside it on disk.
 struct AppOptions {
-  // Folder that holds assets/ and examples/. Empty: found from the executable's place.
-  QString base_dir;
   // Message boxes and file dialogs; null gives the real desktop dialogs.
   std::shared_ptr<DialogService> dialogs;
   // The one clock of the window: the analysis, the engine, the assistant, the register, the
@@ -76,12 +76,6 @@ struct AppOptions {
   // Told to the owner once the window is up (an update cut short and rolled back).
   QString startup_notice = {};
 };
-
-// Where assets and examples live: the executable's folder when it has assets/ beside it,
-// else ../share/fondalia when installed (bin/ and share/ under one prefix), else the source
-// tree's root this build came from.
-QString find_base_dir();
-QString base_dir_for(const QString& exe_dir);
 
 class KitchoraApp : public QMainWindow {
  public:
@@ -118,7 +112,6 @@ class KitchoraApp : public QMainWindow {
   DailyRegister* daily_register() const { return daily_register_.get(); }
   // The history of analysed months; null without a home folder.
   MonthArchive* month_archive() const { return month_archive_.get(); }
-  const QString& base_dir() const { return base_dir_; }
   bool has_logo() const { return logo_image.has_value(); }
   // Where the kitchen database lives (opened on the first visit to the kitchen screen).
   const QString& kitchen_db_path() const { return kitchen_db_path_; }
@@ -192,7 +185,6 @@ class KitchoraApp : public QMainWindow {
   // The predictive engine, fed by the month.
   KitchoraMonthEngine engine_;
   MonthSession month_;
-  QString base_dir_;
   std::optional<QPixmap> logo_image;
   // The assistant conversation so far: shown again when the assistant screen is rebuilt, for as
   // long as the program runs.

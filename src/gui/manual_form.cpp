@@ -127,19 +127,16 @@ QLabel* header_title(const QString& text, int width) {
 
 }  // namespace
 
-ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString base_dir,
+ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs,
                        std::function<void()> on_saved, const DailyRegister* registro,
                        const TodayFn& today)
-    : datos_(datos),
-      dialogs_(dialogs),
-      base_dir_(std::move(base_dir)),
-      on_saved_(std::move(on_saved)) {
+    : datos_(datos), dialogs_(dialogs), on_saved_(std::move(on_saved)) {
   auto* dv = make_data_content(this);
   dv->addWidget(make_label(QStringLiteral("Rellena los datos de tu restaurante. Todos los campos "
                                           "son importantes para un análisis preciso."),
                            AppStyles::FONT_BODY, "text_light"));
   if (registro && !registro->registros().empty()) {
-    register_offer_ = new RegisterMonthOffer(*registro, today, base_dir_, [this](long long n) {
+    register_offer_ = new RegisterMonthOffer(*registro, today, [this](long long n) {
       entries_.at(QStringLiteral("clientes_mes"))->setText(qs(fmt_int(n)));
     });
     dv->addWidget(register_offer_);
@@ -244,7 +241,7 @@ void ManualForm::add_row() {
   row.categoria->setCurrentText(QStringLiteral("principal"));
   row.categoria->setFixedSize(kDishCategory, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  row.categoria->setStyleSheet(combo_box_style(base_dir_));
+  row.categoria->setStyleSheet(combo_box_style());
   row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), kDishUnits);

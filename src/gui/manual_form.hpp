@@ -35,9 +35,8 @@ class ManualForm : public QWidget {
  public:
   // `on_saved` runs after the record was written (the window shows the review). With a
   // daily register that holds days, the form offers to take a month's covers from it.
-  ManualForm(DatosRestaurante& datos, DialogService& dialogs, QString base_dir,
-             std::function<void()> on_saved, const DailyRegister* registro = nullptr,
-             const TodayFn& today = {});
+  ManualForm(DatosRestaurante& datos, DialogService& dialogs, std::function<void()> on_saved,
+             const DailyRegister* registro = nullptr, const TodayFn& today = {});
 
   void add_row();
   // Marks every number field whose text is not a number (red outline, one-line reason) and puts
@@ -60,7 +59,6 @@ class ManualForm : public QWidget {
 
   DatosRestaurante& datos_;
   DialogService& dialogs_;
-  QString base_dir_;
   std::function<void()> on_saved_;
   std::map<QString, StyledEntry*> entries_;
   std::vector<PlatoRow> rows_;

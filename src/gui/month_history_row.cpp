@@ -17,7 +17,7 @@ MonthHistoryRow::MonthHistoryRow(const DatosRestaurante& datos, MonthHistoryAcce
   h->setContentsMargins(0, 6, 0, 6);
   h->setSpacing(10);
   h->addWidget(make_label(QStringLiteral("📚 Historial mensual:"), AppStyles::FONT_HEADING, "gold"));
-  selector_ = new MonthSelector(access_.today, access_.base_dir);
+  selector_ = new MonthSelector(access_.today);
   selector_->setObjectName(QStringLiteral("history_month"));
   h->addWidget(selector_);
   auto* button = new StyledButton(

@@ -20,7 +20,6 @@ struct MonthHistoryAccess {
   const MonthArchive* archive = nullptr;
   DialogService* dialogs = nullptr;
   TodayFn today;
-  QString base_dir;
   // Runs after a month was written: the window reloads the history.
   std::function<void()> on_changed;
 };

@@ -13,7 +13,7 @@ namespace fondalia::gui {
 class MonthSelector : public QComboBox {
  public:
   // The current month and the `count` − 1 before it.
-  MonthSelector(const TodayFn& today, const QString& base_dir, int count = 36);
+  MonthSelector(const TodayFn& today, int count = 36);
   // The chosen month as "AAAA-MM".
   std::string mes() const;
   // Chooses `mes` when the list holds it; false otherwise.

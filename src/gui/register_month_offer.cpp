@@ -14,7 +14,6 @@
 namespace fondalia::gui {
 
 RegisterMonthOffer::RegisterMonthOffer(const DailyRegister& registro, const TodayFn& today,
-                                       const QString& base_dir,
                                        std::function<void(long long)> fill_covers)
     : registro_(registro), fill_covers_(std::move(fill_covers)) {
   setObjectName(QStringLiteral("RegisterOffer"));
@@ -25,7 +24,7 @@ RegisterMonthOffer::RegisterMonthOffer(const DailyRegister& registro, const Toda
   row->setSpacing(10);
   row->addWidget(
       make_label(QStringLiteral("📅 Mes de los datos:"), AppStyles::FONT_BODY, "text_light"));
-  selector_ = new MonthSelector(today, base_dir);
+  selector_ = new MonthSelector(today);
   selector_->setObjectName(QStringLiteral("data_month"));
   row->addWidget(selector_);
   button_ = new StyledButton(

@@ -19,7 +19,7 @@ class StyledButton;
 class RegisterMonthOffer : public QWidget {
  public:
   // `fill_covers` writes the month's covers into the form.
-  RegisterMonthOffer(const DailyRegister& registro, const TodayFn& today, const QString& base_dir,
+  RegisterMonthOffer(const DailyRegister& registro, const TodayFn& today,
                      std::function<void(long long)> fill_covers);
   MonthSelector* selector() const { return selector_; }
   // Hidden while the register holds no day of the chosen month.

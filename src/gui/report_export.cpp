@@ -1,6 +1,5 @@
 #include "gui/report_export.hpp"
 
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
@@ -11,12 +10,8 @@
 namespace fondalia::gui {
 
 ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-                           DialogService& dialogs, Clock clock, QString base_dir)
-    : datos_(datos),
-      analisis_(analisis),
-      dialogs_(dialogs),
-      clock_(std::move(clock)),
-      base_dir_(std::move(base_dir)) {}
+                           DialogService& dialogs, Clock clock)
+    : datos_(datos), analisis_(analisis), dialogs_(dialogs), clock_(std::move(clock)) {}
 
 void ReportExport::to_pdf() const {
   run(true);
@@ -47,13 +42,12 @@ void ReportExport::run(bool pdf) const {
 
   // The job works on its own copy of the month, so that nothing the owner does meanwhile
   // (editing, loading another session) can change what is being written.
-  const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
-  auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString(),
-              logo_path = QFileInfo::exists(logo) ? logo.toStdString() : std::string()]() {
+  // The title page carries the program's own logo.
+  auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString()]() {
     const AnalisisFinanciero analisis(datos, clock);
     ReportExporter exporter(datos, analisis);
     exporter.set_clock(clock);
-    if (pdf) return exporter.export_pdf(target, logo_path);
+    if (pdf) return exporter.export_pdf(target, ":/assets/logo.png");
     if (const Status saved = exporter.export_excel(target); !saved)
       return Outcome<PdfExport>(saved.failure());
     return Outcome<PdfExport>(PdfExport{});

@@ -20,7 +20,7 @@ class ReportExport {
  public:
   // `analisis` may be null: the export then only says the analysis has to run first.
   ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-               DialogService& dialogs, Clock clock, QString base_dir);
+               DialogService& dialogs, Clock clock);
 
   void to_pdf() const;
   void to_excel() const;
@@ -40,7 +40,6 @@ class ReportExport {
   const AnalisisFinanciero* analisis_;
   DialogService& dialogs_;
   Clock clock_;
-  QString base_dir_;
   QPointer<QWidget> owner_;
   std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
 };

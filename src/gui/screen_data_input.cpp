@@ -19,8 +19,8 @@ QVBoxLayout* make_data_content(QWidget* content) {
 }
 
 DataInputScreen::DataInputScreen(const QString& mode, MonthSession& month, DialogService& dialogs,
-                                 const QString& base_dir, const Navigation& nav,
-                                 const DailyRegister* registro, const TodayFn& today)
+                                 const Navigation& nav, const DailyRegister* registro,
+                                 const TodayFn& today)
     : Screen(Frame::scrolling),
       mode_(mode == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("manual")) {
   QVBoxLayout* v = column();
@@ -46,7 +46,7 @@ DataInputScreen::DataInputScreen(const QString& mode, MonthSession& month, Dialo
     pdf_ = new PdfImportPanel(month, dialogs, nav.review_import);
     v->addWidget(pdf_);
   } else {
-    manual_ = new ManualForm(month.datos(), dialogs, base_dir, nav.review, registro, today);
+    manual_ = new ManualForm(month.datos(), dialogs, nav.review, registro, today);
     v->addWidget(manual_);
   }
   v->addStretch(1);

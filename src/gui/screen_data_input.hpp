@@ -19,8 +19,8 @@ class DataInputScreen : public Screen {
  public:
   // `mode` is "pdf" for the document import; anything else gives the manual form.
   DataInputScreen(const QString& mode, MonthSession& month, DialogService& dialogs,
-                  const QString& base_dir, const Navigation& nav,
-                  const DailyRegister* registro = nullptr, const TodayFn& today = {});
+                  const Navigation& nav, const DailyRegister* registro = nullptr,
+                  const TodayFn& today = {});
 
   QString mode() const { return mode_; }
   // The form or the import panel, whichever the mode shows (the other is null).

@@ -23,14 +23,14 @@ const char* const WEEKDAYS[] = {"lunes",   "martes", "miércoles", "jueves",
                                 "viernes", "sábado", "domingo"};
 const char* const WEATHER[] = {"soleado", "nublado", "lluvioso", "frío", "caluroso"};
 
-QComboBox* editable_combo(const char* const* values, int count, int width, const QString& base) {
+QComboBox* editable_combo(const char* const* values, int count, int width) {
   auto* combo = new QComboBox();
   combo->setEditable(true);
   for (int i = 0; i < count; ++i)
     combo->addItem(QString::fromUtf8(values[i]));
   combo->setFixedSize(width, 38);
   combo->setFont(make_font(AppStyles::FONT_BODY));
-  combo->setStyleSheet(combo_box_style(base));
+  combo->setStyleSheet(combo_box_style());
   return combo;
 }
 
@@ -68,7 +68,7 @@ Screen* make_register_unavailable() {
 }
 
 RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
-                               const QString& base_dir, const std::function<void(const QWidget*)>&)
+                               const std::function<void(const QWidget*)>&)
     : Screen(Frame::scrolling), register_(reg), dialogs_(dialogs), today_(today) {
   QVBoxLayout* v = column();
   v->addWidget(make_label(QStringLiteral("📅 Registro Diario — Aprende de tu negocio"),
@@ -116,7 +116,7 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const
   r1->addWidget(fecha);
   r1->addSpacing(12);
   r1->addWidget(label("Día:", 50));
-  QComboBox* weekday = editable_combo(WEEKDAYS, 7, 130, base_dir);
+  QComboBox* weekday = editable_combo(WEEKDAYS, 7, 130);
   weekday->setObjectName(QStringLiteral("daily_dia_semana"));
   weekday->setCurrentIndex(day.dayOfWeek() - 1);
   entries_[QStringLiteral("dia_semana")] = weekday;
@@ -148,7 +148,7 @@ RegisterScreen::RegisterScreen(DailyRegister& reg, DialogService& dialogs, const
   r3->addStretch(1);
   auto* r4 = row();
   r4->addWidget(label("Clima:", 50));
-  QComboBox* weather = editable_combo(WEATHER, 5, 110, base_dir);
+  QComboBox* weather = editable_combo(WEATHER, 5, 110);
   weather->setObjectName(QStringLiteral("daily_clima"));
   entries_[QStringLiteral("clima")] = weather;
   r4->addWidget(weather);

@@ -21,7 +21,7 @@ class RegisterScreen : public Screen {
   // The last argument is the window's hook for redrawing the screen; the screen no longer
   // needs it (a stored day redraws the cards at once) and ignores it.
   RegisterScreen(DailyRegister& reg, DialogService& dialogs, const TodayFn& today,
-                 const QString& base_dir, const std::function<void(const QWidget* screen)>& = {});
+                 const std::function<void(const QWidget* screen)>& = {});
 
   // Validates the form (every wrong field outlined in red at once) and stores the day,
   // replacing a day stored under the same date; a day beyond tomorrow is stored only when

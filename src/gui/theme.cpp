@@ -118,17 +118,18 @@ void apply_theme(QApplication& app) {
                hex("bg_light")));
 }
 
-QString combo_box_style(const QString& base_dir) {
+QString combo_box_style() {
   return QStringLiteral(
              "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
              "color: %3; padding: 0 8px; }"
              "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
              "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-             "QComboBox::down-arrow { image: url(%7); width: 12px; height: 8px; }"
+             "QComboBox::down-arrow { image: url(:/assets/arrow_down.png); width: 12px; "
+             "height: 8px; }"
              "QComboBox QAbstractItemView { background-color: %5; color: %3; "
              "selection-background-color: %4; border: 1px solid %6; }")
       .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
-           hex("card_border"), base_dir + QStringLiteral("/assets/arrow_down.png"));
+           hex("card_border"));
 }
 
 }  // namespace fondalia::gui

@@ -59,8 +59,8 @@ QLabel* make_label(const QString& text, const FontStyle& font, const Hex& color_
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);
 
-// The drop-down lists' stylesheet; the arrow is drawn from the assets under base_dir.
-QString combo_box_style(const QString& base_dir);
+// The drop-down lists' stylesheet; the arrow is the program's own picture (:/assets).
+QString combo_box_style();
 
 // Fusion style, the dark palette with a blue accent, the font substitutes (DejaVu for
 // Segoe UI / Consolas, colour emoji after them) and the shared stylesheet.

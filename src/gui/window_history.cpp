@@ -37,7 +37,7 @@ ArchiveContents KitchoraApp::reload_month_history() {
 }
 
 MonthHistoryAccess KitchoraApp::month_history_access() {
-  return {month_archive_.get(), &dialogs(), [this] { return today(); }, base_dir_,
+  return {month_archive_.get(), &dialogs(), [this] { return today(); },
           [this] { reload_month_history(); }};
 }
 

@@ -2,6 +2,10 @@
 // item and builds its screen afresh, handing it only the objects it reads or changes. The
 // steps that replace window-owned objects (the analysis run, a session load) live here too.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <memory>
 
 #include "gui/kitchora_app.hpp"
 #include "gui/screen_about.hpp"
@@ -40,7 +44,7 @@ void KitchoraApp::_show_welcome() {
 void KitchoraApp::_show_data_input(const QString& mode) {
   _clear_main();
   _highlight_nav(QStringLiteral("datos"));
-  mount(new DataInputScreen(mode, month_, dialogs(), base_dir_, navigation(), daily_register_.get(),
+  mount(new DataInputScreen(mode, month_, dialogs(), navigation(), daily_register_.get(),
                             [this] { return today(); }));
 }
 
@@ -74,10 +78,9 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  auto* shown =
-      mount(new AnalysisScreen(month_.datos(), *analisis,
-                               ReportExport(month_.datos(), analisis, dialogs(), clock_, base_dir_),
-                               month_history_access()));
+  auto* shown = mount(new AnalysisScreen(month_.datos(), *analisis,
+                                         ReportExport(month_.datos(), analisis, dialogs(), clock_),
+                                         month_history_access()));
   _add_kitchen_alerts(shown);
 }
 
@@ -103,7 +106,7 @@ void KitchoraApp::_show_register() {
     if (shown == screen_ && current_nav_ == QLatin1String("registro")) _show_register();
   };
   mount(new RegisterScreen(
-      *daily_register_, dialogs(), [this] { return today(); }, base_dir_, refresh));
+      *daily_register_, dialogs(), [this] { return today(); }, refresh));
 }
 
 void KitchoraApp::_show_chatbot() {
@@ -150,7 +153,10 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
 
 void KitchoraApp::_load_demo() {
   if (!_settle_unsaved_changes()) return;
-  load_session_from(base_dir_ + QStringLiteral("/examples/demo_session.json"), false);
+  // The demo month is built into the program; the session reader takes a file of its own.
+  QFile demo(QStringLiteral(":/examples/demo_session.json"));
+  const std::unique_ptr<QTemporaryFile> copy(QTemporaryFile::createNativeFile(demo));
+  load_session_from(copy ? copy->fileName() : demo.fileName(), false);
 }
 
 }  // namespace fondalia::gui

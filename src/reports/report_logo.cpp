@@ -1,5 +1,6 @@
 #include "reports/report_logo.hpp"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QString>
 
@@ -21,14 +22,19 @@ ReportLogo dropped(const std::string& why) {
 
 ReportLogo load_report_logo(const std::string& path) {
   if (path.empty()) return {};
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec || st.type() == fs::file_type::not_found) return {};
-  if (st.type() != fs::file_type::regular) return dropped("no es un archivo de imagen");
-  const auto bytes = fs::file_size(path, ec);
-  if (ec) return dropped("no se puede leer");
-  if (bytes > LOGO_MAX_BYTES) return dropped("el archivo es demasiado grande");
+  if (path.starts_with(":/")) {
+    // The program's own logo, built in as a Qt resource.
+    if (!QFileInfo::exists(QString::fromStdString(path))) return {};
+  } else {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || st.type() == fs::file_type::not_found) return {};
+    if (st.type() != fs::file_type::regular) return dropped("no es un archivo de imagen");
+    const auto bytes = fs::file_size(path, ec);
+    if (ec) return dropped("no se puede leer");
+    if (bytes > LOGO_MAX_BYTES) return dropped("el archivo es demasiado grande");
+  }
 
   // The PNG library prints its own "libpng error: …" as soon as it meets a bad chunk,
   // while the header is read as much as while the pixels are.

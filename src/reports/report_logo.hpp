@@ -15,7 +15,8 @@ struct ReportLogo {
 
 // No path, or a path where there is no file: no logo and nothing to say. A file that is
 // not a regular file, is larger than LOGO_MAX_BYTES, is not an image that can be read or
-// has more than LOGO_MAX_PIXELS: no logo, and `dropped` says so.
+// has more than LOGO_MAX_PIXELS: no logo, and `dropped` says so. A path starting ":/" names
+// a picture built into the program (the window's own logo).
 ReportLogo load_report_logo(const std::string& path);
 
 }  // namespace fondalia::report

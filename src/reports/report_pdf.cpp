@@ -3,7 +3,6 @@
 // QPdfWriter. One document unit is one point; fonts are set in those units.
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -46,25 +45,16 @@ QString q(const std::string& s) {
 }
 
 // DejaVu Sans stands in for Helvetica: it has the accented letters, "✓", "✗" and the other
-// symbols the report prints, and the PDF writer embeds it.
+// symbols the report prints, and the PDF writer embeds it. Both faces are built into the
+// program (the report_fonts resource), so the report looks the same on every machine.
 QString report_font_family() {
   static QString family;
   static std::once_flag once;
   std::call_once(once, [] {
-    static constexpr std::array<const char*, 3> kDirs = {
-        "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"};
-    for (const char* dir : kDirs) {
-      const QString regular = QString(dir) + "DejaVuSans.ttf";
-      if (!QFile::exists(regular)) continue;
-      const int id = QFontDatabase::addApplicationFont(regular);
-      QFontDatabase::addApplicationFont(QString(dir) + "DejaVuSans-Bold.ttf");
-      const QStringList families = QFontDatabase::applicationFontFamilies(id);
-      if (!families.isEmpty()) {
-        family = families.front();
-        return;
-      }
-    }
-    family = "DejaVu Sans";  // installed system-wide, or the platform's nearest match
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    family = families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.front();
   });
   return family;
 }

@@ -133,7 +133,7 @@ inline bool settle_until(const std::function<bool()>& done, int seconds = 60) {
 
 class GuiTest : public ::testing::Test {
  protected:
-  void SetUp() override { make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT)); }
+  void SetUp() override { make_app(); }
   void TearDown() override {
     app.reset();
     settle();
@@ -142,11 +142,10 @@ class GuiTest : public ::testing::Test {
   std::vector<std::string> console_lines;
   // The window's clock; a test may change it before calling make_app again.
   Clock clock = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
-  void make_app(const QString& base_dir) {
+  void make_app() {
     app.reset();
     dialogs = std::make_shared<FakeDialogs>();
     AppOptions options;
-    options.base_dir = base_dir;
     options.dialogs = dialogs;
     options.clock = clock;
     options.check_updates = false;
@@ -244,7 +243,7 @@ class GuiTest : public ::testing::Test {
   }
 
   QTemporaryDir register_dir;
-  QTemporaryDir month_dir;  // never the user's own history of months
+  QTemporaryDir month_dir;    // never the user's own history of months
   QTemporaryDir kitchen_dir;  // nor the user's own kitchen
   std::shared_ptr<FakeDialogs> dialogs;
   std::unique_ptr<KitchoraApp> app;

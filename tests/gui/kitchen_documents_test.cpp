@@ -36,12 +36,12 @@ class PickingDialogs : public FakeDialogs {
 };
 
 QString kitchen_file(const char* name) {
-  return QString::fromUtf8(FONDALIA_SOURCE_ROOT) + QStringLiteral("/tests/data/kitchen/") +
+  return QString::fromUtf8(FONDALIA_TEST_DATA) + QStringLiteral("/kitchen/") +
          QString::fromUtf8(name);
 }
 
 QStringList sheets() {
-  const QDir dir(QString::fromUtf8(FONDALIA_SOURCE_ROOT) + QStringLiteral("/tests/data/kitchen"));
+  const QDir dir(QString::fromUtf8(FONDALIA_TEST_DATA) + QStringLiteral("/kitchen"));
   QStringList out;
   for (const QString& f : dir.entryList({QStringLiteral("escandallo_*.pdf")}, QDir::Files))
     out << dir.filePath(f);
@@ -56,7 +56,6 @@ class KitchenDocuments : public GuiTest {
     picking = std::make_shared<PickingDialogs>();
     dialogs = picking;
     AppOptions options;
-    options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
     options.dialogs = dialogs;
     options.clock = clock;
     options.check_updates = false;

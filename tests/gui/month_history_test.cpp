@@ -70,7 +70,7 @@ TEST_F(MonthHistoryTest, TheWindowReadsTheHistoryAtStartInMonthOrder) {
   store("2026-01", month(1.0));
   store("2025-11", month(0.9));
   store("2025-12", month(1.1));
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   const auto& h = app->month().datos().historico_mensual;
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0].mes, "2025-11");
@@ -128,7 +128,6 @@ TEST_F(MonthHistoryTest, AFolderThatCannotBeUsedIsAnErrorMessage) {
   file.close();
   dialogs = std::make_shared<FakeDialogs>();
   AppOptions options;
-  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
   options.clock = Clock::fixed_day(std::chrono::year{2026} / 3 / 15);
   options.check_updates = false;
@@ -235,7 +234,7 @@ TEST_F(MonthHistoryTest, ADamagedMonthIsReportedOnTheEvolutionScreen) {
   broken.close();
   console_lines.clear();
   ::testing::internal::CaptureStderr();
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   // The terminal line goes through the sink main() gives; the window itself prints nothing.
   EXPECT_EQ(::testing::internal::GetCapturedStderr().find("2025-12.json"), std::string::npos);
   ASSERT_EQ(console_lines.size(), 1u);
@@ -260,7 +259,7 @@ TEST_F(MonthHistoryTest, ForecastsSayWhichHistoryTheyLearntFrom) {
     for (const QString& f : QDir(month_dir.path()).entryList(QDir::Files))
       QFile::remove(month_dir.path() + QLatin1Char('/') + f);
     store_months(c.stored);
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     analyse(month(1.0));
     app->show_section(QStringLiteral("ia"));
     settle();

@@ -140,7 +140,7 @@ TEST_F(PdfImportTest, ComplementaryNumbersReadLikeEveryFieldAndTyposStopTheImpor
       {"clientes_mes", "1e300", "Número demasiado grande"},
   };
   for (const Case& c : cases) {
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     app->month().datos().alquiler = 7;
     app->month().datos().seguros = 7;
     app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));
@@ -193,7 +193,7 @@ TEST_F(PdfImportTest, OneFileIsTakenOffTheList) {
 
 TEST_F(PdfImportTest, AMenuReplacesTheDishesOnlyWhenTheOwnerSaysSo) {
   for (const bool yes : {false, true}) {
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     app->month().datos().platos.emplace_back("Croquetas de la abuela", 9.0, 2.5, 120, "entrante");
     app->month().datos().platos.emplace_back("Flan", 4.0, 1.0, 80, "postre");
     app->show_section(QStringLiteral("datos"), QStringLiteral("pdf"));

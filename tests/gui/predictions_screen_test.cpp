@@ -215,7 +215,7 @@ TEST_F(PredictionsTest, DemoShowsEveryCardAndThreeDishesListThreeModels) {
                                              "Precisión ingresos (R²): ")));
 
   // A window whose engine has only ever seen three dishes.
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   load_demo();
   app->month().datos().platos.resize(3);
   run_analysis();

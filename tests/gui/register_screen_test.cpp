@@ -219,7 +219,7 @@ TEST_F(RegisterTest, CardsFollowTheAmountOfHistory) {
   for (const Case c : {Case{1, false}, Case{6, false}, Case{7, true}}) {
     for (const QString& f : QDir(register_dir.path()).entryList(QDir::Files))
       QFile::remove(register_dir.path() + QLatin1Char('/') + f);
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     for (int i = 0; i < c.days; ++i)
       store(i, 1000 + 10 * i);
     show();
@@ -280,7 +280,7 @@ TEST_F(RegisterTest, DailyChangeKeepsItsSignAndIsRedUnlessItRises) {
                        Case{12, "+12€/día", "success"}}) {
     for (const QString& f : QDir(register_dir.path()).entryList(QDir::Files))
       QFile::remove(register_dir.path() + QLatin1Char('/') + f);
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     for (int i = 0; i < 8; ++i)
       store(7 - i, 1000 + c.step * i);
     show();
@@ -546,7 +546,7 @@ TEST_F(RegisterTest, DeletingADayAsksFirst) {
   for (const Case& c : cases) {
     for (const QString& f : QDir(register_dir.path()).entryList(QDir::Files))
       QFile::remove(register_dir.path() + QLatin1Char('/') + f);
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     for (int i = 0; i < 3; ++i)
       store(i, 1000 + 100 * i);
     show();
@@ -618,7 +618,6 @@ TEST_F(RegisterTest, WithoutRegisterOnlyTheNoticeIsShown) {
   blocker.close();
   app.reset();
   AppOptions options;
-  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
   options.clock = clock;
   options.check_updates = false;
@@ -640,7 +639,7 @@ TEST_F(RegisterTest, AnUnreadableRegisterFileIsMentionedOnTheScreen) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("{ esto no es json");
   broken.close();
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   ASSERT_NE(app->daily_register(), nullptr);
   ASSERT_TRUE(app->daily_register()->load_issue().has_value());
   show();
@@ -656,7 +655,7 @@ TEST_F(RegisterTest, ARegisterHeldByAnotherProgramDoesNotDelayTheWindow) {
   const Outcome<FileLock> held = FileLock::acquire(lock.toStdString(), {});
   ASSERT_TRUE(held.ok());
   const auto start = std::chrono::steady_clock::now();
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   ASSERT_NE(app->daily_register(), nullptr);
   show();
@@ -679,7 +678,7 @@ TEST_F(RegisterTest, TheWindowStartsWhateverSpecialFileTheRegisterIs) {
     QFile::remove(file);
     QDir(file).removeRecursively();
     ASSERT_TRUE(make());
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     show();
     EXPECT_EQ(app->current_nav(), QStringLiteral("registro"));
   }

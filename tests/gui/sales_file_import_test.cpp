@@ -124,7 +124,7 @@ TEST_F(SalesFileImportTest, AnUnknownHeaderIsAskedOnceAndTheChoiceIsRemembered) 
   EXPECT_TRUE(dialogs->messages[0].text.contains(QStringLiteral("PAN Y ACEITE")));
 
   // Next month, the same till's file: nothing is asked again.
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   show();
   add("ventas/cabecera_desconocida.csv");
   EXPECT_TRUE(dialogs->column_asks.empty());

@@ -63,7 +63,7 @@ TEST_F(SaveLoadTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Sesión guardada en:\n") + file);
 
   // A fresh window loads it back and is ready to export at once.
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   app->show_section(QStringLiteral("guardar"));
   settle();
   EXPECT_EQ(named<QLabel>(QStringLiteral("SaveStatus"))->text(),
@@ -180,8 +180,8 @@ TEST_F(SaveLoadTest, DemoRestaurantOpensTheReview) {
 }
 
 TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
-  const ReportExport exporter(app->month().datos(), app->month().analisis(), *dialogs, app->clock(),
-                              app->base_dir());
+  const ReportExport exporter(app->month().datos(), app->month().analisis(), *dialogs,
+                              app->clock());
   for (auto action : {&ReportExport::to_pdf, &ReportExport::to_excel}) {
     dialogs->messages.clear();
     (exporter.*action)();
@@ -191,25 +191,6 @@ TEST_F(SaveLoadTest, ExportNeedsAnAnalysisFirst) {
     EXPECT_EQ(dialogs->messages[0].text, QStringLiteral("Ejecuta el análisis primero."));
     EXPECT_TRUE(dialogs->asks.empty());
   }
-}
-
-TEST_F(SaveLoadTest, ALogoLeftOutIsSaidUnderTheSuccess) {
-  // A program folder whose logo is damaged: the report is written without it, and says so.
-  QTemporaryDir base;
-  ASSERT_TRUE(QDir().mkpath(base.path() + QStringLiteral("/assets")));
-  write(base.path() + QStringLiteral("/assets/logo.png"), QByteArray("\x89PNG\r\n\x1a\nroto", 12));
-  fill_two_dishes();
-  const AnalisisFinanciero analisis(app->month().datos());
-  const ReportExport exporter(app->month().datos(), &analisis, *dialogs, app->clock(), base.path());
-  dialogs->answers.push_back(path("informe.pdf"));
-  exporter.to_pdf();
-  ASSERT_EQ(dialogs->messages.size(), 1u);
-  EXPECT_EQ(dialogs->messages[0].kind, MessageKind::information);
-  EXPECT_EQ(dialogs->messages[0].text,
-            QStringLiteral("Informe PDF guardado en:\n%1\n\nEl logotipo no se ha incluido en el "
-                           "informe: no es una imagen válida o está dañada.")
-                .arg(path("informe.pdf")));
-  EXPECT_GT(QFileInfo(path("informe.pdf")).size(), 0);
 }
 
 TEST_F(SaveLoadTest, ExportButtonsOfBothRowsRunTheSameAction) {

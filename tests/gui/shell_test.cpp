@@ -1,6 +1,4 @@
-// The window's shell: title, sidebar, logo rules, highlight, shared widgets.
-#include <QFile>
-#include <QImage>
+// The window's shell: title, sidebar, highlight, shared widgets.
 #include <QPainter>
 
 #include "gui/theme.hpp"
@@ -34,7 +32,6 @@ TEST_F(GuiTest, AStartupNoticeIsShownOnceTheWindowIsUp) {
   app.reset();
   dialogs = std::make_shared<FakeDialogs>();
   AppOptions options;
-  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
   options.clock = clock;
   options.check_updates = false;
@@ -69,51 +66,6 @@ TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
       EXPECT_EQ(button->property("selected").toBool(), want) << s.key << " " << key.toStdString();
       EXPECT_EQ(button->styleSheet().contains(hex("bg_light") + QStringLiteral("; color")), want);
     }
-  }
-}
-
-void write_png(const QString& path) {
-  QImage image(360, 120, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  ASSERT_TRUE(image.save(path));
-}
-
-TEST_F(GuiTest, LogoLookupRules) {
-  struct Case {
-    const char* name;
-    bool assets_good, assets_broken, root_good;
-    bool expect_logo;
-  };
-  const Case cases[] = {
-      {"ninguno", false, false, false, false},
-      {"en assets", true, false, false, true},
-      {"solo en la raiz", false, false, true, true},
-      {"assets ilegible, raiz buena", false, true, true, false},
-  };
-  for (const Case& c : cases) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkdir(QStringLiteral("assets"));
-    if (c.assets_good) write_png(dir.path() + QStringLiteral("/assets/logo.png"));
-    if (c.assets_broken) {
-      QFile f(dir.path() + QStringLiteral("/assets/logo.png"));
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("not a picture");
-    }
-    if (c.root_good) write_png(dir.path() + QStringLiteral("/logo.png"));
-    make_app(dir.path());
-    EXPECT_EQ(app->has_logo(), c.expect_logo) << c.name;
-    auto* title = app->sidebar()->findChild<QLabel*>(QStringLiteral("SidebarTitle"));
-    if (c.expect_logo) {
-      EXPECT_EQ(title, nullptr) << c.name;
-      EXPECT_NE(app->sidebar()->findChild<QLabel*>(QStringLiteral("SidebarLogo")), nullptr);
-    } else {
-      ASSERT_NE(title, nullptr) << c.name;
-      EXPECT_EQ(title->text(), QStringLiteral("🍽️ Fondalia"));
-    }
-    // The about screen starts with the logo only when one was loaded.
-    app->show_section(QStringLiteral("acerca"));
-    EXPECT_EQ(named<QLabel>(QStringLiteral("AboutLogo")) != nullptr, c.expect_logo) << c.name;
   }
 }
 

@@ -91,7 +91,7 @@ TEST_F(UnsavedChangesTest, EachEntryPointFollowsTheAnswer) {
   };
   for (const Entry e : {Entry::demo, Entry::load, Entry::close}) {
     for (const Answer& a : answers) {
-      make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+      make_app();
       const std::string where = std::string(name_of(e)) + " / " + a.what;
       type_a_month();
       ASSERT_TRUE(app->month().modified()) << where;
@@ -143,7 +143,7 @@ TEST_F(UnsavedChangesTest, NoQuestionWhenTheMonthIsInAFile) {
   };
   for (const Entry e : {Entry::demo, Entry::load, Entry::close}) {
     for (const auto& [state, reach] : states) {
-      make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+      make_app();
       reach();
       settle();
       const std::string where = std::string(name_of(e)) + " / " + state;
@@ -170,7 +170,7 @@ TEST_F(UnsavedChangesTest, WhatCountsAsAChange) {
   EXPECT_FALSE(app->month().modified());
 
   // The manual form's save writes the month, not a file: closing then asks.
-  make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+  make_app();
   app->show_section(QStringLiteral("datos"), QStringLiteral("manual"));
   settle();
   type_row(0, QStringLiteral("Solomillo"), QStringLiteral("22"), QStringLiteral("8"),

@@ -18,7 +18,7 @@ class WindowClock : public GuiTest {
   // A date far from the machine's: nothing can pass by reading the real clock.
   void SetUp() override {
     clock = Clock::fixed_day(2031y / November / 20d);
-    make_app(QString::fromUtf8(FONDALIA_SOURCE_ROOT));
+    make_app();
     load_demo();
     run_analysis();
     settle();
@@ -45,8 +45,7 @@ TEST_F(WindowClock, ExportedPdfIsDatedAndNamedByTheWindowsDate) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("informe.pdf"));
   dialogs->answers.push_back(path);
-  ReportExport(app->month().datos(), app->month().analisis(), app->dialogs(), app->clock(),
-               app->base_dir())
+  ReportExport(app->month().datos(), app->month().analisis(), app->dialogs(), app->clock())
       .to_pdf();
   ASSERT_EQ(dialogs->asks.size(), 1U);
   EXPECT_TRUE(dialogs->asks[0].proposed_name.endsWith(QStringLiteral("_20311120.pdf")))

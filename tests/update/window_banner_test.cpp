@@ -44,7 +44,6 @@ void settle() {
 TEST(WindowBanner, SitsAboveTheScreenAndLeavesWithTheNextScreen) {
   auto dialogs = std::make_shared<SilentDialogs>();
   AppOptions options;
-  options.base_dir = QString::fromUtf8(FONDALIA_SOURCE_ROOT);
   options.dialogs = dialogs;
   options.check_updates = false;  // the banner is shown by hand below
   QTemporaryDir register_dir;     // never the user's own daily register
