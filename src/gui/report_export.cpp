@@ -11,12 +11,14 @@
 namespace fondalia::gui {
 
 ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-                           DialogService& dialogs, Clock clock, QString base_dir)
+                           DialogService& dialogs, Clock clock, QString base_dir,
+                           const CocinaDelMes* cocina)
     : datos_(datos),
       analisis_(analisis),
       dialogs_(dialogs),
       clock_(std::move(clock)),
-      base_dir_(std::move(base_dir)) {}
+      base_dir_(std::move(base_dir)),
+      cocina_(cocina) {}
 
 void ReportExport::to_pdf() const {
   run(true);
@@ -49,10 +51,12 @@ void ReportExport::run(bool pdf) const {
   // (editing, loading another session) can change what is being written.
   const QString logo = base_dir_ + QStringLiteral("/assets/logo.png");
   auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString(),
-              logo_path = QFileInfo::exists(logo) ? logo.toStdString() : std::string()]() {
+              logo_path = QFileInfo::exists(logo) ? logo.toStdString() : std::string(),
+              cocina = cocina_ ? *cocina_ : CocinaDelMes{}]() {
     const AnalisisFinanciero analisis(datos, clock);
     ReportExporter exporter(datos, analisis);
     exporter.set_clock(clock);
+    exporter.set_cocina(&cocina);
     if (pdf) return exporter.export_pdf(target, logo_path);
     if (const Status saved = exporter.export_excel(target); !saved)
       return Outcome<PdfExport>(saved.failure());
