@@ -234,6 +234,27 @@ TEST_F(IngredientCosts, AtMostFifteenRisesAndTheDishesOfTheTopFive) {
   EXPECT_TRUE(row_of(recipes, "Plato 4").empty());
 }
 
+// A heading never stays at the foot of a page with its table on the next: however long the
+// rises' table above it, "Platos afectados:" shares its page with the first dish.
+TEST_F(IngredientCosts, TheDishesHeadingGoesWithItsTable) {
+  if (!have_pdf_tools()) GTEST_SKIP() << "poppler-utils missing";
+  int checked = 0;
+  for (int n = 5; n <= 15; ++n) {
+    CocinaDelMes k = many_rises(n);
+    for (MovimientoPrecio& m : k.subidas_mes)  // three lines to a row
+      m.proveedor = "Distribuciones Alimentarias del Norte S.L.";
+    pdf_text(healthy_month(), &k);
+    for (int page = 3; page <= pages(); ++page) {
+      const std::string text = pdftotext(pdf_path(), page, page);
+      if (text.find("Platos afectados:") == std::string::npos) continue;
+      EXPECT_NE(text.find("30.0% → 33.0%"), std::string::npos)
+          << n << " rises: the heading ends page " << page;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 11);
+}
+
 TEST_F(IngredientCosts, AMonthWithoutRisesSaysSo) {
   if (!have_pdf_tools()) GTEST_SKIP() << "poppler-utils missing";
   struct Case {
