@@ -194,7 +194,9 @@ void ingredient_costs_sheet(lxw_workbook* wb, const Styles& st, const CocinaDelM
                 r.food_cost_pct ? percent(*r.food_cost_pct) : e, text(r.completa ? "Sí" : "No")});
     }
   }
-  worksheet_set_column(ws, 0, 6, 22, nullptr);
+  // Names of ingredients, suppliers and dishes are long; the headers of the figures too.
+  worksheet_set_column(ws, 0, 1, 32, nullptr);
+  worksheet_set_column(ws, 2, 6, 26, nullptr);
 }
 
 }  // namespace

@@ -363,6 +363,8 @@ TEST_F(IngredientCosts, SheetHoldsTheSameTablesAsNumbers) {
     EXPECT_EQ(cell(s, header)["fill"]["color"], "FF1A1A2E") << header;
   EXPECT_EQ(cell(s, "A8"), Json());
   EXPECT_EQ(s["max_row"], 18);
+  EXPECT_GE(s["widths"].value("A", 0.0), 32.0);
+  EXPECT_GE(s["widths"].value("G", 0.0), 26.0);
 }
 
 TEST_F(IngredientCosts, SheetComesAfterTheEvolutionAndSaysWhenNothingRose) {
