@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Uso: fondalia-cli exportar SESION.json [--pdf INFORME.pdf] [--xlsx INFORME.xlsx] "
-    "[--logo LOGO.png] [--historial CARPETA]";
+    "[--logo LOGO.png] [--historial CARPETA] [--db COCINA.sqlite]";
 
 // The PDF writer needs a graphical application for fonts and painting; without a display
 // it runs on the off-screen platform.
@@ -47,7 +47,8 @@ int cmd_exportar(const Args& args) {
                              {{"--pdf", false, false},
                               {"--xlsx", false, false},
                               {"--logo", false, false},
-                              {"--historial", false, false}},
+                              {"--historial", false, false},
+                              {"--db", false, false}},
                              1,
                              1};
   const ParseOutcome parsed = parse_args(syntax, args);
@@ -57,6 +58,7 @@ int cmd_exportar(const Args& args) {
   const std::string xlsx = parsed.args->value_or("--xlsx");
   const std::string logo = parsed.args->value_or("--logo");
   const std::string historial = parsed.args->value_or("--historial");
+  const std::string db = parsed.args->value_or("--db");
   if (pdf.empty() && xlsx.empty()) return fail_usage_of(syntax, "");
 
   // Both targets are looked at before anything is written: a device or a folder in the
@@ -77,8 +79,11 @@ int cmd_exportar(const Args& args) {
       std::cerr << issue.aviso() << '\n';
     datos.historico_mensual = historico_mensual(contents.meses);
   }
+  // An owner who keeps a kitchen gets its price rises and recipe costs in both reports.
+  if (const Status kitchen = load_kitchen(db, month); !kitchen) return fail_input(kitchen.detail());
   const AnalisisFinanciero analisis(datos);
   ReportExporter exporter(datos, analisis);
+  exporter.set_cocina(&month.kitchen());
 
   std::string written;
   std::string note;  // something left out of a report that was written anyway
@@ -102,8 +107,10 @@ int cmd_exportar(const Args& args) {
 }
 
 FONDALIA_CLI_COMMAND("exportar", cmd_exportar,
-                     "  exportar SESION.json [--pdf F] [--xlsx F] [--logo L]\n"
-                     "                          Escribe el informe PDF y/o el libro Excel.\n"
+                     "  exportar SESION.json [--pdf F] [--xlsx F] [--logo L] [--db F]\n"
+                     "                          Escribe el informe PDF y/o el libro Excel; con la\n"
+                     "                          cocina (--db o ~/.fondalia/cocina.sqlite), añade\n"
+                     "                          los costes de ingredientes.\n"
                      "  exportar SESION.json … --historial D\n"
                      "                          Añade la evolución de los meses guardados en D\n"
                      "                          cuando hay dos o más.",

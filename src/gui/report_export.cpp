@@ -10,8 +10,12 @@
 namespace fondalia::gui {
 
 ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-                           DialogService& dialogs, Clock clock)
-    : datos_(datos), analisis_(analisis), dialogs_(dialogs), clock_(std::move(clock)) {}
+                           DialogService& dialogs, Clock clock, const CocinaDelMes* cocina)
+    : datos_(datos),
+      analisis_(analisis),
+      dialogs_(dialogs),
+      clock_(std::move(clock)),
+      cocina_(cocina) {}
 
 void ReportExport::to_pdf() const {
   run(true);
@@ -43,10 +47,12 @@ void ReportExport::run(bool pdf) const {
   // The job works on its own copy of the month, so that nothing the owner does meanwhile
   // (editing, loading another session) can change what is being written.
   // The title page carries the program's own logo.
-  auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString()]() {
+  auto job = [datos = datos_, clock = clock_, pdf, target = path->toStdString(),
+              cocina = cocina_ ? *cocina_ : CocinaDelMes{}]() {
     const AnalisisFinanciero analisis(datos, clock);
     ReportExporter exporter(datos, analisis);
     exporter.set_clock(clock);
+    exporter.set_cocina(&cocina);
     if (pdf) return exporter.export_pdf(target, ":/assets/logo.png");
     if (const Status saved = exporter.export_excel(target); !saved)
       return Outcome<PdfExport>(saved.failure());

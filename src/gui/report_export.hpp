@@ -10,6 +10,7 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
+#include "core/kitchen_facts.hpp"
 #include "core/restaurant_data.hpp"
 #include "gui/dialog_service.hpp"
 #include "gui/screen.hpp"
@@ -19,8 +20,9 @@ namespace fondalia::gui {
 class ReportExport {
  public:
   // `analisis` may be null: the export then only says the analysis has to run first.
+  // `cocina` (the month's kitchen, borrowed; may be null) adds the ingredient costs.
   ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
-               DialogService& dialogs, Clock clock);
+               DialogService& dialogs, Clock clock, const CocinaDelMes* cocina = nullptr);
 
   void to_pdf() const;
   void to_excel() const;
@@ -40,6 +42,7 @@ class ReportExport {
   const AnalisisFinanciero* analisis_;
   DialogService& dialogs_;
   Clock clock_;
+  const CocinaDelMes* cocina_;
   QPointer<QWidget> owner_;
   std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
 };

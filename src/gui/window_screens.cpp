@@ -78,9 +78,10 @@ void KitchoraApp::_show_analysis() {
   }
   _clear_main();
   _highlight_nav(QStringLiteral("analisis"));
-  auto* shown = mount(new AnalysisScreen(month_.datos(), *analisis,
-                                         ReportExport(month_.datos(), analisis, dialogs(), clock_),
-                                         month_history_access()));
+  auto* shown = mount(new AnalysisScreen(
+      month_.datos(), *analisis,
+      ReportExport(month_.datos(), analisis, dialogs(), clock_, &month_.kitchen()),
+      month_history_access()));
   _add_kitchen_alerts(shown);
 }
 

@@ -1,5 +1,6 @@
-// The Excel workbook: four sheets of numbers (a fifth with the stored months when there are two
-// or more; no formulas or charts), so that the owner can go on working with the figures in a
+// The Excel workbook: four sheets of numbers (one more with the stored months when there are two
+// or more, and one with the ingredient costs for an owner who keeps a kitchen; no formulas or
+// charts), so that the owner can go on working with the figures in a
 // spreadsheet. Amounts and percentages keep their exact values; only their display is
 // formatted (euros with two decimals, percentages with one).
 #include <xlsxwriter.h>
@@ -14,6 +15,7 @@
 #include "core/format.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
+#include "reports/report_kitchen.hpp"
 #include "reports/report_text.hpp"
 
 namespace fondalia::report {
@@ -141,10 +143,67 @@ Cell percent(double v) {
   return Percent{v};
 }
 
+// "Costes de ingredientes": the same three tables as the report's section, one under the
+// other, with a line between them naming the next.
+void ingredient_costs_sheet(lxw_workbook* wb, const Styles& st, const CocinaDelMes& cocina,
+                            const DatosRestaurante& d) {
+  const KitchenReport k = kitchen_report(cocina, d);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, kKitchenTitle);
+  title(ws, 6, std::string(kKitchenTitle) + " — " + d.nombre_restaurante, st.title);
+  put(ws, 1, 0, k.intro, nullptr);
+  lxw_row_t row = 3;
+  if (!k.rises.empty()) {
+    header_row(ws, st, row++,
+               {"Ingrediente", "Proveedor", "Fecha", "Unidad", "Precio anterior (€)",
+                "Precio nuevo (€)", "Cambio (%)"});
+    for (const MovimientoPrecio* m : k.rises) {
+      body_row(ws, st, row++,
+               {text(m->ingrediente), text(m->proveedor), text(date_dmy(m->fecha)), text(m->unidad),
+                euros(m->precio_anterior), euros(m->precio_nuevo), percent(m->cambio_pct)});
+    }
+    ++row;
+    put(ws, row++, 0, std::string("Platos afectados"), nullptr);
+    if (k.with_dishes.empty()) {
+      put(ws, row++, 0, std::string(kNoDishHit), nullptr);
+    } else {
+      header_row(ws, st, row++,
+                 {"Ingrediente", "Plato", "Food cost antes (%)", "Food cost después (%)",
+                  "PVP para mantener margen (€)"});
+      for (const MovimientoPrecio* m : k.with_dishes) {
+        for (const PlatoEncarecido& p : m->platos)
+          body_row(ws, st, row++,
+                   {text(m->ingrediente), text(p.plato), percent(p.coste_pct_antes),
+                    percent(p.coste_pct_despues), euros(p.pvp_para_mantener)});
+      }
+    }
+    ++row;
+  }
+  if (!k.recipes.empty()) {
+    std::string label = "Coste de las recetas";
+    if (k.recipes_total > k.recipes.size())
+      label += " (las " + std::to_string(k.recipes.size()) + " de mayor food cost, de " +
+               std::to_string(k.recipes_total) + ")";
+    put(ws, row++, 0, label, nullptr);
+    header_row(ws, st, row++,
+               {"Plato", "Coste por ración receta (€)", "Coste del mes (€)", "Food cost (%)",
+                "Receta completa"});
+    const Cell e = Empty{};
+    for (const RecipeCostRow& r : k.recipes) {
+      body_row(ws, st, row++,
+               {text(r.plato), euros(r.coste_racion), r.coste_mes ? euros(*r.coste_mes) : e,
+                r.food_cost_pct ? percent(*r.food_cost_pct) : e, text(r.completa ? "Sí" : "No")});
+    }
+  }
+  // Names of ingredients, suppliers and dishes are long; the headers of the figures too.
+  worksheet_set_column(ws, 0, 1, 32, nullptr);
+  worksheet_set_column(ws, 2, 6, 26, nullptr);
+}
+
 }  // namespace
 
 Status write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
-                      const std::string& fecha, const std::string& path) {
+                      const std::string& fecha, const std::string& path,
+                      const CocinaDelMes* cocina) {
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
   const Result<MenuEngineering> m = analisis.menu_engineering();
@@ -260,6 +319,9 @@ Status write_workbook(const DatosRestaurante& d, const AnalisisFinanciero& anali
     }
     worksheet_set_column(ws, 0, 6, 18, nullptr);
   }
+
+  // Costes de ingredientes: only for an owner who keeps a kitchen.
+  if (const CocinaDelMes* k = kitchen_shown(cocina)) ingredient_costs_sheet(wb, st, *k, d);
 
   switch (workbook_close(wb)) {
     case LXW_NO_ERROR:

@@ -45,7 +45,7 @@ Outcome<PdfExport> ReportExporter::export_pdf(const std::string& filepath,
   try {
     const report::ReportLogo logo = report::load_report_logo(logo_path);
     const Outcome<QByteArray> bytes =
-        report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image);
+        report::render_pdf(datos_, analisis_, fecha_hoy(), logo.image, cocina_);
     if (!bytes) return bytes.failure();
     const Status written =
         write_file_atomic(filepath, std::string_view(bytes->constData(), bytes->size()));
@@ -77,7 +77,7 @@ Status ReportExporter::export_excel(const std::string& requested) {
       // The library prints its own "[ERROR][packager.c…]" and "[WARNING]" lines; the
       // failure is reported below, in Spanish.
       const report::QuietStderr quiet;
-      written = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp);
+      written = report::write_workbook(datos_, analisis_, fecha_hoy(), tmp, cocina_);
     }
     if (!written) return discard({written.kind(), written.detail() + ": " + filepath});
   } catch (const std::exception& e) {

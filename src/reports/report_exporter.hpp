@@ -17,6 +17,7 @@
 #include "core/analysis_engine.hpp"
 #include "core/clock.hpp"
 #include "core/failure.hpp"
+#include "core/kitchen_facts.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia {
@@ -50,11 +51,17 @@ class ReportExporter {
   // The clock that dates the reports (the machine's clock by default).
   void set_clock(Clock clock) { clock_ = std::move(clock); }
 
+  // What the kitchen tells of the month, borrowed like the data record: with ingredients or
+  // recipes in it the report gains the section "Costes de ingredientes" and the workbook its
+  // sheet. Null (the default) or empty: the reports as without a kitchen.
+  void set_cocina(const CocinaDelMes* cocina) { cocina_ = cocina; }
+
  private:
   std::string fecha_hoy() const;  // dd/mm/aaaa, local date
 
   const DatosRestaurante& datos_;
   const AnalisisFinanciero& analisis_;
+  const CocinaDelMes* cocina_ = nullptr;
   Clock clock_;
 };
 

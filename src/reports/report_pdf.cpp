@@ -29,6 +29,7 @@
 #include "reports/report_charts.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
+#include "reports/report_kitchen.hpp"
 #include "reports/report_text.hpp"
 
 namespace fondalia::report {
@@ -116,6 +117,24 @@ const TableLook kEvolutionTable{{2.2, 3, 3, 3, 2, 1.9, 1.9},
                                 4,
                                 false,
                                 true};
+
+// The ingredient-cost section: the month's rises, the dishes the top ones hit, recipe costs.
+const TableLook kRisesTable{
+    {3.7, 3.2, 2.4, 5.6, 2.1},
+    9,
+    {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight},
+    4,
+    false,
+    true};
+const TableLook kDishesHitTable{
+    {4, 5, 4, 4}, 9,   {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}, 4,
+    false,        true};
+const TableLook kRecipeCostTable{{6, 3.8, 3.4, 3.8},
+                                 9,
+                                 {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight},
+                                 4,
+                                 false,
+                                 true};
 
 struct RowLook {
   std::optional<PaletteColor> background;  // none: the table's own (white or zebra)
@@ -219,9 +238,15 @@ class ReportDocument {
     const double page_h = doc_.pageSize().height();
     QAbstractTextDocumentLayout* layout = doc_.documentLayout();
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
-      if (!b.blockFormat().boolProperty(kKeepWithNext) || !b.next().isValid()) continue;
+      if (!b.blockFormat().boolProperty(kKeepWithNext)) continue;
+      // What the heading introduces: a table stands after an empty block of its own, which
+      // stays on the heading's page when the table's first row moves to the next.
+      QTextBlock next = b.next();
+      while (next.isValid() && next.length() <= 1 && !QTextCursor(next).currentTable())
+        next = next.next();
+      if (!next.isValid()) continue;
       const int page = static_cast<int>(layout->blockBoundingRect(b).top() / page_h);
-      const int next_page = static_cast<int>(layout->blockBoundingRect(b.next()).top() / page_h);
+      const int next_page = static_cast<int>(layout->blockBoundingRect(next).top() / page_h);
       if (next_page > page) {
         QTextBlockFormat moved;
         moved.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -436,7 +461,8 @@ void title_page(ReportDocument& doc, const DatosRestaurante& d, const std::strin
   doc.page_break();
 }
 
-void index_page(ReportDocument& doc, bool with_evolution) {
+// `kitchen_title` empty: no ingredient-cost section.
+void index_page(ReportDocument& doc, bool with_evolution, const std::string& kitchen_title) {
   doc.section("Índice");
   for (const char* entry : {"1. Resumen Ejecutivo", "2. Estructura de Costes",
                             "3. Punto Muerto / Umbral de Rentabilidad", "4. Menu Engineering",
@@ -444,6 +470,7 @@ void index_page(ReportDocument& doc, bool with_evolution) {
                             "7. Análisis a Largo Plazo", "8. Plan de Acción"})
     doc.index_entry(entry);
   if (with_evolution) doc.index_entry("9. Evolución");
+  if (!kitchen_title.empty()) doc.index_entry(kitchen_title);
   doc.page_break();
 }
 
@@ -686,6 +713,67 @@ void evolution(ReportDocument& doc, const std::vector<MesHistorico>& meses) {
   doc.chart(std::move(bars), cm(7));
 }
 
+// The month's price rises, largest first, the dishes the top ones hit with the price that
+// keeps their margin, and the recipes with the highest food cost.
+void ingredient_costs(ReportDocument& doc, const std::string& title, const CocinaDelMes& cocina,
+                      const DatosRestaurante& d) {
+  const KitchenReport k = kitchen_report(cocina, d);
+  doc.page_break();
+  doc.section(title);
+  doc.paragraph(kBodyCustom, k.intro);
+  if (!k.rises.empty()) {
+    std::vector<Row> rows;
+    for (const MovimientoPrecio* m : k.rises) {
+      const std::string per = "€/" + m->unidad;
+      rows.push_back(
+          {{m->ingrediente, m->proveedor.empty() ? "—" : m->proveedor, date_dmy(m->fecha),
+            amount_plain(m->precio_anterior) + per + " → " + amount_plain(m->precio_nuevo) + per,
+            signed_pct(m->cambio_pct)}});
+    }
+    doc.table(kRisesTable,
+              {"Ingrediente", "Proveedor", "Fecha", "Precio anterior → nuevo", "Cambio"}, rows);
+    doc.spacer(cm(0.5));
+    doc.heading("Platos afectados:");
+    if (k.with_dishes.empty()) {
+      doc.paragraph(kBodyCustom, kNoDishHit);
+    } else {
+      std::vector<Row> hit;
+      for (const MovimientoPrecio* m : k.with_dishes) {
+        bool first = true;
+        for (const PlatoEncarecido& p : m->platos) {
+          hit.push_back({{first ? m->ingrediente : "", p.plato,
+                          pct(p.coste_pct_antes) + " → " + pct(p.coste_pct_despues),
+                          amount(p.pvp_para_mantener)}});
+          first = false;
+        }
+      }
+      doc.table(kDishesHitTable,
+                {"Ingrediente", "Plato", "Food cost antes → después", "PVP para mantener margen"},
+                hit);
+    }
+  }
+  if (!k.recipes.empty()) {
+    doc.spacer(cm(0.5));
+    std::string heading = "Coste de las recetas";
+    if (k.recipes_total > k.recipes.size())
+      heading += " (las " + std::to_string(k.recipes.size()) + " de mayor food cost, de " +
+                 std::to_string(k.recipes_total) + ")";
+    doc.heading(heading + ":");
+    std::vector<Row> rows;
+    for (const RecipeCostRow& r : k.recipes) {
+      rows.push_back({{r.plato, amount(r.coste_racion) + (r.completa ? "" : " *"),
+                       r.coste_mes ? amount(*r.coste_mes) : "—",
+                       r.food_cost_pct ? pct(*r.food_cost_pct) : "—"}});
+    }
+    doc.table(kRecipeCostTable,
+              {"Plato", "Coste por ración (receta)", "Coste del mes", "Food cost"}, rows);
+    if (k.any_incomplete) {
+      doc.spacer(cm(0.2));
+      doc.paragraph(kBodyCustom, kIncompleteNote);
+    }
+  }
+}
+
 void closing(ReportDocument& doc) {
   doc.spacer(cm(2));
   doc.paragraph(kFooter,
@@ -695,7 +783,8 @@ void closing(ReportDocument& doc) {
 }  // namespace
 
 Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinanciero& analisis,
-                               const std::string& fecha, const QImage& logo) {
+                               const std::string& fecha, const QImage& logo,
+                               const CocinaDelMes* cocina_in) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -714,11 +803,14 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
   const EstructuraCostes c = analisis.analisis_costes();
   const CortoPlazo s = analisis.analisis_corto_plazo();
   const bool with_evolution = d.historico_mensual.size() >= 2;
+  const CocinaDelMes* cocina = kitchen_shown(cocina_in);
+  const std::string kitchen_title =
+      cocina ? std::to_string(with_evolution ? 10 : 9) + ". " + kKitchenTitle : std::string();
   ReportDocument body;
   body.document().setPageSize(page.size());
   body.begin_edit();  // lay the document out once, when it is complete
   title_page(body, d, fecha, logo);
-  index_page(body, with_evolution);
+  index_page(body, with_evolution, kitchen_title);
   executive_summary(body, d, c, s);
   cost_structure(body, d, c);
   break_even(body, analisis.punto_muerto());
@@ -727,6 +819,7 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
   medium_term(body, analisis.analisis_medio_plazo());
   long_term(body, analisis.analisis_largo_plazo());
   if (with_evolution) evolution(body, d.historico_mensual);
+  if (cocina) ingredient_costs(body, kitchen_title, *cocina, d);
   closing(body);
   body.end_edit();
   body.keep_headings_with_next();
@@ -735,7 +828,7 @@ Outcome<QByteArray> render_pdf(const DatosRestaurante& d, const AnalisisFinancie
   front.document().setPageSize(page.size());
   front.begin_edit();
   title_page(front, d, fecha, logo);
-  index_page(front, with_evolution);
+  index_page(front, with_evolution, kitchen_title);
   front.end_edit();
   front.keep_headings_with_next();
   front.number_index_entries(body.section_pages());

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +24,11 @@ std::string dec2(double v) {
 }
 std::string pct(double v) {
   return fmt_fixed(v, 1) + "%";
+}
+
+std::string signed_pct(double v) {
+  const std::string text = pct(v);
+  return v > 0 && text != "0.0%" ? "+" + text : text;
 }
 
 std::string payback(double meses) {
@@ -63,6 +70,35 @@ std::string escape_markup(std::string_view text) {
     }
   }
   return out;
+}
+
+namespace {
+
+bool digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string month_in_words(std::string_view aaaa_mm) {
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+      "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+  if (aaaa_mm.size() != 7 || aaaa_mm[4] != '-' || !digits(aaaa_mm.substr(0, 4)) ||
+      !digits(aaaa_mm.substr(5, 2)))
+    return std::string(aaaa_mm);
+  const int month = (aaaa_mm[5] - '0') * 10 + (aaaa_mm[6] - '0');
+  if (month < 1 || month > 12) return std::string(aaaa_mm);
+  return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " de " +
+         std::string(aaaa_mm.substr(0, 4));
+}
+
+std::string date_dmy(std::string_view d) {
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-' || !digits(d.substr(0, 4)) ||
+      !digits(d.substr(5, 2)) || !digits(d.substr(8, 2)))
+    return std::string(d);
+  return std::string(d.substr(8, 2)) + "/" + std::string(d.substr(5, 2)) + "/" +
+         std::string(d.substr(0, 4));
 }
 
 namespace {

@@ -15,9 +15,16 @@ std::string amount_plain(double v);
 std::string dec2(double v);
 // 32.5% — one decimal, percent sign right after.
 std::string pct(double v);
+// +10.0% — one decimal with its sign, for a change.
+std::string signed_pct(double v);
 // "{n} meses" with the months rounded to a whole number below 999; "N/A" otherwise
 // (infinite or not a number included).
 std::string payback(double meses);
+
+// "2026-03" → "marzo de 2026"; a text that is not a month comes back as it is.
+std::string month_in_words(std::string_view aaaa_mm);
+// "2026-03-03" → "03/03/2026"; a text that is not such a date comes back as it is.
+std::string date_dmy(std::string_view aaaa_mm_dd);
 
 // The first `n` code points of UTF-8 text.
 std::string first_code_points(std::string_view utf8, std::size_t n);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/kitchen_facts.hpp"
 #include "core/restaurant_data.hpp"
 
 namespace fondalia::testing {
@@ -38,6 +39,42 @@ inline DatosRestaurante healthy_month() {
   d.salarios_variables = 2000;
   d.suministros_variables = 1000;
   return d;
+}
+
+// The kitchen of healthy_month() in March 2026: beef up 20 % (the entrecot goes from 30 % to
+// 34.5 % food cost), romaine lettuce up 12.5 % (the Caesar salad from 40 % to 41 %), olive oil
+// up 3.5 % in no recipe; the recipes of the two dishes and of a cheesecake that is not on the
+// month's menu and lacks a price for its cheese.
+inline CocinaDelMes kitchen_month() {
+  CocinaDelMes k;
+  k.mes = "2026-03";
+  MovimientoPrecio vaca{"Lomo de vaca",
+                        "kg",
+                        18.00,
+                        21.60,
+                        20.0,
+                        "Carnes Ruiz",
+                        "2026-03-04",
+                        {{"Entrecot a la brasa", 30.0, 34.5, 23.00}},
+                        ""};
+  MovimientoPrecio lechuga{"Lechuga romana",
+                           "ud",
+                           0.80,
+                           0.90,
+                           12.5,
+                           "Huerta del Sur",
+                           "2026-03-10",
+                           {{"Ensalada César", 40.0, 41.0, 10.25}},
+                           ""};
+  MovimientoPrecio aceite{"Aceite de oliva", "l",          8.50, 8.7975, 3.5,
+                          "Almazara Sur",    "2026-03-12", {},   ""};
+  k.subidas_mes = {vaca, lechuga, aceite};
+  k.alertas = {vaca, lechuga};
+  k.recetas = {{"Entrecot a la brasa", 20.0, 6.90, 34.5, true, {}},
+               {"Ensalada César", 10.0, 4.10, 41.0, true, {}},
+               {"Tarta de queso", 0.0, 1.20, 0.0, false, {}}};
+  k.ingredientes = {{"Lomo de vaca", "kg", 21.60, 20.0, "Carnes Ruiz", "2026-03-04"}};
+  return k;
 }
 
 // 15/03/2026 at noon UTC: the same local date in every time zone from UTC-11 to UTC+11.

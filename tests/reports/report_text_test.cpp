@@ -74,6 +74,33 @@ TEST(ReportText, NumberFormats) {
   EXPECT_EQ(pct(33.349999), "33.3%");
 }
 
+TEST(ReportText, ChangesCarryTheirSign) {
+  EXPECT_EQ(signed_pct(20), "+20.0%");
+  EXPECT_EQ(signed_pct(0.04), "0.0%");  // no sign on what prints as nothing
+  EXPECT_EQ(signed_pct(-3.5), "-3.5%");
+}
+
+// Months and dates as the kitchen stores them (AAAA-MM, AAAA-MM-DD), in the report's words.
+TEST(ReportText, MonthsInWordsAndDatesDayFirst) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case months[] = {{"2026-03", "marzo de 2026"}, {"2025-12", "diciembre de 2025"},
+                         {"2026-01", "enero de 2026"}, {"2026-13", "2026-13"},
+                         {"2026-00", "2026-00"},       {"marzo", "marzo"},
+                         {"2026-3", "2026-3"},         {"", ""}};
+  for (const Case& c : months)
+    EXPECT_EQ(month_in_words(c.in), c.out) << c.in;
+  const Case dates[] = {{"2026-03-04", "04/03/2026"},
+                        {"2025-12-31", "31/12/2025"},
+                        {"04/03/2026", "04/03/2026"},
+                        {"2026-03", "2026-03"},
+                        {"", ""}};
+  for (const Case& c : dates)
+    EXPECT_EQ(date_dmy(c.in), c.out) << c.in;
+}
+
 TEST(ReportText, PaybackRoundsBelow999AndOtherwiseIsNotApplicable) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
