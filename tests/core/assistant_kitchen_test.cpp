@@ -458,3 +458,46 @@ TEST(AssistantKitchen, TheKitchensSlots) {
 
 }  // namespace
 }  // namespace fondalia
+
+namespace fondalia {
+namespace {
+
+std::vector<std::string> lineas_de(const std::string& t) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t nl; (nl = t.find('\n', at)) != std::string::npos; at = nl + 1)
+    out.push_back(t.substr(at, nl - at));
+  out.push_back(t.substr(at));
+  return out;
+}
+
+// The daily briefing carries the three largest price moves before its closing target; with
+// no kitchen, or one with nothing to tell, it is the briefing it always was.
+TEST(AssistantKitchen, TheDailyBriefingCarriesTheLargestPriceMoves) {
+  const std::string sin = demo().sin_cocina->get_soporte_diario();
+  EXPECT_EQ(demo().cocina_vacia->get_soporte_diario(), sin);
+  EXPECT_EQ(sin.find("🧺"), std::string::npos);
+
+  const std::vector<std::string> con = lineas_de(demo().con_cocina->get_soporte_diario());
+  const std::vector<std::string> base = lineas_de(sin);
+  const CocinaDelMes& k = demo().cocina;
+  ASSERT_GE(k.alertas.size(), 4u);
+  // The briefing's own lines, then an empty line, the heading and three alerts (aceite
+  // +12.5 %, pulpo +12 %, bogavante +10 %; not the merluza's 8 %), then its closing lines.
+  ASSERT_EQ(con.size(), base.size() + 5);
+  const std::size_t n = base.size() - 2;
+  for (std::size_t i = 0; i < n; ++i)
+    EXPECT_EQ(con[i], base[i]);
+  EXPECT_EQ(con[n], "");
+  EXPECT_EQ(con[n + 1], "🧺 Precios de proveedores:");
+  EXPECT_EQ(con[n + 2], "  " + k.alertas[0].texto);
+  EXPECT_NE(con[n + 2].find("Aceite de oliva virgen extra"), std::string::npos);
+  EXPECT_NE(con[n + 3].find("Pulpo"), std::string::npos);
+  EXPECT_NE(con[n + 4].find("Bogavante"), std::string::npos);
+  EXPECT_EQ(con[n + 5], "");
+  EXPECT_EQ(con[n + 6], base.back());
+  EXPECT_TRUE(con.back().starts_with("✅ Objetivo"));
+}
+
+}  // namespace
+}  // namespace fondalia
