@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view kSinCocina =
     "🧺 Todavía no tengo datos de tu cocina: importa las facturas de tus proveedores y las "
-    "fichas de escandallo de tus platos en «🧺 Cocina» y podré decirte qué ha subido, cuánto "
+    "fichas de escandallo de tus platos en «🧺 Cocina» y podré decirte qué ha subido, "
+    "cuánto "
     "te "
     "cuesta hacer cada plato y cuáles pierden margen.";
 
@@ -417,7 +418,9 @@ std::string RestaurantChatbot::_cocina_ingrediente_chat(int ingrediente,
     primera += ")";
   }
   std::vector<std::string> lineas = {primera};
-  if (i.cambio_pct && std::isfinite(*i.cambio_pct) && *i.cambio_pct > -100) {
+  if (i.cambio_pct && std::abs(*i.cambio_pct) < 0.05) {
+    lineas.emplace_back("Mismo precio que en la compra anterior.");
+  } else if (i.cambio_pct && std::isfinite(*i.cambio_pct) && *i.cambio_pct > -100) {
     const double antes = *i.precio / (1 + *i.cambio_pct / 100);
     lineas.push_back("Último cambio: " + con_signo_pct(*i.cambio_pct) + " (antes " +
                      precio_por(antes, i.unidad) + ").");
