@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -156,12 +157,14 @@ std::string RestaurantChatbot::_cocina_receta_chat(int receta, int plato,
   if (receta >= 0 && static_cast<std::size_t>(receta) < k.recetas.size())
     r = &k.recetas[static_cast<std::size_t>(receta)];
   if (!r && del_mes) {
+    const std::string buscada = clave(del_mes->nombre);
     for (const CosteReceta& x : k.recetas)
-      if (clave(x.plato) == clave(del_mes->nombre)) r = &x;
+      if (clave(x.plato) == buscada) r = &x;
   }
   if (r && !del_mes && datos_) {
+    const std::string buscado = clave(r->plato);
     for (const Plato& p : datos_->platos)
-      if (clave(p.nombre) == clave(r->plato)) del_mes = &p;
+      if (clave(p.nombre) == buscado) del_mes = &p;
   }
   if (!r) {
     std::vector<std::string> tengo;
@@ -328,10 +331,16 @@ std::string RestaurantChatbot::_cocina_margen_chat(int ingrediente, int receta, 
   // Recipes that already cost more than the cost the month has for their dish.
   std::vector<std::string> por_encima;
   if (datos_ && foco_ingrediente.empty()) {
+    std::unordered_map<std::string, const Plato*> del_mes;
+    for (const Plato& p : datos_->platos)
+      del_mes.emplace(clave(p.nombre), &p);
     for (const CosteReceta& r : k.recetas) {
-      if (!foco_plato.empty() && clave(r.plato) != foco_plato) continue;
-      for (const Plato& p : datos_->platos) {
-        if (clave(p.nombre) != clave(r.plato) || !(p.coste_mp > 0)) continue;
+      const std::string nombre = clave(r.plato);
+      if (!foco_plato.empty() && nombre != foco_plato) continue;
+      const auto it = del_mes.find(nombre);
+      if (it != del_mes.end()) {
+        const Plato& p = *it->second;
+        if (!(p.coste_mp > 0)) continue;
         const double d = r.coste_racion - p.coste_mp;
         if (d >= 0.005)
           por_encima.push_back("  • " + r.plato + ": la receta cuesta " + dec2(r.coste_racion) +
