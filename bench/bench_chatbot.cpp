@@ -8,7 +8,9 @@
 
 #include "core/analysis_engine.hpp"
 #include "core/chatbot.hpp"
+#include "core/kitchen_facts.hpp"
 #include "core/prediction_source.hpp"
+#include "core/text.hpp"
 #include "core/what_if.hpp"
 #include "synthetic_month.hpp"
 
@@ -120,6 +122,68 @@ void BM_PreguntasDeDuenos(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_PreguntasDeDuenos)->Arg(18)->Arg(100)->Arg(1000)->Complexity(benchmark::oN);
+
+// The kitchen's questions on a kitchen of 200 ingredients (20 of them risen this month) and
+// one recipe of four lines for every dish: the ingredient and recipe names are read with the
+// dish names, and every answer walks the recipes.
+void BM_PreguntasDeCocina(benchmark::State& state) {
+  auto d = month_with(static_cast<int>(state.range(0)));
+  fondalia::CocinaDelMes k;
+  k.mes = "2026-03";
+  const std::array<const char*, 10> base = {"Sepia",  "Aceite de oliva", "Pulpo", "Merluza",
+                                            "Arroz",  "Harina de trigo", "Leche", "Ternera",
+                                            "Patata", "Jamón ibérico"};
+  for (int i = 0; i < 200; ++i) {
+    const std::string nombre = std::string(base[i % base.size()]) + " " + std::to_string(i);
+    k.ingredientes.push_back(
+        {nombre, "kg", 10.0 + i % 7, 6.0, "Proveedor " + std::to_string(i % 5), "2026-03-04"});
+    if (i < 20) {
+      fondalia::MovimientoPrecio m;
+      m.ingrediente = nombre;
+      m.unidad = "kg";
+      m.precio_anterior = 10.0;
+      m.precio_nuevo = 10.6;
+      m.cambio_pct = 6.0;
+      m.proveedor = "Proveedor";
+      m.fecha = "2026-03-04";
+      m.texto = "La " + nombre + " ha subido un 6%.";
+      k.alertas.push_back(m);
+      k.subidas_mes.push_back(m);
+    }
+  }
+  for (std::size_t i = 0; i < d.platos.size(); ++i) {
+    fondalia::CosteReceta r;
+    r.plato = d.platos[i].nombre;
+    r.precio_venta = d.platos[i].precio_venta;
+    for (std::size_t j = 0; j < 4; ++j) {
+      const fondalia::PrecioActual& ing = k.ingredientes[(i * 4 + j) % k.ingredientes.size()];
+      r.lineas.push_back({ing.ingrediente, 0.1, "kg", 0.09, ing.precio, 0.1 * *ing.precio});
+      r.coste_racion += 0.1 * *ing.precio;
+    }
+    r.food_cost_pct = r.precio_venta > 0 ? r.coste_racion / r.precio_venta * 100 : 0;
+    k.recetas.push_back(r);
+  }
+  for (fondalia::MovimientoPrecio& m : k.alertas)
+    m.platos.push_back({k.recetas.front().plato, 20, 21, 10.5});
+  const fondalia::AnalisisFinanciero a(d);
+  fondalia::RestaurantChatbot bot(&d, &a);
+  bot.set_cocina(&k);
+  const std::string plato = fondalia::fold_for_matching(d.platos.front().nombre);
+  const std::vector<std::string> preguntas = {
+      "¿qué ha subido este mes?",
+      "¿cuánto me cuesta hacer el " + plato + "?",
+      "¿qué platos pierden margen?",
+      "¿a cuánto está el kilo de sepia 0?",
+      "¿cuánto me cobran por el aceite de oliva 1?",
+  };
+  for (auto _ : state) {
+    for (const std::string& q : preguntas)
+      benchmark::DoNotOptimize(bot.chat(q));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(preguntas.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PreguntasDeCocina)->Arg(18)->Arg(100)->Arg(1000)->Complexity(benchmark::oN);
 
 }  // namespace
 

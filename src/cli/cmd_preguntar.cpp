@@ -12,8 +12,8 @@ namespace fondalia::cli {
 
 int cmd_preguntar(const Args& args) {
   const CommandSyntax syntax{
-      "Uso: fondalia-cli preguntar SESION.json \"texto\" [--historial CARPETA]",
-      {{"--historial", false, false}},
+      "Uso: fondalia-cli preguntar SESION.json \"texto\" [--historial CARPETA] [--db ARCHIVO]",
+      {{"--historial", false, false}, {"--db", false, false}},
       2,
       2};
   const ParseOutcome parsed = parse_args(syntax, args);
@@ -31,11 +31,15 @@ int cmd_preguntar(const Args& args) {
       std::cerr << issue.aviso() << '\n';
     datos.historico_mensual = historico_mensual(contents.meses);
   }
+  // The kitchen answers the questions about supplier prices and recipes.
+  if (const Status kitchen = load_kitchen(parsed.args->value_or("--db"), month); !kitchen)
+    return fail_input(kitchen.detail());
   const AnalisisFinanciero analisis(datos);
   // The forecast answer needs the models fitted on this month, as after an analysis run.
   KitchoraEngine engine(&datos);
   engine.train_models();
-  const RestaurantChatbot asistente(&datos, &analisis, &engine);
+  RestaurantChatbot asistente(&datos, &analisis, &engine);
+  asistente.set_cocina(&month.kitchen());
   print_text(asistente.chat(positional[1]));
   return kExitOk;
 }
@@ -45,7 +49,11 @@ FONDALIA_CLI_COMMAND("preguntar", cmd_preguntar,
                      "                          Respuesta del asistente a la pregunta.\n"
                      "  preguntar SESION.json \"texto\" --historial D\n"
                      "                          Igual, respondiendo también sobre la evolución\n"
-                     "                          de los meses guardados en D.",
+                     "                          de los meses guardados en D.\n"
+                     "  preguntar SESION.json \"texto\" --db F\n"
+                     "                          Igual, con los precios de proveedores y las\n"
+                     "                          recetas de la cocina en F (sin --db, la de\n"
+                     "                          ~/.fondalia/cocina.sqlite si existe).",
                      40);
 
 }  // namespace fondalia::cli

@@ -125,9 +125,19 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
     for (const Plato& p : datos_->platos)
       nombres.push_back(p.nombre);
   }
-  const Comprension c = comprender(msg, nombres);
+  std::vector<std::string> ingredientes, recetas;
+  if (cocina_) {
+    for (const PrecioActual& i : cocina_->ingredientes)
+      ingredientes.push_back(i.ingrediente);
+    for (const CosteReceta& r : cocina_->recetas)
+      recetas.push_back(r.plato);
+  }
+  const Comprension c = comprender(msg, nombres, ingredientes, recetas);
+  const bool de_cocina = c.tema == Tema::cocina_subidas || c.tema == Tema::cocina_receta ||
+                         c.tema == Tema::cocina_recetas || c.tema == Tema::cocina_margen ||
+                         c.tema == Tema::cocina_ingrediente;
 
-  if (datos_ && !datos_->historico_mensual.empty()) {
+  if (datos_ && !datos_->historico_mensual.empty() && !de_cocina) {
     // A question that another topic understands goes to the evolution only when it names
     // the evolution or a past month itself.
     Intencion tema = por_claves;
@@ -197,6 +207,21 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
     }
     case Tema::whatif:
       respuesta = whatif_comprendido(c, msg);
+      break;
+    case Tema::cocina_subidas:
+      respuesta = _cocina_subidas_chat();
+      break;
+    case Tema::cocina_receta:
+      respuesta = _cocina_receta_chat(c.receta, c.plato, c.plato_pedido);
+      break;
+    case Tema::cocina_recetas:
+      respuesta = _cocina_recetas_chat();
+      break;
+    case Tema::cocina_margen:
+      respuesta = _cocina_margen_chat(c.ingrediente, c.receta, c.plato);
+      break;
+    case Tema::cocina_ingrediente:
+      respuesta = _cocina_ingrediente_chat(c.ingrediente, c.plato_pedido);
       break;
   }
   if (respuesta.empty()) respuesta = _respuesta_generica(msg);

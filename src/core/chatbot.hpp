@@ -115,6 +115,15 @@ class RestaurantChatbot {
   std::string _whatif_cambios_chat(const CambiosSimulacion& cambios,
                                    const std::string& escenario) const;
 
+  // The kitchen's answers (supplier prices and recipes); each says in one line where the
+  // kitchen comes from when none is kept. `receta` indexes the kitchen's recipes, `plato` the
+  // month's dishes, `ingrediente` the kitchen's ingredients; -1 when the question names none.
+  std::string _cocina_subidas_chat() const;
+  std::string _cocina_receta_chat(int receta, int plato, std::string_view pedido) const;
+  std::string _cocina_recetas_chat() const;
+  std::string _cocina_margen_chat(int ingrediente, int receta, int plato) const;
+  std::string _cocina_ingrediente_chat(int ingrediente, std::string_view pedido) const;
+
   // Support notes, asked for directly (never routed through chat).
   std::string get_soporte_diario() const;
   std::string get_soporte_semanal() const;

@@ -966,6 +966,166 @@ constexpr std::string_view kComida[] = {
     "oreja",
 };
 
+// --- The kitchen: supplier prices, recipes and the margin they leave. -------------------
+
+// A price that has moved, said in the past: what the invoices already show («me ha subido
+// el aceite»), never a change the owner wonders about («y si sube el aceite»).
+constexpr std::string_view kYaSubido[] = {
+    "subido",         "subio",     "subieron", "subida*",  "encarecido*",     "encarecio",
+    "encarecieron",   "pujat",     "pujada*",  "apujat",   "aumentado",       "incrementado",
+    "alza*",          "went up",   "gone up",  "mas car*", "puesto mas car*", "vuelto a subir",
+    "han puesto mas", "augmentat", "ha pujat", "encarit"};
+constexpr std::string_view kYaBajado[] = {"bajado",    "bajo de precio", "bajaron",   "rebajado",
+                                          "abaratado", "baixat",         "mas barat*"};
+// What the owner buys, said in general.
+constexpr std::string_view kCompras[] = {
+    "proveedor*", "ingrediente*",  "producto*",       "genero",     "compra*",  "compro",
+    "insumo*",    "materia prima", "materias primas", "mercancia*", "factura*", "albaran*",
+    "supplier*",  "proveidor*",    "cosas",           "que",        "algo",     "precio*",
+    "preu*"};
+// The price of one ingredient.
+constexpr std::string_view kPrecioDeIngrediente[] = {"a cuanto esta*",
+                                                     "a como esta*",
+                                                     "a cuanto va",
+                                                     "a como va",
+                                                     "cobran",
+                                                     "me cobra*",
+                                                     "le pago",
+                                                     "cuanto pago por",
+                                                     "ultimo precio",
+                                                     "a que precio",
+                                                     "que precio tiene",
+                                                     "precio actual",
+                                                     "precio de*",
+                                                     "precio del",
+                                                     "preu*",
+                                                     "me esta llegando",
+                                                     "me llega*",
+                                                     "viene mas car*",
+                                                     "cuanto vale*",
+                                                     "cuanto cuesta el kilo",
+                                                     "cuanto me cuesta el kilo",
+                                                     "cuanto me cuesta el litro",
+                                                     "cuanto sale el kilo",
+                                                     "a cuanto me sale el",
+                                                     "a como me sale el"};
+constexpr std::string_view kUnidadDeCompra[] = {"kilo*",  "kg",      "litro*",  "docena*",
+                                                "gramo*", "caja de", "garrafa*"};
+// What a dish costs to make.
+constexpr std::string_view kCosteDePlato[] = {"cuesta*",
+                                              "cuestan",
+                                              "coste*",
+                                              "costo*",
+                                              "costeo",
+                                              "escanda*",
+                                              "ficha tecnica",
+                                              "fichas tecnicas",
+                                              "food cost",
+                                              "materia prima",
+                                              "porcentaje de coste",
+                                              "cuanto me sale*",
+                                              "a como me sale*",
+                                              "cuanto sale*",
+                                              "me sale hacer",
+                                              "elaborar",
+                                              "preparar"};
+// Said only of a recipe: «cuánto me cuesta hacer…», «escandallo».
+constexpr std::string_view kRecetaConCoste[] = {"cuesta hacer",
+                                                "cuesta preparar",
+                                                "cuesta elaborar",
+                                                "cuesta sacar",
+                                                "sale hacer",
+                                                "escanda*",
+                                                "ficha tecnica",
+                                                "fichas tecnicas",
+                                                "costeo",
+                                                "coste por racion",
+                                                "coste de la racion",
+                                                "coste de racion",
+                                                "food cost de cada",
+                                                "cada receta",
+                                                "cada plato",
+                                                "todas las recetas",
+                                                "mis recetas",
+                                                "las recetas",
+                                                "recetas incomplet*",
+                                                "receta* incomplet*",
+                                                "coste de las recetas",
+                                                "coste de mis platos",
+                                                "cuestan mis platos",
+                                                "cuesta cada",
+                                                "costo de cada",
+                                                "cuanto me cuestan los platos"};
+// The margin a rise takes.
+constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
+                                              "perd* margen",
+                                              "pierd* marge",
+                                              "perd* marge",
+                                              "perden marge",
+                                              "come* margen",
+                                              "comiendo el margen",
+                                              "come el margen",
+                                              "comiendo margen",
+                                              "mantener el margen",
+                                              "mantener su margen",
+                                              "mantener margen",
+                                              "no perder margen",
+                                              "para no perder margen",
+                                              "sale* a cuenta",
+                                              "saliendo a cuenta",
+                                              "coste real",
+                                              "costo real",
+                                              "tengo puesto",
+                                              "tengo apuntado",
+                                              "tengo en el mes",
+                                              "mas de lo que tengo",
+                                              "mayor que el que tengo",
+                                              "costes desactualizados",
+                                              "menos margen por",
+                                              "margen se resiente",
+                                              "margen con las subidas",
+                                              "afectad*",
+                                              "afecta*",
+                                              "come mas margen",
+                                              "precios nuevos",
+                                              "nuevos precios",
+                                              "precios de ahora"};
+// Words of what the owner buys, to tell an ingredient he has no price for from anything else.
+constexpr std::string_view kIngredienteComun[] = {
+    "aceite",   "harina",  "leche",     "huevo*",      "sepia",     "pulpo",     "merluza",
+    "jamon",    "ternera", "patata*",   "bogavante",   "tomate*",   "cebolla*",  "ajo*",
+    "pimenton", "arroz",   "azucar",    "mantequilla", "nata",      "queso",     "pollo",
+    "cerdo",    "cordero", "gamba*",    "langostino*", "almeja*",   "mejillon*", "calamar*",
+    "bacalao",  "atun",    "salmon",    "lechuga*",    "pimiento*", "limon*",    "naranja*",
+    "cafe",     "vino",    "cerveza",   "pan",         "carne*",    "pescado*",  "marisco*",
+    "verdura*", "fruta*",  "aceituna*", "chorizo",     "lomo",      "solomillo", "garbanzo*",
+    "lenteja*", "alubia*", "rape",      "lubina",      "dorada",    "tinta",     "sal",
+    "vinagre",  "oli",     "aove",      "filete*",     "pechuga*",  "hielo",     "refresco*"};
+// Things that rise and are not bought from a supplier: «¿han subido las ventas?».
+constexpr std::string_view kNoEsCocina[] = {
+    "alquiler*",   "renta",     "lloguer",     "luz",         "electricidad", "suministro*",
+    "seguros",     "venta*",    "vend*",       "client*",     "comensal*",    "ticket",
+    "facturacion", "facturo",   "facturado",   "ingreso*",    "beneficio*",   "ganancia*",
+    "iva",         "impuesto*", "cuota*",      "sueldo*",     "salario*",     "nomina*",
+    "ocupacion",   "la carta",  "mis precios", "de la carta", "punto muerto"};
+
+// Regional and Catalan names of what the kitchen buys, read as the kitchen's names.
+const std::unordered_map<std::string_view, std::string_view>& alias_de_cocina() {
+  static const std::unordered_map<std::string_view, std::string_view> m = {
+      {"oli", "aceite"},       {"aove", "aceite"},          {"pop", "pulpo"},
+      {"sipia", "sepia"},      {"lluc", "merluza"},         {"pernil", "jamon"},
+      {"farina", "harina"},    {"llet", "leche"},           {"ous", "huevos"},
+      {"ou", "huevo"},         {"patates", "patata"},       {"papa", "patata"},
+      {"papas", "patata"},     {"arros", "arroz"},          {"negre", "negro"},
+      {"vedella", "ternera"},  {"res", "ternera"},          {"bacalla", "bacalao"},
+      {"gambes", "gambas"},    {"tomaquet", "tomate"},      {"ceba", "cebolla"},
+      {"formatge", "queso"},   {"escandayo", "escandallo"}, {"escandayos", "escandallos"},
+      {"plats", "platos"},     {"plat", "plato"},           {"platillo", "plato"},
+      {"platillos", "platos"}, {"marge", "margen"},
+  };
+  return m;
+}
+
 // Dish-name words that say nothing on their own: «menú» of «Menú del día», «de la casa».
 constexpr std::string_view kPalabrasDebilesDePlato[] = {
     "menu", "dia", "casa", "vi", "plato", "copa", "racion", "media", "tapa", "especial", "pers"};
@@ -1029,7 +1189,8 @@ const Vocabulario& vocabulario_fijo() {
                                        kTiempoMeteo,     kReceta,         kLaboral,
                                        kDeporte,         kPalancaPrecios, kPalancaMateria,
                                        kPalancaClientes, kDesglose,       kPartidas,
-                                       kSalud,           kIngresosDueno,  kVocabularioExtra})
+                                       kSalud,           kIngresosDueno,  kVocabularioExtra,
+                                       kIngredienteComun})
       anadir_frases(x, l);
     return x;
   }();
@@ -1270,9 +1431,167 @@ std::string comida_nombrada(const Pregunta& q) {
   return "";
 }
 
+bool explicacion_pedida(const Pregunta& q) {
+  return q.alguna({"como calcula*", "como se calcula*", "explica", "explicame", "formula",
+                   "de donde sale*", "como has calculado", "como lo calculas", "por que"});
+}
+
+// What a question about the kitchen needs from the rest of its reading.
+struct LecturaCocina {
+  const std::vector<Palabra>& w;
+  bool es_whatif;
+  bool con_cifra;
+  bool condicional;
+  bool definir;
+  bool explicacion;
+  int plato;  // the menu's dish named, -1 when none
+  const std::vector<std::vector<std::string>>& platos;
+  const std::vector<std::vector<std::string>>& ingredientes;
+  const std::vector<std::vector<std::string>>& recetas;
+};
+
+// The name that the question names best among `nombres` (their words), and how well: the
+// most of its words found, then the fewest of them missing. -1 when none is named.
+std::pair<int, double> mejor_nombre(const std::vector<std::vector<std::string>>& nombres,
+                                    const std::vector<Palabra>& w) {
+  int mejor = -1;
+  double puntos = 0;
+  for (std::size_t i = 0; i < nombres.size(); ++i) {
+    const Coincidencia k = coincide(nombres[i], w);
+    if (k.fuertes == 0) continue;
+    const double p = k.puntos() - 0.5 * (k.total_fuertes - k.fuertes);
+    if (p > puntos) {
+      puntos = p;
+      mejor = static_cast<int>(i);
+    }
+  }
+  return {mejor, puntos};
+}
+
+// Reads a question about supplier prices, recipes or the margin the rises take. The cues
+// are said in the past («me ha subido», «cuánto me cuesta hacer»), so a change the owner
+// wonders about stays a what-if, and the month's own topics (rent, sales, staff) stay theirs.
+bool leer_cocina(const LecturaCocina& l, Comprension& c) {
+  std::vector<Palabra> w = l.w;
+  for (Palabra& p : w)
+    if (const auto it = alias_de_cocina().find(p.texto); it != alias_de_cocina().end())
+      p.texto = std::string(it->second);
+  const Pregunta q(w);
+
+  const bool ya_subido = q.alguna(kYaSubido);
+  const bool ya_bajado = q.alguna(kYaBajado);
+  const bool pasado = ya_subido || ya_bajado;
+  if (l.es_whatif && (l.con_cifra || (l.condicional && !pasado))) return false;
+
+  const auto [ingrediente, puntos_ingrediente] = mejor_nombre(l.ingredientes, w);
+  const auto [receta, puntos_receta] = mejor_nombre(l.recetas, w);
+  const double puntos_plato = l.plato >= 0 ? coincide(l.platos[l.plato], w).puntos() : 0;
+  const bool plato_nombrado = l.plato >= 0 || receta >= 0;
+  // Food the owner names that is neither on the menu nor in the kitchen.
+  std::string comida;
+  if (ingrediente < 0) {
+    if (!plato_nombrado) comida = comida_nombrada(q);
+    if (comida.empty()) {
+      for (std::string_view f : kIngredienteComun) {
+        if (q.tiene(f)) {
+          for (const Palabra& p : w)
+            if (casa_palabra(f, p.texto)) comida = p.texto;
+          break;
+        }
+      }
+    }
+  }
+  const bool personal = q.alguna(kPersonal);
+  const bool ajeno = q.alguna(kNoEsCocina) || personal;
+  const bool platos_en_general =
+      q.alguna({"platos", "recetas", "que plato", "que receta", "algun plato", "cada plato"});
+  const bool precio_de_compra = q.alguna(kPrecioDeIngrediente);
+  const bool unidad = q.alguna(kUnidadDeCompra);
+  const bool coste_de_plato = q.alguna(kCosteDePlato);
+  // A strong cue for one ingredient's price beats a dish that shares its word («¿a cómo está
+  // la merluza?»); a weak one («precio del pulpo») leaves the dish its question.
+  const bool precio_fuerte =
+      unidad ||
+      q.alguna({"a cuanto esta*", "a como esta*", "a cuanto va", "a como va", "cobran", "me cobra*",
+                "le pago", "cuanto pago por", "ultimo precio", "a que precio", "precio actual",
+                "me esta llegando", "me llega*", "viene mas car*", "preu*"});
+
+  auto elegir_plato = [&] {
+    if (receta >= 0 && puntos_receta >= puntos_plato) {
+      c.receta = receta;
+      c.plato = -1;
+    } else {
+      c.plato = l.plato;
+    }
+  };
+
+  // The dishes a rise leaves with less margin.
+  const bool margen =
+      !(personal && !pasado) &&
+      ((q.alguna(kPierdeMargen) &&
+        (pasado || q.alguna({"margen", "cuenta", "coste real", "costo real", "tengo", "proveedor*",
+                             "subida*", "precio*"}))) ||
+       (platos_en_general && ya_subido && !q.alguna({"que ingredientes", "que productos"})) ||
+       (ya_subido && plato_nombrado && ingrediente >= 0 &&
+        q.alguna({"cobrar", "cobro", "poner", "pongo", "rentable*", "margen"})) ||
+       (q.alguna({"recetas", "platos"}) && q.alguna({"cuestan mas", "cuesta mas", "mas caros"})));
+  if (margen &&
+      !(q.alguna({"afecta*", "afectad*"}) && !pasado && !q.alguna({"subida*", "proveedor*"}))) {
+    c.tema = Tema::cocina_margen;
+    c.ingrediente = ingrediente;
+    if (plato_nombrado &&
+        (l.plato < 0 || puntos_plato > puntos_ingrediente || !q.alguna({"afecta*", "afectad*"})))
+      elegir_plato();
+    if (c.receta >= 0 || c.plato >= 0) c.ingrediente = -1;
+    return true;
+  }
+
+  // One ingredient's price.
+  const bool de_un_ingrediente = ingrediente >= 0 || !comida.empty();
+  if (de_un_ingrediente && !ajeno &&
+      ((precio_de_compra && (precio_fuerte || !plato_nombrado)) || (pasado && !coste_de_plato) ||
+       (unidad && coste_de_plato))) {
+    c.tema = Tema::cocina_ingrediente;
+    c.ingrediente = ingrediente;
+    if (ingrediente < 0) c.plato_pedido = comida;
+    return true;
+  }
+
+  // What one dish costs to make.
+  if ((plato_nombrado || !comida.empty()) && coste_de_plato &&
+      !(l.definir && !q.alguna(kRecetaConCoste)) && !q.alguna({"alquiler*", "personal"})) {
+    c.tema = Tema::cocina_receta;
+    elegir_plato();
+    if (c.receta < 0 && c.plato < 0) c.plato_pedido = comida;
+    return true;
+  }
+
+  // What every recipe costs.
+  if (!plato_nombrado && !l.definir && !l.explicacion &&
+      (q.alguna(kRecetaConCoste) || (q.alguna({"receta*"}) && coste_de_plato))) {
+    c.tema = Tema::cocina_recetas;
+    return true;
+  }
+
+  // What went up this month.
+  if (ya_subido && !ajeno && !(l.explicacion && !q.alguna(kCompras)) &&
+      (!q.alguna({"mas car*"}) || q.alguna(kCompras))) {
+    c.tema = Tema::cocina_subidas;
+    return true;
+  }
+  if (q.alguna({"alerta*", "aviso*"}) &&
+      q.alguna({"proveedor*", "de precios", "precios de", "ingrediente*", "factura*"})) {
+    c.tema = Tema::cocina_subidas;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos) {
+Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos,
+                       const std::vector<std::string>& ingredientes,
+                       const std::vector<std::string>& recetas) {
   Comprension c;
   const std::string plegado = fold_for_matching(mensaje);
 
@@ -1283,18 +1602,30 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     std::vector<std::string> platos;
     std::vector<std::vector<std::string>> nombres;
     std::unordered_set<std::string> de_platos;
+    // The kitchen's names, read the same way.
+    std::vector<std::string> ingredientes, recetas;
+    std::vector<std::vector<std::string>> de_ingredientes, de_recetas;
   };
   thread_local PalabrasDeCarta carta;
-  if (carta.platos != platos) {
+  if (carta.platos != platos || carta.ingredientes != ingredientes || carta.recetas != recetas) {
     carta.platos = platos;
+    carta.ingredientes = ingredientes;
+    carta.recetas = recetas;
     carta.nombres.clear();
     carta.de_platos.clear();
+    carta.de_ingredientes.clear();
+    carta.de_recetas.clear();
     carta.nombres.reserve(platos.size());
-    for (const std::string& n : platos) {
-      carta.nombres.push_back(palabras_de_nombre(n));
-      for (const std::string& w : carta.nombres.back())
-        if (w.size() >= 4 && !es_debil(w)) carta.de_platos.insert(w);
-    }
+    auto leer = [&](const std::vector<std::string>& de, std::vector<std::vector<std::string>>& en) {
+      for (const std::string& n : de) {
+        en.push_back(palabras_de_nombre(n));
+        for (const std::string& w : en.back())
+          if (w.size() >= 4 && !es_debil(w)) carta.de_platos.insert(w);
+      }
+    };
+    leer(platos, carta.nombres);
+    leer(ingredientes, carta.de_ingredientes);
+    leer(recetas, carta.de_recetas);
   }
   const std::vector<std::vector<std::string>>& nombres = carta.nombres;
   const std::unordered_set<std::string>& de_platos = carta.de_platos;
@@ -1421,6 +1752,13 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
        (mejor_plato >= 0 && (euros || centimos || numero_suelto) &&
         q.alguna({"pongo", "poner", "cobro", "cobrar", "cambio", "dejo", "sub*", "baj*", "vendo",
                   "vender", "cobrara", "pusiera", "cobrase", "pujo", "apujo"})));
+
+  if (leer_cocina(
+          {w, es_whatif, porcentaje || euros || centimos || numero_suelto, condicional, definir,
+           explicacion_pedida(q), mejor_plato >= 0 && !solo_debil ? mejor_plato : -1, nombres,
+           carta.de_ingredientes, carta.de_recetas},
+          c))
+    return c;
 
   if (fuera_de_ambito() && !(es_whatif && !q.alguna(kTiempoMeteo) && !q.alguna(kReceta) &&
                              !q.alguna(kDeporte) && (condicional && !q.alguna(kImpuestos)))) {

@@ -37,6 +37,12 @@ enum class Tema {
   desglose,             // where the money goes: each cost item
   salud,                // the financial health score
   cortesia,             // thanks and goodbyes
+  // The kitchen: supplier prices and recipes.
+  cocina_subidas,      // what the suppliers raised this month
+  cocina_receta,       // what one dish costs to make
+  cocina_recetas,      // what every recipe costs
+  cocina_margen,       // the dishes the rises leave with less margin
+  cocina_ingrediente,  // the price of one ingredient and its last change
 };
 
 enum class Direccion { ninguna, sube, baja };
@@ -62,10 +68,18 @@ struct Comprension {
   std::optional<double> euros_por_plato;     // every price by so many euros: "1 euro más"
   std::optional<double> clientes_absolutos;  // «200 clientes más»: people, not percent
   int empleados = 0;                         // signed: one more employee is +1
+  // The kitchen's slots: indexes in the ingredient and recipe names handed over.
+  int ingrediente = -1;
+  int receta = -1;
 };
 
-// Understands `mensaje` (as typed) for a month whose dishes are `platos` (their names).
-Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos);
+// Understands `mensaje` (as typed) for a month whose dishes are `platos` (their names). The
+// kitchen's ingredient and recipe names, when it has any, are words of the month too: their
+// slips are corrected and they fill the kitchen's slots. A question about what every recipe
+// costs is the kitchen's only when there are recipes.
+Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos,
+                       const std::vector<std::string>& ingredientes = {},
+                       const std::vector<std::string>& recetas = {});
 
 // The change record the keyword reading of a what-if gives (the first digit run, the words
 // subo/bajo/coste/cliente…), or none when its percentage is out of range.

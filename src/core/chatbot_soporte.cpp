@@ -1,4 +1,6 @@
 // The daily, weekly and monthly support notes.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +38,20 @@ std::string RestaurantChatbot::get_soporte_diario() const {
   if (corto.ocupacion_media < 50)
     lineas.emplace_back("💡 Ocupación baja: considera oferta especial para mediodía");
   if (!corto.liquidez_ok) lineas.emplace_back("⚠️ Cash flow negativo. Prioriza cobros hoy.");
+  if (cocina_ && !cocina_->alertas.empty()) {
+    // The kitchen's largest price moves, at most three.
+    std::vector<const MovimientoPrecio*> alertas;
+    for (const MovimientoPrecio& m : cocina_->alertas)
+      alertas.push_back(&m);
+    std::stable_sort(alertas.begin(), alertas.end(),
+                     [](const MovimientoPrecio* a, const MovimientoPrecio* b) {
+                       return std::abs(a->cambio_pct) > std::abs(b->cambio_pct);
+                     });
+    lineas.emplace_back("");
+    lineas.emplace_back("🧺 Precios de proveedores:");
+    for (std::size_t i = 0; i < alertas.size() && i < 3; ++i)
+      lineas.push_back("  " + alertas[i]->texto);
+  }
   lineas.emplace_back("");
   lineas.push_back("✅ Objetivo: superar " + objetivo + "€ en ventas");
   return unir(lineas);

@@ -173,6 +173,9 @@ class KitchoraApp : public QMainWindow {
   // already exists is opened (the analysis screen never creates one).
   kitchen::KitchenStore* open_kitchen(bool create);
   void _add_kitchen_alerts(Screen* analysis_screen);
+  // Hands the month's assistant what the kitchen tells of the month (nothing without a
+  // database).
+  void _refresh_kitchen_facts();
   MonthHistoryAccess month_history_access();
   // Loads a session file into the month; on failure shows the error and leaves the month
   // as it was.

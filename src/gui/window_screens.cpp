@@ -59,6 +59,7 @@ void KitchoraApp::_run_analysis() {
   // Training is the one slow step of the run.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool analysed = month_.analyse();
+  if (analysed) _refresh_kitchen_facts();
   QApplication::restoreOverrideCursor();
   if (!analysed) {
     dialogs().message(MessageKind::warning, QStringLiteral("Sin datos"),
@@ -113,6 +114,7 @@ void KitchoraApp::_show_register() {
 void KitchoraApp::_show_chatbot() {
   _clear_main();
   _highlight_nav(QStringLiteral("chatbot"));
+  _refresh_kitchen_facts();
   // Asked for on every question: the assistant of the month as it stands at that moment.
   mount(new AssistantScreen([this] { return &month_.assistant(); }, &chat_transcript));
 }
