@@ -99,15 +99,25 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
 
   CocinaDelMes out;
   std::map<std::string, Unidad> unidades;
+  std::vector<std::vector<PuntoPrecio>> historias;
+  // Without a month asked for, the month of the newest invoice: a costing sheet without a
+  // date of its own is dated the day it came in, which says nothing of the month's prices.
+  std::string mes_facturas, mes_cualquiera;
   for (const Ingrediente& i : *ingredientes) {
     unidades[i.nombre] = i.unidad;
     out.ingredientes.push_back({i.nombre, std::string(unidad_nombre(i.unidad)), i.ultimo_precio,
                                 i.cambio_pct, i.proveedor_ultimo_precio, i.fecha_ultimo_precio});
-    if (i.ultimo_precio && i.fecha_ultimo_precio.size() >= 7 &&
-        i.fecha_ultimo_precio.substr(0, 7) > out.mes)
-      out.mes = i.fecha_ultimo_precio.substr(0, 7);
+    auto puntos = store.historial(i.id);
+    if (!puntos) return puntos.failure();
+    for (const PuntoPrecio& p : *puntos) {
+      if (p.fecha.size() < 7) continue;
+      const std::string m = p.fecha.substr(0, 7);
+      mes_cualquiera = std::max(mes_cualquiera, m);
+      if (!p.proveedor.empty() || !p.nif.empty()) mes_facturas = std::max(mes_facturas, m);
+    }
+    historias.push_back(std::move(*puntos));
   }
-  if (es_mes(mes)) out.mes = mes;
+  out.mes = es_mes(mes) ? mes : !mes_facturas.empty() ? mes_facturas : mes_cualquiera;
   for (const AlertaPrecio& a : *alertas)
     out.alertas.push_back(
         movimiento(a, unidades.count(a.ingrediente) ? unidades[a.ingrediente] : Unidad::kg));
@@ -115,10 +125,9 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
     out.recetas.push_back(coste_receta(r));
 
   // The month's rises: the newest price dated within the month against the one before it.
-  for (const Ingrediente& i : *ingredientes) {
-    if (out.mes.empty()) break;
-    auto puntos = store.historial(i.id);
-    if (!puntos) return puntos.failure();
+  for (std::size_t k = 0; k < ingredientes->size() && !out.mes.empty(); ++k) {
+    const Ingrediente& i = (*ingredientes)[k];
+    const std::vector<PuntoPrecio>* puntos = &historias[k];
     const auto ultimo_del_mes =
         std::find_if(puntos->rbegin(), puntos->rend(),
                      [&](const PuntoPrecio& p) { return p.fecha.compare(0, 7, out.mes) == 0; });
@@ -131,7 +140,7 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
     a.precio_anterior = anterior.precio;
     a.precio_nuevo = nuevo.precio;
     a.cambio_pct = (nuevo.precio / anterior.precio - 1.0) * 100.0;
-    // Below half a cent in the hundred the printed change would read 0 %.
+    // A change under half of one per cent would print as 0 %.
     if (a.cambio_pct < 0.5) continue;
     a.proveedor = nuevo.proveedor;
     a.fecha = nuevo.fecha;

@@ -127,6 +127,24 @@ TEST_F(Facts, WithoutAMonthAskedForTheNewestPricesMonthCounts) {
   }
 }
 
+TEST_F(Facts, AnUndatedCostingSheetDoesNotMoveTheMonthOffTheInvoices) {
+  // Dated the day it came in (April), the sheet's prices are not April's invoices.
+  EscandalloEntrada flan;
+  flan.plato = "Flan";
+  flan.raciones = 10;
+  LineaDocumento huevos;
+  huevos.texto = "Huevos";
+  huevos.cantidad = "12 ud";
+  huevos.importe = 3.0;
+  flan.lineas = {huevos};
+  ASSERT_TRUE(store_->importar_escandallo(flan).ok());
+  auto c = cocina_del_mes(*store_, datos_);
+  ASSERT_TRUE(c.ok()) << c.detail();
+  EXPECT_EQ(c->mes, "2026-03");
+  ASSERT_EQ(c->subidas_mes.size(), 1u);
+  EXPECT_EQ(c->subidas_mes[0].ingrediente, "Sepia");
+}
+
 TEST(FactsFile, AMissingDatabaseIsNeitherCreatedNorAnError) {
   QTemporaryDir dir;
   const std::string path = (dir.path() + "/no-hay/cocina.sqlite").toStdString();
