@@ -49,6 +49,30 @@ QStringList cells_of(const std::string& linea) {
   return qs(linea).split(QStringLiteral("  "), Qt::SkipEmptyParts);
 }
 
+// A percentage as printed ("60 %", "85%", "12,5").
+std::optional<double> percent(const std::string& text) {
+  const auto q = leer_cantidad(qs(text).remove(QChar('%')).toStdString());
+  if (!q || q->unidad || q->cantidad > 100) return std::nullopt;
+  return q->cantidad;
+}
+
+// The waste a sheet tells without a waste column: a yield keeps the rest ("Rend. 60 %" is
+// 40 % waste); gross and net weights side by side lose their difference.
+std::string waste_told_otherwise(const IngredienteEscandallo& l, const std::string& cantidad) {
+  std::optional<double> waste;
+  if (const auto kept = percent(l.rendimiento)) {
+    waste = 100.0 - *kept;
+  } else if (!l.cantidad_neta.empty()) {
+    const auto gross = leer_cantidad(cantidad);
+    const auto net = leer_cantidad(l.cantidad_neta);
+    if (gross && net && gross->unidad == net->unidad && gross->cantidad > 0 &&
+        net->cantidad <= gross->cantidad)
+      waste = (1.0 - net->cantidad / gross->cantidad) * 100.0;
+  }
+  if (!waste || *waste >= 100.0) return {};
+  return QString::number(*waste, 'f', 4).replace(QChar('.'), QChar(',')).toStdString() + " %";
+}
+
 LineaDocumento line_of(const IngredienteEscandallo& l) {
   LineaDocumento d;
   d.codigo = l.codigo;
@@ -75,7 +99,8 @@ LineaDocumento line_of(const IngredienteEscandallo& l) {
   }
   if (!d.merma.empty() && !qs(d.merma).contains(QChar('%')) && with_unit(qs(d.merma)))
     d.merma.clear();
-  if (d.merma.empty()) {
+  if (d.merma.empty()) d.merma = waste_told_otherwise(l, d.cantidad);
+  if (d.merma.empty() && l.rendimiento.empty()) {
     for (const QString& c : cells_of(l.linea)) {
       if (c.contains(QChar('%'))) {
         d.merma = c.toStdString();

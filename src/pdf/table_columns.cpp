@@ -23,9 +23,20 @@ bool names_code(const QString& h) {
   return has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "ean"});
 }
 
+// A costing sheet's weights: "P. bruto", "Peso neto (kg)", "Cantidad total" (the batch's),
+// never "Coste bruto" or "Importe neto".
+std::optional<ColumnRole> sheet_role_of(const QString& h) {
+  if (has(h, {"coste", "costo", "importe", "precio", "valor", "margen", "€"})) return std::nullopt;
+  if (has(h, {"cant", "peso"}) && has(h, {"total"})) return ColumnRole::cantidad;
+  if (has(h, {"total"})) return std::nullopt;
+  if (has(h, {"bruto", "bruta"})) return ColumnRole::cantidad;
+  if (has(h, {"neto", "neta"})) return ColumnRole::cantidad_neta;
+  return std::nullopt;
+}
+
 // One header cell, lower-cased. The order of the tests matters: "Precio total" is a line
 // amount, "Coste unitario" a unit price, "Descripción" a name and not a discount.
-ColumnRole role_of(const QString& h) {
+ColumnRole role_of(const QString& h, bool costing_sheet = false) {
   static const QRegularExpression word_ud =
       make_rx(QStringLiteral(R"((?:^|[\s.(/])(?:uds?|ud|u|n[º°]|qty|pax)\.?(?:$|[\s.)/]))"));
   static const QRegularExpression lone_unit =
@@ -37,11 +48,14 @@ ColumnRole role_of(const QString& h) {
   if (has(h, {"descripci", "artículo", "articulo", "concepto", "producto", "ingrediente",
               "denominaci", "detalle", "plato", "nombre", "género", "genero", "materia"}))
     return ColumnRole::nombre;
+  if (costing_sheet)
+    if (const auto r = sheet_role_of(h)) return *r;
   // Two headers run together ("Dto. % Importe") name the amount column: the other one
   // is usually empty.
   if (has(h, {"importe", "total", "subtotal", "neto"}) && !has(h, {"unit", "iva", "i.v.a"}))
     return ColumnRole::importe;
-  if (has(h, {"merma", "rendim", "aprovech"})) return ColumnRole::merma;
+  if (has(h, {"merma"})) return ColumnRole::merma;
+  if (has(h, {"rendim", "rend.", "aprovech", "aprov."})) return ColumnRole::rendimiento;
   if (has(h, {"dto", "dcto", "desc", "bonif"})) return ColumnRole::descuento;
   if (has(h, {"iva", "i.v.a", "impuesto"}) && !has(h, {"total", "importe", "cuota", "base", "con"}))
     return ColumnRole::tipo_iva;
@@ -56,6 +70,15 @@ ColumnRole role_of(const QString& h) {
     return ColumnRole::cantidad;
   if (h == QStringLiteral("%")) return ColumnRole::tipo_iva;
   return ColumnRole::ninguno;
+}
+
+// The measure a header names: "Cantidad (g)", "Peso bruto (kg)", "Precio/kg", "€ kg",
+// "Precio/L", "por kg". A unit ("€/ud.") is the row's own and not told.
+std::string unit_named(const QString& h) {
+  static const QRegularExpression rx = make_rx(QStringLiteral(
+      R"((?:[(/]|€\s*/?|\bprecio\s*/?|\bpor|\ben)\s*(kgs?|kilos?|kilogramos?|gr?s?|gramos?|l|lts?|litros?|ml|cl)\.?(?!\p{L}))"));
+  const auto m = rx.match(h);
+  return m.hasMatch() ? ss(m.captured(1)) : std::string();
 }
 
 bool is_decimal_amount(const QString& s) {
@@ -118,6 +141,7 @@ void shift_to_filled_neighbours(const Table& table, TableColumns& cols) {
       if (filled_rows(table, from, n) * 2 < rows) continue;
       cols.roles[n] = cols.roles[c];
       cols.roles[c] = ColumnRole::ninguno;
+      std::swap(cols.units[n], cols.units[c]);
       break;
     }
   }
@@ -133,7 +157,7 @@ std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
   return std::nullopt;
 }
 
-std::optional<TableColumns> read_columns(const Table& table) {
+std::optional<TableColumns> read_columns(const Table& table, bool costing_sheet) {
   const std::size_t look = std::min<std::size_t>(table.size(), 40);
   for (std::size_t r = 0; r + 1 < table.size() && r < look; ++r) {
     HeaderRow h = header_row(table[r]);
@@ -159,7 +183,8 @@ std::optional<TableColumns> read_columns(const Table& table) {
     static const QRegularExpression quantity_word =
         make_rx(QStringLiteral(R"((?:^|\s)(?:cant|uds?\b|ud\.|unid|n[º°]))"));
     for (const QString& c : h.cells) {
-      cols.roles.push_back(role_of(c));
+      cols.roles.push_back(role_of(c, costing_sheet));
+      cols.units.push_back(unit_named(c));
       if (cols.roles.back() == ColumnRole::nombre && quantity_word.match(c).hasMatch())
         cols.quantity_in_name = true;
       if (cols.roles.back() == ColumnRole::nombre && names_code(c)) cols.code_in_name = true;

@@ -22,7 +22,9 @@ enum class ColumnRole {
   descuento,        // "Dto.", "Desc. %"
   importe,          // "Importe", "Total", "Subtotal", "Coste"
   tipo_iva,         // "IVA", "% IVA"
-  merma,            // "Merma %", "Rendimiento"
+  merma,            // "Merma %"
+  rendimiento,      // "Rend. %", "Aprovechamiento": the share kept, 100 − merma
+  cantidad_neta,    // costing sheets: "P. neto", "Peso neto", the weight after cleaning
 };
 
 struct TableColumns {
@@ -34,13 +36,18 @@ struct TableColumns {
   // Likewise a code column set close to the name ("Ref. Descripción"): each name starts
   // with the line's code.
   bool code_in_name = false;
+  // The measure each header names, "g" for "Cantidad (g)", "kg" for "Precio €/kg"; empty
+  // when none. "€/ud." names none: it is the price of the row's own unit.
+  std::vector<std::string> units;
   std::optional<std::size_t> find(ColumnRole role) const;
 };
 
 // The header of a line table: the first of its first rows that names two columns or more
 // and holds no amount; a header written over two lines ("Precio" above "€/kg") is read as
-// one. Nothing when no such row is found.
-std::optional<TableColumns> read_columns(const Table& table);
+// one. Nothing when no such row is found. A costing sheet's header reads "P. bruto" and
+// "Cantidad total" as quantities and "P. neto" as the net weight; elsewhere "P. neto" is
+// as often a net price.
+std::optional<TableColumns> read_columns(const Table& table, bool costing_sheet = false);
 
 // A cell that holds only an amount: never a percentage, a code, a date or a quantity
 // with a unit ("2 kg").
