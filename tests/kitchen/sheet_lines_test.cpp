@@ -200,5 +200,20 @@ TEST(SheetLines, WasteIsKeptUnlessTheSheetTellsIt) {
   EXPECT_DOUBLE_EQ((*a)->ultimo_precio.value_or(0), 3.40);
 }
 
+// Only a costing sheet weighs under "P. bruto" and "P. neto": on an invoice they are the
+// prices before and after the discount, and the quantity stays the count invoiced.
+TEST(SheetLines, OnAnInvoiceGrossAndNetArePrices) {
+  const Table t = {
+      row_of({"Descripción", "Cant.", "P. bruto", "Dto.", "P. neto", "Importe"}),
+      row_of({"Aceite de oliva virgen extra 5 L", "4", "40,00", "10 %", "36,00", "144,00"})};
+  const Factura f = pdf_rules::extract_invoice(
+      "FACTURA\nAceites del Sur S.L.  CIF B41234567\nFecha: 02/10/2026\n", {t});
+  ASSERT_EQ(f.items.size(), 1u);
+  EXPECT_DOUBLE_EQ(f.items[0].importe, 144.00);
+  const FacturaEntrada e = factura_entrada(f, "", "aceites.pdf");
+  ASSERT_EQ(e.lineas.size(), 1u);
+  EXPECT_EQ(e.lineas[0].cantidad, "4");
+}
+
 }  // namespace
 }  // namespace fondalia::kitchen
