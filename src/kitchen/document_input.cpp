@@ -49,11 +49,16 @@ QStringList cells_of(const std::string& linea) {
   return qs(linea).split(QStringLiteral("  "), Qt::SkipEmptyParts);
 }
 
-// A percentage as printed ("60 %", "85%", "12,5").
+// A percentage as printed ("60 %", "85%", "12,5"); a share written without the sign
+// ("0,85") is read as one.
 std::optional<double> percent(const std::string& text) {
-  const auto q = leer_cantidad(qs(text).remove(QChar('%')).toStdString());
-  if (!q || q->unidad || q->cantidad > 100) return std::nullopt;
-  return q->cantidad;
+  const QString t = qs(text);
+  const auto q = leer_cantidad(QString(t).remove(QChar('%')).toStdString());
+  if (!q || q->unidad) return std::nullopt;
+  const double v =
+      !t.contains(QChar('%')) && q->cantidad <= 1.0 ? q->cantidad * 100.0 : q->cantidad;
+  if (v > 100) return std::nullopt;
+  return v;
 }
 
 // The waste a sheet tells without a waste column: a yield keeps the rest ("Rend. 60 %" is
