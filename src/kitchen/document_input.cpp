@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
@@ -43,6 +44,40 @@ LineaDocumento line_of(const LineaFactura& l) {
   return d;
 }
 
+// The cells of a row as printed (joined by two spaces).
+QStringList cells_of(const std::string& linea) {
+  return qs(linea).split(QStringLiteral("  "), Qt::SkipEmptyParts);
+}
+
+// A percentage as printed ("60 %", "85%", "12,5"); a share written without the sign
+// ("0,85") is read as one.
+std::optional<double> percent(const std::string& text) {
+  const QString t = qs(text);
+  const auto q = leer_cantidad(QString(t).remove(QChar('%')).toStdString());
+  if (!q || q->unidad) return std::nullopt;
+  const double v =
+      !t.contains(QChar('%')) && q->cantidad <= 1.0 ? q->cantidad * 100.0 : q->cantidad;
+  if (v > 100) return std::nullopt;
+  return v;
+}
+
+// The waste a sheet tells without a waste column: a yield keeps the rest ("Rend. 60 %" is
+// 40 % waste); gross and net weights side by side lose their difference.
+std::string waste_told_otherwise(const IngredienteEscandallo& l, const std::string& cantidad) {
+  std::optional<double> waste;
+  if (const auto kept = percent(l.rendimiento)) {
+    waste = 100.0 - *kept;
+  } else if (!l.cantidad_neta.empty()) {
+    const auto gross = leer_cantidad(cantidad);
+    const auto net = leer_cantidad(l.cantidad_neta);
+    if (gross && net && gross->unidad == net->unidad && gross->cantidad > 0 &&
+        net->cantidad <= gross->cantidad)
+      waste = (1.0 - net->cantidad / gross->cantidad) * 100.0;
+  }
+  if (!waste || *waste >= 100.0) return {};
+  return QString::number(*waste, 'f', 4).replace(QChar('.'), QChar(',')).toStdString() + " %";
+}
+
 LineaDocumento line_of(const IngredienteEscandallo& l) {
   LineaDocumento d;
   d.codigo = l.codigo;
@@ -53,6 +88,31 @@ LineaDocumento line_of(const IngredienteEscandallo& l) {
   d.importe = l.coste;
   d.merma = l.merma;
   d.linea = l.linea;
+  // A header set over two lines can shift the columns: the quantity is the cell with a
+  // measure ("1,500 kg") and the waste the one with a percent sign, wherever they stand.
+  const auto with_unit = [](const QString& c) {
+    const auto q = leer_cantidad(c.toStdString());
+    return q && q->unidad;
+  };
+  if (d.cantidad.empty() || !leer_cantidad(d.cantidad)) {
+    for (const QString& c : cells_of(l.linea)) {
+      if (with_unit(c)) {
+        d.cantidad = c.toStdString();
+        break;
+      }
+    }
+  }
+  if (!d.merma.empty() && !qs(d.merma).contains(QChar('%')) && with_unit(qs(d.merma)))
+    d.merma.clear();
+  if (d.merma.empty()) d.merma = waste_told_otherwise(l, d.cantidad);
+  if (d.merma.empty() && l.rendimiento.empty()) {
+    for (const QString& c : cells_of(l.linea)) {
+      if (c.contains(QChar('%'))) {
+        d.merma = c.toStdString();
+        break;
+      }
+    }
+  }
   return d;
 }
 

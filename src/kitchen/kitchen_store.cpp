@@ -727,10 +727,12 @@ Outcome<ResultadoImportacion> KitchenStore::importar_escandallo(const Escandallo
       Impl::remember_name(db_, *id, "", l.codigo, l.texto);
       const auto ing = Impl::ingredient(db_, *id);
       // The printed unit price when the line's cost agrees with it (the cost is rounded to
-      // the cent: 0,120 L × 8,90 prints 1,07); else what the line cost per unit.
+      // the cent: 0,120 L × 8,90 prints 1,07; a quantity to the gram: 0,333 kg × 30,00
+      // prints 10,00); else what the line cost per unit ("250 g" at "0,012" a gram).
       std::optional<double> unit_price;
       if (l.precio_unitario > 0 &&
-          (l.importe <= 0 || std::fabs(l.precio_unitario * batch_qty - l.importe) <= 0.0051))
+          (l.importe <= 0 || std::fabs(l.precio_unitario * batch_qty - l.importe) <=
+                                 std::max(0.0051, 0.005 * l.importe)))
         unit_price = l.precio_unitario;
       else if (l.importe > 0 && batch_qty > 0)
         unit_price = l.importe / batch_qty;

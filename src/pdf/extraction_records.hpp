@@ -107,6 +107,8 @@ struct IngredienteEscandallo {
   std::string medida;
   double precio_unitario = 0.0;  // price per unit of the quantity ("€/kg")
   std::string merma;             // waste as printed ("10 %"); empty when not told
+  std::string rendimiento;       // the yield as printed ("60 %"): what is kept of the gross
+  std::string cantidad_neta;     // net quantity as printed, beside a gross one
   std::string linea;
 };
 

@@ -43,7 +43,7 @@ double amount_in(const TableRow& row, std::optional<std::size_t> col) {
 bool never_an_amount(ColumnRole r) {
   return r == ColumnRole::cantidad || r == ColumnRole::tipo_iva || r == ColumnRole::descuento ||
          r == ColumnRole::merma || r == ColumnRole::codigo || r == ColumnRole::medida ||
-         r == ColumnRole::nombre;
+         r == ColumnRole::nombre || r == ColumnRole::rendimiento || r == ColumnRole::cantidad_neta;
 }
 
 // The line's amount: the amount column, else the rightmost amount with decimals in a
@@ -128,6 +128,41 @@ void fill_line_details(LineaFactura& line, const TableRow& row, const TableColum
   line.medida = measure_of(row, cols, line.cantidad_impresa);
   line.precio_impreso = amount_in(row, cols.find(ColumnRole::precio_unitario));
   line.linea = joined_row(row);
+}
+
+// What a costing sheet's line says of its quantity beyond the quantity cell: the net
+// weight and the yield, the measure a header names ("Cantidad (g)"; a bare weight under
+// "Precio kg" is in kilos) or a lone unit set in the unnamed column beside it ("kg").
+void fill_sheet_quantity(IngredienteEscandallo& line, const TableRow& row,
+                         const TableColumns& cols) {
+  static const QRegularExpression unit_word =
+      make_rx(QStringLiteral(
+                  R"(^(?:kgs?|kilos?|gr?s?|gramos?|l|lts?|litros?|ml|cl|uds?|unidad(?:es)?)\.?$)"),
+              true);
+  const auto qty = cols.find(ColumnRole::cantidad);
+  line.cantidad_neta = cell_at(row, cols.find(ColumnRole::cantidad_neta));
+  line.rendimiento = cell_at(row, cols.find(ColumnRole::rendimiento));
+  std::optional<std::size_t> qty_col = qty;
+  if (!qty && !line.cantidad_neta.empty()) {
+    // The only weight printed is the one the cook uses.
+    qty_col = cols.find(ColumnRole::cantidad_neta);
+    line.cantidad = line.cantidad_neta;
+    line.cantidad_neta.clear();
+  }
+  if (!line.medida.empty() || line.cantidad.empty() || !is_plain_amount(line.cantidad)) return;
+  if (!cols.find(ColumnRole::medida) && qty_col && *qty_col + 1 < cols.roles.size() &&
+      cols.roles[*qty_col + 1] == ColumnRole::ninguno) {
+    const std::string next = cell_at(row, *qty_col + 1);
+    if (unit_word.match(qs(next)).hasMatch()) {
+      line.medida = next;
+      return;
+    }
+  }
+  const auto price = cols.find(ColumnRole::precio_unitario);
+  if (qty_col && *qty_col < cols.units.size() && !cols.units[*qty_col].empty())
+    line.medida = cols.units[*qty_col];
+  else if (price && *price < cols.units.size())
+    line.medida = cols.units[*price];
 }
 
 bool row_mentions_total(const TableRow& row) {
@@ -251,7 +286,7 @@ std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table&
                                                                     double& printed_total,
                                                                     double expected_total) {
   printed_total = 0.0;
-  const auto cols = read_columns(table);
+  const auto cols = read_columns(table, true);
   if (!cols || !cols->find(ColumnRole::nombre)) return std::nullopt;
   static const QRegularExpression not_ingredient = make_rx(
       QStringLiteral(R"(\b(?:raci[oó]n(?:es)?|rendimiento|margen|pvp|precio\s+(?:de\s+)?venta)"
@@ -277,6 +312,7 @@ std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table&
     line.coste = line_amount(row, *cols);
     fill_line_details(line, row, *cols);
     line.merma = cell_at(row, cols->find(ColumnRole::merma));
+    fill_sheet_quantity(line, row, *cols);
     out.push_back(std::move(line));
     rows.push_back(r);
   }
@@ -294,7 +330,8 @@ std::optional<std::vector<IngredienteEscandallo>> ingredients_table(const Table&
     for (std::size_t c = 0; c < cols->roles.size(); ++c) {
       const ColumnRole role = cols->roles[c];
       if (role == ColumnRole::nombre || role == ColumnRole::merma || role == ColumnRole::codigo ||
-          role == ColumnRole::tipo_iva || role == ColumnRole::descuento)
+          role == ColumnRole::tipo_iva || role == ColumnRole::descuento ||
+          role == ColumnRole::rendimiento)
         continue;
       std::vector<IngredienteEscandallo> trial = out;
       bool readable = true;

@@ -23,17 +23,28 @@ bool names_code(const QString& h) {
   return has(h, {"código", "codigo", "cód.", "cod.", "ref", "referencia", "ean"});
 }
 
+// A costing sheet's weights: "P. bruto", "Peso neto (kg)", "Cantidad total" (the batch's),
+// never "Coste bruto" or "Importe neto".
+std::optional<ColumnRole> sheet_role_of(const QString& h) {
+  if (has(h, {"coste", "costo", "importe", "precio", "valor", "margen", "€"})) return std::nullopt;
+  if (has(h, {"cant", "peso"}) && has(h, {"total"})) return ColumnRole::cantidad;
+  if (has(h, {"total"})) return std::nullopt;
+  if (has(h, {"bruto", "bruta"})) return ColumnRole::cantidad;
+  if (has(h, {"neto", "neta"})) return ColumnRole::cantidad_neta;
+  return std::nullopt;
+}
+
 // One header cell, lower-cased. The order of the tests matters: "Precio total" is a line
 // amount, "Coste unitario" a unit price, "Descripción" a name and not a discount.
-ColumnRole role_of(const QString& h) {
+ColumnRole role_of(const QString& h, bool costing_sheet = false) {
   static const QRegularExpression word_ud =
       make_rx(QStringLiteral(R"((?:^|[\s.(/])(?:uds?|ud|u|n[º°]|qty|pax)\.?(?:$|[\s.)/]))"));
   static const QRegularExpression lone_unit = make_rx(
       QStringLiteral(R"(^(?:unidad|ud\.?|u\.?\s*m\.?|medida)(?:\s+de\s+(?:compra|medida))?$)"));
   static const QRegularExpression net_weight =
-      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|p\.|cant\.?|cantidad)\s+net[oa])"));
+      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|cant\.?|cantidad)\s+net[oa])"));
   static const QRegularExpression gross_weight =
-      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|p\.|cant\.?|cantidad)\s+brut[oa])"));
+      make_rx(QStringLiteral(R"((?:^|\s)(?:peso|cant\.?|cantidad)\s+brut[oa])"));
   if (h.isEmpty()) return ColumnRole::ninguno;
   // What was bought by weight; the weight after cleaning is told apart in read_columns.
   if (gross_weight.match(h).hasMatch()) return ColumnRole::cantidad;
@@ -44,11 +55,14 @@ ColumnRole role_of(const QString& h) {
   if (has(h, {"descripci", "artículo", "articulo", "concepto", "producto", "ingrediente",
               "denominaci", "detalle", "plato", "nombre", "género", "genero", "materia"}))
     return ColumnRole::nombre;
+  if (costing_sheet)
+    if (const auto r = sheet_role_of(h)) return *r;
   // Two headers run together ("Dto. % Importe") name the amount column: the other one
   // is usually empty.
   if (has(h, {"importe", "total", "subtotal", "neto"}) && !has(h, {"unit", "iva", "i.v.a"}))
     return ColumnRole::importe;
-  if (has(h, {"merma", "rendim", "aprovech"})) return ColumnRole::merma;
+  if (has(h, {"merma"})) return ColumnRole::merma;
+  if (has(h, {"rendim", "rend.", "aprovech", "aprov."})) return ColumnRole::rendimiento;
   if (has(h, {"dto", "dcto", "desc", "bonif"})) return ColumnRole::descuento;
   if (has(h, {"iva", "i.v.a", "impuesto"}) && !has(h, {"total", "importe", "cuota", "base", "con"}))
     return ColumnRole::tipo_iva;
@@ -63,6 +77,15 @@ ColumnRole role_of(const QString& h) {
     return ColumnRole::cantidad;
   if (h == QStringLiteral("%")) return ColumnRole::tipo_iva;
   return ColumnRole::ninguno;
+}
+
+// The measure a header names: "Cantidad (g)", "Peso bruto (kg)", "Precio/kg", "€ kg",
+// "Precio/L", "por kg". A unit ("€/ud.") is the row's own and not told.
+std::string unit_named(const QString& h) {
+  static const QRegularExpression rx = make_rx(QStringLiteral(
+      R"((?:[(/]|€\s*/?|\bprecio\s*/?|\bpor|\ben)\s*(kgs?|kilos?|kilogramos?|gr?s?|gramos?|l|lts?|litros?|ml|cl)\.?(?!\p{L}))"));
+  const auto m = rx.match(h);
+  return m.hasMatch() ? ss(m.captured(1)) : std::string();
 }
 
 bool is_decimal_amount(const QString& s) {
@@ -125,6 +148,7 @@ void shift_to_filled_neighbours(const Table& table, TableColumns& cols) {
       if (filled_rows(table, from, n) * 2 < rows) continue;
       cols.roles[n] = cols.roles[c];
       cols.roles[c] = ColumnRole::ninguno;
+      std::swap(cols.units[n], cols.units[c]);
       break;
     }
   }
@@ -134,7 +158,7 @@ void shift_to_filled_neighbours(const Table& table, TableColumns& cols) {
 
 std::string TableColumns::quantity_unit() const {
   const auto q = find(ColumnRole::cantidad);
-  return q && *q < quantity_units.size() ? quantity_units[*q] : std::string();
+  return q && *q < units.size() ? units[*q] : std::string();
 }
 
 std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
@@ -145,7 +169,7 @@ std::optional<std::size_t> TableColumns::find(ColumnRole role) const {
   return std::nullopt;
 }
 
-std::optional<TableColumns> read_columns(const Table& table) {
+std::optional<TableColumns> read_columns(const Table& table, bool costing_sheet) {
   const std::size_t look = std::min<std::size_t>(table.size(), 40);
   for (std::size_t r = 0; r + 1 < table.size() && r < look; ++r) {
     HeaderRow h = header_row(table[r]);
@@ -181,27 +205,25 @@ std::optional<TableColumns> read_columns(const Table& table) {
     static const QRegularExpression unit_in_head =
         make_rx(QStringLiteral(R"(\(\s*(kg|g|l|cl|ml|ud|uds|unid)\.?\s*\)|\ben\s+(kg|g|l|ml)\b)"));
     for (const QString& c : h.cells) {
-      cols.roles.push_back(role_of(c));
-      if (cols.roles.back() == ColumnRole::cantidad) {
+      cols.roles.push_back(role_of(c, costing_sheet));
+      cols.units.push_back(unit_named(c));
+      if (cols.roles.back() == ColumnRole::cantidad && cols.units.back().empty()) {
         const auto m = unit_in_head.match(c);
-        cols.quantity_units.push_back(
-            m.hasMatch() ? ss(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1))
-                         : std::string());
-      } else {
-        cols.quantity_units.emplace_back();
+        if (m.hasMatch())
+          cols.units.back() = ss(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
       }
       if (cols.roles.back() == ColumnRole::nombre && quantity_word.match(c).hasMatch())
         cols.quantity_in_name = true;
       if (cols.roles.back() == ColumnRole::nombre && names_code(c)) cols.code_in_name = true;
     }
-    // A net weight beside a gross one is what is left after cleaning: the gross weight is
-    // the quantity bought. Alone, a net weight is the quantity invoiced.
+    // A net weight beside a gross one is what is left after cleaning (a costing sheet's
+    // waste comes from the two): the gross weight is the quantity bought. Alone, a net
+    // weight is the quantity invoiced.
     const bool gross = std::any_of(h.cells.begin(), h.cells.end(), [](const QString& c) {
       return c.contains(QStringLiteral("brut"));
     });
     for (ColumnRole& role : cols.roles)
-      if (role == ColumnRole::cantidad_neta)
-        role = gross ? ColumnRole::ninguno : ColumnRole::cantidad;
+      if (role == ColumnRole::cantidad_neta && !gross) role = ColumnRole::cantidad;
     shift_to_filled_neighbours(table, cols);
     for (std::size_t c = 0; c < cols.roles.size(); ++c) {
       if (cols.roles[c] == ColumnRole::cantidad && !mostly_numbers(table, next, c))

@@ -22,8 +22,10 @@ enum class ColumnRole {
   descuento,        // "Dto.", "Desc. %"
   importe,          // "Importe", "Total", "Subtotal", "Coste"
   tipo_iva,         // "IVA", "% IVA"
-  merma,            // "Merma %", "Rendimiento"
-  cantidad_neta,    // "Peso neto": the quantity, unless a gross weight stands beside it
+  merma,            // "Merma %"
+  rendimiento,      // "Rend. %", "Aprovechamiento": the share kept, 100 − merma
+  cantidad_neta,    // "Peso neto", on costing sheets "P. neto": the weight after cleaning
+                    // beside a gross one; alone, the quantity
 };
 
 struct TableColumns {
@@ -35,9 +37,9 @@ struct TableColumns {
   // Likewise a code column set close to the name ("Ref. Descripción"): each name starts
   // with the line's code.
   bool code_in_name = false;
-  // Per column: the unit a quantity column's head names ("Cantidad bruta (kg)"); empty
-  // when none.
-  std::vector<std::string> quantity_units;
+  // The measure each header names, "g" for "Cantidad (g)", "kg" for "Precio €/kg"; empty
+  // when none. "€/ud." names none: it is the price of the row's own unit.
+  std::vector<std::string> units;
   std::optional<std::size_t> find(ColumnRole role) const;
   // The unit the quantity column's head names; empty when none.
   std::string quantity_unit() const;
@@ -46,8 +48,10 @@ struct TableColumns {
 // The header of a line table: the first of its first rows that names two columns or more
 // and holds no amount; a header written over two lines ("Precio" above "€/kg") is read as
 // one, as is one over three rows (one-line heads centred between the two lines of the
-// others). Nothing when no such row is found.
-std::optional<TableColumns> read_columns(const Table& table);
+// others). Nothing when no such row is found. A costing sheet's header reads "P. bruto" and
+// "Cantidad total" as quantities and "P. neto" as the net weight; elsewhere "P. neto" is
+// as often a net price.
+std::optional<TableColumns> read_columns(const Table& table, bool costing_sheet = false);
 
 // A cell that holds only an amount: never a percentage, a code, a date or a quantity
 // with a unit ("2 kg").

@@ -11,9 +11,15 @@ than one program:
   * Chromium prints HTML documents headless (--print-to-pdf).
 
 Install the two converters with `scripts/setup --generators`, then run from anywhere:
-    /usr/bin/python3 tests/data/pdf/corpus/generate_corpus.py
+    /usr/bin/python3 tests/data/pdf/corpus/generate_corpus.py [--solo-verdad] [NAME...]
 The PDFs and truth files are committed; the tests never run this script. Documents are
-made from fixed seeds, so running it again rewrites the same contents.
+made from fixed seeds, so running it again rewrites the same contents; --solo-verdad
+rewrites the truth files only and leaves the PDFs as they are.
+
+A costing sheet also gets NAME.cocina.json: the recipe the kitchen store should hold after
+importing it (`fondalia-cli cocina importar`), one line per ingredient with its gross
+quantity per portion in its unit of use (kg, l, ud), the price of that unit and the
+waste. score_kitchen.py compares the store with it.
 """
 import html
 import json
@@ -60,9 +66,29 @@ def r2(v):
 
 
 class Doc:
-    def __init__(self, name, kind, truth, blocks, font="Helvetica", narrow=False):
+    def __init__(self, name, kind, truth, blocks, font="Helvetica", narrow=False, cocina=None):
         self.name, self.kind, self.truth, self.blocks = name, kind, truth, blocks
         self.font, self.narrow = font, narrow
+        self.cocina = cocina  # the recipe the kitchen store should hold (costing sheets)
+
+
+# ---------------------------------------------------------------------------------------
+# What a costing sheet's lines mean to the kitchen: quantities in a unit of use.
+
+USE_UNITS = {"kg": ("kg", 1.0), "g": ("kg", 0.001), "l": ("l", 1.0), "ml": ("l", 0.001),
+             "cl": ("l", 0.01), "ud": ("ud", 1.0), "sobre": ("ud", 1.0), "manojo": ("ud", 1.0)}
+
+
+def kitchen_line(name, qty, unit, price, merma, portions):
+    """A recipe line from what the sheet printed: `qty` of `unit` for the whole batch of
+    `portions`, `price` per `unit`, `merma` in percent."""
+    use, factor = USE_UNITS[unit.lower()]
+    return {"ingrediente": name, "cantidad": round(qty * factor / max(portions, 1), 6), "unidad": use,
+            "precio": round(price / factor, 6), "merma": merma}
+
+
+def kitchen_truth(dish, portions, lines):
+    return {"plato": dish, "raciones": portions, "lineas": lines}
 
 
 # ---------------------------------------------------------------------------------------
@@ -809,7 +835,10 @@ def sheet_docs():
                                                     "bold_last": printed != "none"}))
         blocks.append(("text", [f"Coste por ración: {fmt(r2(total / raciones))} €" if printed == "right"
                                 else "Observaciones: emplatar en caliente"]))
-        docs.append((Doc(name, "escandallo", truth, blocks, font=font), prod))
+        merma_printed = cols == "ing_cant_merma_precio_coste"
+        cocina = kitchen_truth(dish, raciones, [kitchen_line(r[0], r[2], r[1], r[3], r[5] if merma_printed else 0,
+                                                             raciones) for r in rows_data])
+        docs.append((Doc(name, "escandallo", truth, blocks, font=font, cocina=cocina), prod))
     return docs
 
 
@@ -891,7 +920,10 @@ def more_docs():
                + [["Coste total", "", "", es(total)]],
                {"ruled": False, "align": "lrrr", "bold_last": True}),
               ("text", [f"Coste/ración: {es(r2(total / 5))} €", "PVP recomendado: 18,50 €"])]
-    docs.append((Doc("escandallo_cabecera_ch", "escandallo", truth, blocks, font="Georgia, serif"), "ch"))
+    # The only weight printed is headed "Peso neto": it is the quantity bought, no waste told.
+    cocina = kitchen_truth(dish, 5, [kitchen_line(r[0], r[2], r[1], r[3], 0, 5) for r in rows_data])
+    docs.append((Doc("escandallo_cabecera_ch", "escandallo", truth, blocks, font="Georgia, serif",
+                     cocina=cocina), "ch"))
 
     # Menu: descriptions under each dish, prices with the euro sign first.
     rnd = random.Random("menu_eur")
@@ -910,23 +942,35 @@ def more_docs():
 # ---------------------------------------------------------------------------------------
 
 
+def write_truth(doc):
+    with open(os.path.join(HERE, doc.name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc.truth, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    if doc.cocina is not None:
+        with open(os.path.join(HERE, doc.name + ".cocina.json"), "w", encoding="utf-8") as f:
+            json.dump(doc.cocina, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
 def main():
-    want = set(sys.argv[1:])
+    args = sys.argv[1:]
+    truth_only = "--solo-verdad" in args
+    want = set(a for a in args if a != "--solo-verdad")
     docs = menu_docs() + till_docs() + invoice_docs() + sheet_docs() + more_docs()
     css_of = lambda f: f"'{f}'" if " " in f and "," not in f else f
     for doc, prod in docs:
         if want and doc.name not in want:
             continue
         pdf = os.path.join(HERE, doc.name + ".pdf")
-        if prod == "rl":
+        if truth_only:
+            pass
+        elif prod == "rl":
             RL(pdf, doc).save()
         elif prod == "lo":
             via_libreoffice(doc, pdf, css_of(doc.font))
         else:
             via_chromium(doc, pdf, css_of(doc.font))
-        with open(os.path.join(HERE, doc.name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(doc.truth, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        write_truth(doc)
         print(doc.name, prod)
 
 

@@ -11,7 +11,10 @@ scans (_foto) are pages of those, rasterised, turned a little, noised and saved 
 Every document is built from one small page model (below) that each producer draws its
 own way, so the same content meets different text orders and word boxes.
 
-    scripts/setup --generators && /usr/bin/python3 tests/data/pdf/corpus/generate_layouts.py [NAME...]
+    scripts/setup --generators && /usr/bin/python3 tests/data/pdf/corpus/generate_layouts.py [--solo-verdad] [NAME...]
+
+Costing sheets also get NAME.cocina.json, the recipe the kitchen store should hold (see
+generate_corpus.py); --solo-verdad rewrites the truth files only.
 
 The tests read the committed files and never run this script.
 """
@@ -26,7 +29,7 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from generate_corpus import HERE, RL, Doc, es, r2, rl_font, bold_of  # noqa: E402
+from generate_corpus import HERE, RL, Doc, es, r2, rl_font, bold_of, kitchen_line, kitchen_truth, write_truth  # noqa: E402
 
 # ---------------------------------------------------------------------------------------
 # Page model, in addition to the blocks of generate_corpus:
@@ -529,7 +532,9 @@ def sheet_docs():
                       ("section", "Elaboración"),
                       ("text", ["Preparar la mise en place y cocinar según la ficha.",
                                 f"Tiempo total: {minutes} minutos."])]
-        docs.append((Doc(f"escandallo_bloque_{i:02d}_{prod}", "escandallo", truth, blocks, font=font), prod))
+        cocina = kitchen_truth(dish, portions, [kitchen_line(n, q, u, p, 0, portions) for n, q, u, p, c in lines])
+        docs.append((Doc(f"escandallo_bloque_{i:02d}_{prod}", "escandallo", truth, blocks, font=font,
+                         cocina=cocina), prod))
 
     for i, (dish, portions, ings) in enumerate(MERMA_SHEETS):
         prod = PRODUCERS[(i + 1) % 4]
@@ -556,7 +561,10 @@ def sheet_docs():
                                                                   ("Fecha", f"1{i}/10/2026")], 2),
                   ("grid", head, rows, {"align": "lrrrrr", "widths": [3, 1.2, 1, 1.2, 1.2, 1.1], "bold_last": True}),
                   ("text", [f"Coste por ración: {es(r2(total / portions))} €"])]
-        docs.append((Doc(f"escandallo_merma_{i:02d}_{prod}", "escandallo", truth, blocks, font=font), prod))
+        cocina = kitchen_truth(dish, portions, [kitchen_line(n, gr_, "kg", p, m, portions)
+                                                for n, gr_, m, nt, p, c in lines])
+        docs.append((Doc(f"escandallo_merma_{i:02d}_{prod}", "escandallo", truth, blocks, font=font,
+                         cocina=cocina), prod))
     return docs + two_line_header_docs()
 
 
@@ -611,6 +619,178 @@ def two_line_header_docs():
                                         "ruled": i % 2 == 0}),
                   ("text", [f"Coste por ración: {money(r2(total / portions), True)}"])]
         docs.append((Doc(f"escandallo_dos_lineas_{i:02d}_{prod}", "escandallo", truth, blocks, font=font), prod))
+
+
+# ---------------------------------------------------------------------------------------
+# Costing sheets as owners lay out the quantities: grams under a price per kilo, a unit
+# column with the price of that unit, yields instead of waste, whole batches, the unit
+# written in the quantity cell, gross and net weights side by side.
+# Each line: (ingredient, quantity in its unit of use for the batch, unit of use, price of
+# that unit, waste %).
+
+KITCHEN_RECIPES = {
+    "croquetas": ("Croquetas de boletus", 10,
+                  [("Harina de trigo", 0.12, "kg", 0.85, 0), ("Mantequilla", 0.1, "kg", 9.50, 0),
+                   ("Boletus", 0.25, "kg", 24.00, 0), ("Cebolla", 0.15, "kg", 1.10, 0),
+                   ("Pan rallado", 0.2, "kg", 2.10, 0), ("Queso parmesano", 0.04, "kg", 22.00, 0)]),
+    "solomillo": ("Solomillo de cerdo a la mostaza", 4,
+                  [("Solomillo de cerdo", 0.7, "kg", 8.90, 0), ("Mostaza antigua", 0.06, "kg", 7.20, 0),
+                   ("Chalota", 0.1, "kg", 4.50, 0), ("Patata", 0.4, "kg", 0.95, 0),
+                   ("Mantequilla", 0.03, "kg", 9.50, 0)]),
+    "albondigas": ("Albóndigas en salsa", 8,
+                   [("Carne picada de ternera", 1.0, "kg", 9.80, 0), ("Pan rallado", 0.08, "kg", 2.10, 0),
+                    ("Huevo", 2, "ud", 0.22, 0), ("Ajo", 0.015, "kg", 6.00, 0), ("Perejil", 0.01, "kg", 12.00, 0),
+                    ("Tomate triturado", 0.6, "kg", 1.35, 0), ("Vino blanco", 0.15, "l", 3.40, 0)]),
+    "pollo": ("Pollo al ajillo", 5,
+              [("Pollo de corral troceado", 1.8, "kg", 6.90, 0), ("Ajo", 0.05, "kg", 6.00, 0),
+               ("Vino fino", 0.15, "l", 7.50, 0), ("Aceite de oliva", 0.12, "l", 6.40, 0),
+               ("Guindilla", 2, "ud", 0.10, 0)]),
+    "lubina": ("Lubina a la sal", 4,
+               [("Lubina", 1.6, "kg", 12.50, 50), ("Sal gorda", 2.0, "kg", 0.45, 0),
+                ("Limón", 0.2, "kg", 1.90, 30), ("Aceite de oliva virgen extra", 0.06, "l", 9.20, 0)]),
+    "cordero": ("Paletilla de cordero asada", 6,
+                [("Paletilla de cordero", 2.4, "kg", 16.50, 35), ("Patata", 1.0, "kg", 0.95, 15),
+                 ("Ajo", 0.03, "kg", 6.00, 15), ("Romero fresco", 0.02, "kg", 18.00, 30),
+                 ("Cebolla", 0.3, "kg", 1.10, 10)]),
+    "tortilla": ("Tortilla de patatas", 8,
+                 [("Patata agria", 1.5, "kg", 0.95, 0), ("Huevo", 10, "ud", 0.22, 0),
+                  ("Cebolla", 0.3, "kg", 1.10, 0), ("Aceite de oliva", 0.25, "l", 6.40, 0),
+                  ("Sal", 0.01, "kg", 0.60, 0)]),
+    "risotto": ("Risotto de setas", 6,
+                [("Arroz carnaroli", 0.45, "kg", 4.80, 0), ("Setas variadas", 0.5, "kg", 14.00, 0),
+                 ("Parmesano", 0.12, "kg", 22.00, 0), ("Caldo de verduras", 1.5, "l", 1.45, 0),
+                 ("Mantequilla", 0.06, "kg", 9.50, 0), ("Vino blanco", 0.1, "l", 3.40, 0)]),
+    "ventresca": ("Ensalada de ventresca", 4,
+                  [("Tomate de temporada", 0.8, "kg", 2.60, 0), ("Ventresca de atún", 0.2, "kg", 32.00, 0),
+                   ("Cebolleta", 0.15, "kg", 1.80, 0), ("Huevo", 2, "ud", 0.22, 0),
+                   ("Aceitunas negras", 0.06, "kg", 5.50, 0), ("Aceite de oliva virgen extra", 0.05, "l", 9.20, 0)]),
+    "pimientos": ("Pimientos rellenos de bacalao", 6,
+                  [("Pimiento del piquillo", 0.5, "kg", 9.60, 0), ("Bacalao desalado", 0.6, "kg", 18.00, 10),
+                   ("Cebolla", 0.2, "kg", 1.10, 10), ("Harina de trigo", 0.05, "kg", 0.85, 0),
+                   ("Gamba pelada", 0.25, "kg", 15.00, 4)]),
+    "puerros": ("Crema de puerros", 6,
+                [("Puerro", 0.9, "kg", 2.40, 30), ("Patata", 0.5, "kg", 0.95, 15), ("Cebolla", 0.2, "kg", 1.10, 10),
+                 ("Mantequilla", 0.04, "kg", 9.50, 0), ("Nata para cocinar", 0.2, "l", 3.10, 0),
+                 ("Caldo de pollo", 1.2, "l", 1.60, 0)]),
+}
+
+
+def grams(q):
+    return str(int(round(q * 1000)))
+
+
+def in_cell(q, u):
+    """The quantity with its unit, as a person writes it: "250 g", "0,5 l", "2 ud"."""
+    if u == "ud":
+        return f"{int(q)} ud"
+    if q < 1:
+        small = "g" if u == "kg" else "ml"
+        return f"{grams(q)} {small}"
+    return f"{es(q).rstrip('0').rstrip(',')} {u}"
+
+
+def kitchen_sheet_docs():
+    docs = []
+    # name, producer, recipe, layout
+    variants = [
+        ("escandallo_gramos_00_rl", "rl", "croquetas", "gramos"),
+        ("escandallo_gramos_01_gr", "gr", "solomillo", "gramos_peso"),
+        ("escandallo_importe_00_lo", "lo", "albondigas", "importe_kg"),
+        ("escandallo_importe_01_ch", "ch", "pollo", "importe_g"),
+        ("ficha_rendimiento_00_ch", "ch", "lubina", "rendimiento"),
+        ("ficha_rendimiento_01_gr", "gr", "cordero", "aprovechamiento"),
+        ("escandallo_tanda_00_lo", "lo", "tortilla", "tanda"),
+        ("escandallo_celda_00_gr", "gr", "risotto", "celda"),
+        ("escandallo_celda_01_rl", "rl", "ventresca", "celda_corta"),
+        ("ficha_bruto_neto_00_lo", "lo", "pimientos", "bruto_neto"),
+        ("ficha_bruto_neto_01_rl", "rl", "puerros", "peso_bruto_neto"),
+    ]
+    for name, prod, key, layout in variants:
+        dish, portions, ings = KITCHEN_RECIPES[key]
+        rnd = random.Random(name)
+        font = rnd.choice(FONTS[prod])
+        waste_told = layout in ("rendimiento", "aprovechamiento", "bruto_neto", "peso_bruto_neto")
+        lines = [(n, q, u, p, m if waste_told else 0, r2(q * p)) for n, q, u, p, m in ings]
+        total = r2(sum(l[5] for l in lines))
+        truth = {"tipo_documento": "escandallo", "escandallo": {
+            "plato": dish, "raciones": portions, "coste_total": total, "coste_racion": total / portions,
+            "ingredientes": [{"ingrediente": l[0], "coste": l[5]} for l in lines]}}
+        cocina = kitchen_truth(dish, portions, [kitchen_line(n, q, u, p, m, portions) for n, q, u, p, m, c in lines])
+        per_portion = f"Coste por ración: {es(r2(total / portions))} €"
+        if layout in ("gramos", "gramos_peso"):
+            head = (["Ingrediente", "Cantidad (g)", "Precio/kg", "Coste (€)"] if layout == "gramos"
+                    else ["Producto", "Peso (g)", "€/kg", "Importe"])
+            rows = [[n, grams(q), es(p), es(c)] for n, q, u, p, m, c in lines]
+            rows.append(["Total", "", "", es(total)])
+            blocks = [("title", "Escandallo"), ("labels", [("Plato", dish), ("Raciones", str(portions))], 2),
+                      ("grid", head, rows, {"align": "lrrr", "widths": [3, 1.2, 1.1, 1.1], "bold_last": True}),
+                      ("text", [per_portion])]
+        elif layout in ("importe_kg", "importe_g"):
+            # A unit column: grams and millilitres where the cook weighs them. The price is
+            # the purchase price per kilo on one sheet, per gram on the other.
+            rows = []
+            for n, q, u, p, m, c in lines:
+                if u != "ud" and q < 0.1:
+                    small = "g" if u == "kg" else "ml"
+                    price = es(p) if layout == "importe_kg" else f"{p / 1000:.4f}".replace(".", ",")
+                    rows.append([n, grams(q), small, price, es(c)])
+                else:
+                    rows.append([n, in_cell(q, u).split()[0] if u == "ud" else f"{q:.3f}".replace(".", ","),
+                                 u, es(p), es(c)])
+            rows.append(["TOTAL", "", "", "", es(total)])
+            blocks = [("title", dish), ("text", [f"Raciones: {portions}", "Familia: Principales"]),
+                      ("grid", ["Ingrediente", "Cantidad", "Ud.", "Precio ud.", "Importe"], rows,
+                       {"align": "lrcrr", "widths": [3, 1, 0.7, 1.1, 1.1], "bold_last": True}),
+                      ("text", [per_portion])]
+        elif layout in ("rendimiento", "aprovechamiento"):
+            if layout == "rendimiento":
+                head = ["Ingrediente", "Cantidad", "Rend. %", "Precio", "Coste"]
+                rows = [[n, in_cell(q, u), f"{100 - m} %", es(p), es(c)] for n, q, u, p, m, c in lines]
+            else:
+                head = ["Género", "P. bruto (kg)", "Aprovechamiento", "€ kg", "Coste"]
+                rows = [[n, f"{q:.3f}".replace(".", ","), f"{100 - m}%", es(p), es(c)]
+                        for n, q, u, p, m, c in lines]
+            rows.append(["Coste total", "", "", "", es(total)])
+            blocks = [("title", f"Ficha técnica: {dish}"), ("labels", [("Raciones", str(portions)),
+                                                                      ("Fecha", "21/10/2026")], 2),
+                      ("grid", head, rows, {"align": "lrrrr", "widths": [3, 1.2, 1.2, 1, 1], "bold_last": True}),
+                      ("text", [per_portion])]
+        elif layout == "tanda":
+            rows = [[n, in_cell(q, u).split()[0] if u == "ud" else f"{q:.3f}".replace(".", ","), u,
+                     es(p) + " €", es(c) + " €"] for n, q, u, p, m, c in lines]
+            blocks = [("title", "ESCANDALLO DE COCINA"),
+                      ("text", [f"Plato: {dish}", f"Raciones: {portions}",
+                                f"Cantidades para la elaboración completa ({portions} raciones)"]),
+                      ("grid", ["Ingrediente", "Cantidad total", "Unidad", "Precio unitario", "Coste total"], rows,
+                       {"align": "lrcrr", "widths": [3, 1.2, 0.8, 1.3, 1.2]}),
+                      ("kv", [("Coste total de la receta", es(total) + " €"), ("Coste por ración",
+                                                                               es(r2(total / portions)) + " €")])]
+        elif layout in ("celda", "celda_corta"):
+            head = (["Ingrediente", "Cantidad", "Precio", "Coste"] if layout == "celda"
+                    else ["Producto", "Cant.", "€", "Total"])
+            rows = [[n, in_cell(q, u), es(p), es(c)] for n, q, u, p, m, c in lines]
+            blocks = [("title", "Ficha de escandallo"), ("labels", [("Plato", dish), ("Nº de raciones", str(portions))], 2),
+                      ("grid", head, rows, {"align": "lrrr", "widths": [3, 1.1, 1, 1]}),
+                      ("text", [f"Coste total: {es(total)} €", per_portion])]
+        else:
+            # Gross and net weights side by side, the waste left for the reader to work out.
+            nets = [r2(q * (100 - m) / 100) if u != "ud" else q for n, q, u, p, m, c in lines]
+            cocina["lineas"] = [dict(l, merma=round((1 - nt / q) * 100, 4)) for l, nt, (n, q, u, p, m, c)
+                                in zip(cocina["lineas"], nets, lines)]
+            if layout == "bruto_neto":
+                head = ["Ingrediente", "P. bruto", "P. neto", "Precio kg", "Coste"]
+                rows = [[n, f"{q:.3f}".replace(".", ","), f"{nt:.3f}".replace(".", ","), es(p), es(c)]
+                        for (n, q, u, p, m, c), nt in zip(lines, nets)]
+            else:
+                head = ["Ingrediente", "Peso bruto", "Peso neto", "Precio", "Coste €"]
+                rows = [[n, f"{q:.3f}".replace(".", ",") + f" {u}", f"{nt:.3f}".replace(".", ",") + f" {u}",
+                         es(p), es(c)] for (n, q, u, p, m, c), nt in zip(lines, nets)]
+            rows.append(["Total", "", "", "", es(total)])
+            blocks = [("title", "Ficha técnica"), ("labels", [("Plato", dish), ("Raciones", str(portions)),
+                                                              ("Elaborado por", "Jefe de cocina")], 2),
+                      ("grid", head, rows, {"align": "lrrrr", "widths": [3, 1.1, 1.1, 1, 1], "bold_last": True}),
+                      ("text", [per_portion])]
+        docs.append((Doc(name, "escandallo", truth, blocks, font=font, cocina=cocina), prod))
     return docs
 
 
@@ -891,9 +1071,11 @@ def menu_docs():
     return docs
 
 
-def write(doc, prod):
+def write(doc, prod, truth_only=False):
     pdf = os.path.join(HERE, doc.name + ".pdf")
-    if prod == "rl":
+    if truth_only:
+        pass
+    elif prod == "rl":
         if doc.font.startswith("DejaVu"):
             rl_font(doc.font)
             rl_font(bold_of(doc.font))
@@ -904,9 +1086,7 @@ def write(doc, prod):
         via_chromium(doc, pdf)
     else:
         via_groff(doc, pdf)
-    with open(os.path.join(HERE, doc.name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(doc.truth, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_truth(doc)
     return pdf
 
 
@@ -915,14 +1095,16 @@ SCANS = ["menu_alergenos_01_lo", "menu_alergenos_04_rl", "menu_alergenos_06_ch",
 
 
 def main():
-    want = set(sys.argv[1:])
-    docs = sheet_docs() + till_docs() + invoice_docs() + menu_docs()
+    args = sys.argv[1:]
+    truth_only = "--solo-verdad" in args
+    want = set(a for a in args if a != "--solo-verdad")
+    docs = sheet_docs() + kitchen_sheet_docs() + till_docs() + invoice_docs() + menu_docs()
     for doc, prod in docs:
         if want and doc.name not in want and not (doc.name in SCANS and doc.name + "_foto" in want):
             continue
-        pdf = write(doc, prod)
+        pdf = write(doc, prod, truth_only)
         print(doc.name, prod)
-        if doc.name in SCANS:
+        if doc.name in SCANS and not truth_only:
             scan_of(pdf, os.path.join(HERE, doc.name + "_foto.jpg"), doc.name)
             with open(os.path.join(HERE, doc.name + "_foto.json"), "w", encoding="utf-8") as f:
                 json.dump(doc.truth, f, ensure_ascii=False, indent=1)
