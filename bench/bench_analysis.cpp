@@ -6,10 +6,10 @@
 #include <streambuf>
 #include <string>
 
-#include "core/analysis_engine.hpp"
-#include "core/analysis_records.hpp"
-#include "core/data_persistence.hpp"
-#include "core/json.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/analysis_records.hpp"
+#include "core/io/json.hpp"
+#include "core/session/data_persistence.hpp"
 #include "synthetic_month.hpp"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/kitchen_facts.hpp"
-#include "core/prediction_source.hpp"
-#include "core/text.hpp"
-#include "core/what_if.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/prediction_source.hpp"
+#include "core/analysis/what_if.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/text/text.hpp"
 #include "synthetic_month.hpp"
 
 namespace {

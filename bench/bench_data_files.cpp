@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "data_files/csv_reader.hpp"
 #include "data_files/document_reader.hpp"
 #include "data_files/sales_table.hpp"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/data_persistence.hpp"
+#include "core/session/data_persistence.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace {

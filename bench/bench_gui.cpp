@@ -14,8 +14,8 @@
 
 #include <QPushButton>
 
-#include "gui/kitchora_app.hpp"
-#include "gui/theme.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/shell/theme.hpp"
 
 using fondalia::gui::AppOptions;
 using fondalia::gui::KitchoraApp;

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/month_archive.hpp"
-#include "core/month_evolution.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/history/month_evolution.hpp"
 #include "synthetic_month.hpp"
 
 extern char** environ;

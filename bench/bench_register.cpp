@@ -9,9 +9,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/daily_register.hpp"
-#include "core/file_io.hpp"
-#include "core/json.hpp"
+#include "core/io/file_io.hpp"
+#include "core/io/json.hpp"
+#include "core/register/daily_register.hpp"
 
 namespace {
 

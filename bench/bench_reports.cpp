@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/analysis_engine.hpp"
-#include "core/data_persistence.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/session/data_persistence.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace {

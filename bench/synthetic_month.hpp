@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/restaurant_data.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia::bench {
 

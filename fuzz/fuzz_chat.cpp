@@ -1,8 +1,8 @@
 // The assistant's answer to any typed question about the demo restaurant, with and without its
 // analysis at hand.
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/clock.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/io/clock.hpp"
 #include "fuzz_support.hpp"
 
 using namespace fondalia;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/daily_register.hpp"
+#include "core/register/daily_register.hpp"
 #include "fuzz_support.hpp"
 
 using namespace fondalia;

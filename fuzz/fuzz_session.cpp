@@ -1,8 +1,8 @@
 // Session files: parsing, applying (all or nothing), the full analysis of what was applied,
 // and writing it back.
-#include "core/analysis_engine.hpp"
-#include "core/analysis_records.hpp"
-#include "core/json.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/analysis_records.hpp"
+#include "core/io/json.hpp"
 #include "fuzz_support.hpp"
 
 using namespace fondalia;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data_persistence.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/model/restaurant_data.hpp"
+#include "core/session/data_persistence.hpp"
 
 namespace fondalia::fuzz {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.hpp"
-#include "core/format.hpp"
-#include "core/json.hpp"
+#include "core/io/file_io.hpp"
+#include "core/io/json.hpp"
+#include "core/text/format.hpp"
 #include "update/package_signature.hpp"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <iostream>
 
 #include <QPushButton>
-#include "gui/dialog_service.hpp"
+#include "gui/shell/dialog_service.hpp"
 
-#include "gui/kitchora_app.hpp"
-#include "gui/theme.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/shell/theme.hpp"
 
 namespace {
 

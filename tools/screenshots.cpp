@@ -13,19 +13,19 @@
 #include <iostream>
 
 #include <QPushButton>
-#include "core/month_archive.hpp"
-#include "core/month_calendar.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/history/month_calendar.hpp"
 
-#include "gui/kitchora_app.hpp"
-#include "gui/pdf_import_panel.hpp"
-#include "gui/screen_assistant.hpp"
-#include "gui/screen_data_input.hpp"
-#include "gui/screen_kitchen.hpp"
-#include "gui/screen_predictions.hpp"
-#include "gui/theme.hpp"
-#include "gui/update_banner.hpp"
-#include "gui/whatif_panel.hpp"
-#include "gui/widgets.hpp"
+#include "gui/screens/pdf_import_panel.hpp"
+#include "gui/screens/screen_assistant.hpp"
+#include "gui/screens/screen_data_input.hpp"
+#include "gui/screens/screen_kitchen.hpp"
+#include "gui/screens/screen_predictions.hpp"
+#include "gui/screens/whatif_panel.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/shell/update_banner.hpp"
+#include "gui/widgets/widgets.hpp"
 
 using namespace fondalia::gui;
 

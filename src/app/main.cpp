@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "gui/kitchora_app.hpp"
-#include "gui/qt_spanish.hpp"
-#include "gui/theme.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/shell/qt_spanish.hpp"
+#include "gui/shell/theme.hpp"
 #include "update/auto_updater.hpp"
 #include "update/update_leftovers.hpp"
 

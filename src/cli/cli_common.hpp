@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.hpp"
-#include "core/json.hpp"
-#include "core/month_session.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/io/failure.hpp"
+#include "core/io/json.hpp"
+#include "core/model/restaurant_data.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia::cli {
 

@@ -8,9 +8,9 @@
 
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
-#include "core/data_persistence.hpp"
-#include "core/month_session.hpp"
-#include "core/text.hpp"
+#include "core/session/data_persistence.hpp"
+#include "core/session/month_session.hpp"
+#include "core/text/text.hpp"
 #include "data_files/document_reader.hpp"
 #include "kitchen/document_input.hpp"
 #include "kitchen/kitchen_store.hpp"

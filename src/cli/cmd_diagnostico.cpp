@@ -2,9 +2,9 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
-#include "core/analysis_engine.hpp"
-#include "core/format.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/session/month_session.hpp"
+#include "core/text/format.hpp"
 
 namespace fondalia::cli {
 

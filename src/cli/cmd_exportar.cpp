@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "cli/commands.hpp"
-#include "core/analysis_engine.hpp"
-#include "core/file_io.hpp"
-#include "core/month_archive.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/io/file_io.hpp"
+#include "core/session/month_session.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace fondalia::cli {

@@ -7,10 +7,10 @@
 
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
-#include "core/month_archive.hpp"
-#include "core/month_evolution.hpp"
-#include "core/month_session.hpp"
-#include "core/text.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/history/month_evolution.hpp"
+#include "core/session/month_session.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia::cli {
 

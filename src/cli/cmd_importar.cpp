@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "cli/commands.hpp"
-#include "core/data_persistence.hpp"
-#include "core/month_session.hpp"
+#include "core/session/data_persistence.hpp"
+#include "core/session/month_session.hpp"
 #include "data_files/document_reader.hpp"
 #include "pdf/month_import.hpp"
 

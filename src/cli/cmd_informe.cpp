@@ -1,6 +1,6 @@
 #include "cli/commands.hpp"
-#include "core/analysis_engine.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia::cli {
 

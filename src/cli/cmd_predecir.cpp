@@ -3,8 +3,8 @@
 
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
-#include "core/month_archive.hpp"
-#include "core/month_session.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/session/month_session.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {

@@ -2,10 +2,10 @@
 
 #include "cli/arguments.hpp"
 #include "cli/commands.hpp"
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/month_archive.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/session/month_session.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia::cli {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "cli/commands.hpp"
-#include "core/daily_register.hpp"
-#include "core/daily_register_form.hpp"
-#include "core/format.hpp"
-#include "core/text.hpp"
+#include "core/register/daily_register.hpp"
+#include "core/register/daily_register_form.hpp"
+#include "core/text/format.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia::cli {
 

@@ -1,7 +1,7 @@
 // The financial health score of a session's month.
 #include "cli/commands.hpp"
-#include "core/health_score.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/health_score.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia::cli {
 

@@ -1,8 +1,8 @@
 // What-if simulation of a session's month: changes of prices, raw material, clients and
 // staff costs, in percent.
 #include "cli/commands.hpp"
-#include "core/month_session.hpp"
-#include "core/what_if.hpp"
+#include "core/analysis/what_if.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia::cli {
 

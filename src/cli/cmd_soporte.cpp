@@ -1,7 +1,7 @@
 #include "cli/commands.hpp"
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/month_session.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia::cli {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/cli_common.hpp"
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia::cli {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/commands.hpp"
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 #ifdef FONDALIA_CLI_CORE_ONLY
 #include "cli/full_program.hpp"
 #endif
@@ -23,13 +23,12 @@ namespace {
 
 std::string help_text() {
   auto commands = fondalia::cli::command_registry();
-  std::sort(commands.begin(), commands.end(),
-            [](const auto& a, const auto& b) {
-              // Commands of the same place keep their alphabetical order, whichever file the
-              // linker registered first.
-              return a.order != b.order ? a.order < b.order
-                                        : std::string_view(a.name) < std::string_view(b.name);
-            });
+  std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) {
+    // Commands of the same place keep their alphabetical order, whichever file the
+    // linker registered first.
+    return a.order != b.order ? a.order < b.order
+                              : std::string_view(a.name) < std::string_view(b.name);
+  });
   std::string text =
       "Uso: fondalia-cli ORDEN [ARGUMENTOS]\n"
       "\n"

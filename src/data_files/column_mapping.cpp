@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
 
 namespace fondalia::data_files {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/failure.hpp"
-#include "core/json.hpp"
+#include "core/io/failure.hpp"
+#include "core/io/json.hpp"
 #include "data_files/sales_table.hpp"
 
 namespace fondalia::data_files {

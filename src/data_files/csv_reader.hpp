@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 #include "data_files/sheet.hpp"
 
 namespace fondalia::data_files {

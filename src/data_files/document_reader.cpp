@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "core/file_io.hpp"
-#include "core/text.hpp"
+#include "core/io/file_io.hpp"
+#include "core/text/text.hpp"
 #include "data_files/csv_reader.hpp"
 #include "data_files/einvoice.hpp"
 #include "data_files/sales_table.hpp"

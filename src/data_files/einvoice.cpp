@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "data_files/safe_xml.hpp"
 
 namespace fondalia::data_files {

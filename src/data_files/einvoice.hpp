@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 #include "pdf/extraction_records.hpp"
 
 namespace fondalia::data_files {

@@ -1,6 +1,6 @@
 #include "data_files/safe_xml.hpp"
 
-#include "core/text.hpp"
+#include "core/text/text.hpp"
 #include "data_files/text_decoding.hpp"
 
 namespace fondalia::data_files {

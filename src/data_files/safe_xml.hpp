@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 
 namespace fondalia::data_files {
 

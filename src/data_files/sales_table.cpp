@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <map>
 
-#include "core/config.hpp"
-#include "core/text.hpp"
+#include "core/model/config.hpp"
+#include "core/text/text.hpp"
 #include "data_files/text_decoding.hpp"
 #include "pdf/pdf_extractor.hpp"
 

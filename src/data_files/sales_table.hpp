@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 #include "data_files/sheet.hpp"
 #include "pdf/extraction_records.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/text.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia::data_files {
 

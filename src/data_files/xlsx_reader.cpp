@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "data_files/safe_xml.hpp"
 
 namespace fondalia::data_files {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "kitchen/kitchen_store.hpp"
 #include "kitchen/names.hpp"
 

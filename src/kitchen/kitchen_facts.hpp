@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/clock.hpp"
-#include "core/failure.hpp"
-#include "core/kitchen_facts.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/io/clock.hpp"
+#include "core/io/failure.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/model/restaurant_data.hpp"
 #include "kitchen/kitchen_store.hpp"
 
 namespace fondalia::kitchen {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 #include "kitchen/units.hpp"
 
 namespace fondalia::kitchen {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/file_io.hpp"
-#include "core/format.hpp"
+#include "core/io/file_io.hpp"
+#include "core/text/format.hpp"
 #include "kitchen/costing.hpp"
 #include "kitchen/names.hpp"
 #include "kitchen/sqlite_db.hpp"

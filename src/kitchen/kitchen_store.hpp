@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/clock.hpp"
-#include "core/failure.hpp"
+#include "core/io/clock.hpp"
+#include "core/io/failure.hpp"
 #include "kitchen/kitchen_records.hpp"
 
 struct sqlite3;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/json.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/io/json.hpp"
+#include "core/model/restaurant_data.hpp"
 #include "kitchen/kitchen_store.hpp"
 
 namespace fondalia::kitchen {

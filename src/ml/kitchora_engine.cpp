@@ -8,8 +8,8 @@
 #include <ctime>
 #include <numbers>
 
-#include "core/format.hpp"
-#include "core/keep_bounds.hpp"
+#include "core/model/keep_bounds.hpp"
+#include "core/text/format.hpp"
 #include "ml/legacy_random.hpp"
 #include "ml/models.hpp"
 

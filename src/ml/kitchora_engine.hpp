@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/clock.hpp"
-#include "core/health_score.hpp"
-#include "core/json.hpp"
-#include "core/prediction_source.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/analysis/health_score.hpp"
+#include "core/analysis/prediction_source.hpp"
+#include "core/io/clock.hpp"
+#include "core/io/json.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia {
 

@@ -2,8 +2,8 @@
 // started over whenever another month is loaded.
 #pragma once
 
-#include "core/clock.hpp"
-#include "core/month_session.hpp"
+#include "core/io/clock.hpp"
+#include "core/session/month_session.hpp"
 #include "ml/kitchora_engine.hpp"
 
 namespace fondalia {

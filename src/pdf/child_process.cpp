@@ -16,7 +16,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define FONDALIA_SANITIZED 1

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia {
 

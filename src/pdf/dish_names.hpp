@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/restaurant_data.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia {
 

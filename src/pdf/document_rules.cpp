@@ -6,7 +6,7 @@
 #include <optional>
 #include <tuple>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "pdf/figure_pairs.hpp"
 #include "pdf/invoice_parties.hpp"
 #include "pdf/line_tables.hpp"

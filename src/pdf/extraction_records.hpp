@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/failure.hpp"
-#include "core/json.hpp"
+#include "core/io/failure.hpp"
+#include "core/io/json.hpp"
 
 namespace fondalia {
 

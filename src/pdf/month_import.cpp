@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/config.hpp"
-#include "core/text.hpp"
+#include "core/model/config.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 #include "pdf/table_builder.hpp"
 
 namespace fondalia {

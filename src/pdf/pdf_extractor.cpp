@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "core/text.hpp"
+#include "core/text/text.hpp"
 #include "pdf/document_rules.hpp"
 #include "pdf/menu_rules.hpp"
 #include "pdf/pdf_reader.hpp"

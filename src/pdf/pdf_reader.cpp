@@ -17,7 +17,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
 #include "pdf/child_process.hpp"
 #include "pdf/ocr_reader.hpp"
 #include "pdf/pdf_content_wire.hpp"

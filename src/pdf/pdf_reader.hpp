@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.hpp"
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
+#include "core/model/config.hpp"
 #include "pdf/extraction_records.hpp"
 
 namespace fondalia {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 #include "pdf/rule_support.hpp"
 
 namespace fondalia::pdf_rules {

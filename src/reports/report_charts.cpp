@@ -10,9 +10,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/config.hpp"
-#include "core/format.hpp"
-#include "core/label_placement.hpp"
+#include "core/analysis/label_placement.hpp"
+#include "core/model/config.hpp"
+#include "core/text/format.hpp"
 #include "reports/report_text.hpp"
 
 namespace fondalia::report {

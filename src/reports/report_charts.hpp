@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia::report {
 

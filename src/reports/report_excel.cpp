@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/config.hpp"
-#include "core/cost_lines.hpp"
-#include "core/format.hpp"
+#include "core/analysis/cost_lines.hpp"
+#include "core/model/config.hpp"
+#include "core/text/format.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"
 #include "reports/report_kitchen.hpp"

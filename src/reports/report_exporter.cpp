@@ -12,8 +12,8 @@
 #include <ctime>
 #include <exception>
 
-#include "core/config.hpp"
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
+#include "core/model/config.hpp"
 #include "reports/quiet_stderr.hpp"
 #include "reports/report_internal.hpp"
 #include "reports/report_logo.hpp"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "core/analysis_engine.hpp"
-#include "core/failure.hpp"
-#include "core/kitchen_facts.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/io/failure.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia::report {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/kitchen_facts.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia::report {
 

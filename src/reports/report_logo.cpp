@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 #include "reports/quiet_stderr.hpp"
 
 namespace fondalia::report {

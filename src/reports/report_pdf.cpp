@@ -22,10 +22,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/config.hpp"
-#include "core/cost_lines.hpp"
-#include "core/format.hpp"
-#include "core/text.hpp"
+#include "core/analysis/cost_lines.hpp"
+#include "core/model/config.hpp"
+#include "core/text/format.hpp"
+#include "core/text/text.hpp"
 #include "reports/report_charts.hpp"
 #include "reports/report_exporter.hpp"
 #include "reports/report_internal.hpp"

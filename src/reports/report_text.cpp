@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 
 namespace fondalia::report {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/file_io.hpp"
-#include "core/text.hpp"
+#include "core/io/file_io.hpp"
+#include "core/text/text.hpp"
 #include "update/https_get.hpp"
 #include "update/install_entries.hpp"
 #include "update/package_signature.hpp"

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/config.hpp"
-#include "core/failure.hpp"
-#include "core/json.hpp"
+#include "core/io/failure.hpp"
+#include "core/io/json.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia {
 

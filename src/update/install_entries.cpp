@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_io.hpp"
-#include "core/json.hpp"
+#include "core/io/file_io.hpp"
+#include "core/io/json.hpp"
 
 namespace fondalia {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 
 namespace fondalia {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
 
 namespace fondalia {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 
 namespace fondalia {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
 
 namespace fondalia {
 namespace fs = std::filesystem;

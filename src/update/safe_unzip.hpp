@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 
 namespace fondalia {
 

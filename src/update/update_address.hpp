@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 #include "update/auto_updater.hpp"
 
 namespace fondalia {

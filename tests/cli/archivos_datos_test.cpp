@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 #include "run_cli.hpp"
 
 namespace fondalia {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 #include "run_cli.hpp"
 
 namespace fondalia {

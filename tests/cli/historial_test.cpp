@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data_persistence.hpp"
-#include "core/json.hpp"
+#include "core/io/json.hpp"
+#include "core/session/data_persistence.hpp"
 #include "run_cli.hpp"
 
 namespace fondalia {

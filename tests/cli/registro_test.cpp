@@ -12,8 +12,8 @@
 #include <fstream>
 #include <regex>
 
-#include "core/daily_register.hpp"
-#include "core/json.hpp"
+#include "core/io/json.hpp"
+#include "core/register/daily_register.hpp"
 #include "run_cli.hpp"
 
 namespace fondalia {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/config.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia {
 namespace {

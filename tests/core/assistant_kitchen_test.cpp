@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/chatbot_comprension.hpp"
-#include "core/data_persistence.hpp"
-#include "core/format.hpp"
-#include "core/kitchen_facts.hpp"
-#include "core/month_session.hpp"
-#include "core/prediction_source.hpp"
-#include "core/what_if.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/prediction_source.hpp"
+#include "core/analysis/what_if.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/assistant/chatbot_comprension.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/session/data_persistence.hpp"
+#include "core/session/month_session.hpp"
+#include "core/text/format.hpp"
 
 namespace fondalia {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/data_persistence.hpp"
-#include "core/format.hpp"
-#include "core/prediction_source.hpp"
-#include "core/what_if.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/prediction_source.hpp"
+#include "core/analysis/what_if.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/session/data_persistence.hpp"
+#include "core/text/format.hpp"
 
 namespace fondalia {
 namespace {

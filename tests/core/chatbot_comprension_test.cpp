@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/chatbot_comprension.hpp"
-#include "core/text.hpp"
+#include "core/assistant/chatbot_comprension.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia {
 namespace {

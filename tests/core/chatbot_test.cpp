@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/chatbot.hpp"
-#include "core/prediction_source.hpp"
-#include "core/text.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/analysis/prediction_source.hpp"
+#include "core/assistant/chatbot.hpp"
+#include "core/text/text.hpp"
 
 namespace fondalia {
 namespace {

@@ -15,11 +15,11 @@
 #include <limits>
 #include <sstream>
 
-#include "core/clock.hpp"
-#include "core/daily_register.hpp"
-#include "core/daily_register_form.hpp"
-#include "core/file_io.hpp"
-#include "core/file_lock.hpp"
+#include "core/io/clock.hpp"
+#include "core/io/file_io.hpp"
+#include "core/io/file_lock.hpp"
+#include "core/register/daily_register.hpp"
+#include "core/register/daily_register_form.hpp"
 
 namespace fondalia {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/failure.hpp"
+#include "core/io/failure.hpp"
 
 #include <cerrno>
 #include <memory>

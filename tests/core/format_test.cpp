@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/format.hpp"
+#include "core/text/format.hpp"
 
 namespace fondalia {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/health_score.hpp"
-#include "core/what_if.hpp"
+#include "core/analysis/health_score.hpp"
+#include "core/analysis/what_if.hpp"
 #include "month_fixtures.hpp"
 
 namespace fondalia {

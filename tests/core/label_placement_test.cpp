@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/label_placement.hpp"
+#include "core/analysis/label_placement.hpp"
 
 namespace fondalia {
 namespace {

@@ -7,12 +7,12 @@
 #include <thread>
 #include <tuple>
 
-#include "core/analysis_engine.hpp"
-#include "core/data_persistence.hpp"
-#include "core/file_lock.hpp"
-#include "core/month_archive.hpp"
-#include "core/month_evolution.hpp"
-#include "core/register_month.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/history/month_evolution.hpp"
+#include "core/io/file_lock.hpp"
+#include "core/register/register_month.hpp"
+#include "core/session/data_persistence.hpp"
 
 namespace fondalia {
 namespace {

@@ -1,7 +1,7 @@
 // Month texts of the history: stepping back across years, runs of months and their names.
 #include <gtest/gtest.h>
 
-#include "core/month_calendar.hpp"
+#include "core/history/month_calendar.hpp"
 
 namespace fondalia {
 namespace {

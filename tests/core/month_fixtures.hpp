@@ -1,7 +1,7 @@
 // Test months shared by the core and engine tests.
 #pragma once
 
-#include "core/restaurant_data.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia::test {
 

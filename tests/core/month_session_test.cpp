@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/month_session.hpp"
+#include "core/session/month_session.hpp"
 
 namespace fondalia {
 namespace {

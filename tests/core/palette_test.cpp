@@ -1,7 +1,7 @@
 // Palette colours: names in the code are checked when built, names in stored records at run time.
 #include <gtest/gtest.h>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <sstream>
 
-#include "core/data_persistence.hpp"
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
+#include "core/session/data_persistence.hpp"
 
 namespace fondalia {
 namespace {

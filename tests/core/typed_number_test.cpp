@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/typed_number.hpp"
+#include "core/text/typed_number.hpp"
 
 namespace fondalia {
 namespace {
@@ -43,15 +43,28 @@ TEST(TypedNumber, APointBeforeThreeDigitsGroupsThousands) {
     const char* typed;
     double value;
   } cases[] = {
-      {"1.200", 1200},        {"1.420", 1420},        {"12.500", 12500},   {"123.456", 123456},
-      {"1.234.567", 1234567}, {"1.234,56", 1234.56},  {"1.200,5", 1200.5}, {"-1.200", -1200},
-      {" 2.000 ", 2000},      {"12.5", 12.5},         {"7.80", 7.8},       {"0.5", 0.5},
-      {"0.125", 0.125},                                // a leading 0 is never a thousands group
-      {".500", 0.5},          {"1234.567", 1234.567},  // four digits before the point: not a
-                                                       // grouping
-      {"3.14159", 3.14159},   {"1,5", 1.5},           {"1,500", 1.5},  // the comma is the decimal
-                                                                       // mark, whatever follows
-      {"12,50", 12.5},        {"1,234.56", 1234.56},
+      {"1.200", 1200},
+      {"1.420", 1420},
+      {"12.500", 12500},
+      {"123.456", 123456},
+      {"1.234.567", 1234567},
+      {"1.234,56", 1234.56},
+      {"1.200,5", 1200.5},
+      {"-1.200", -1200},
+      {" 2.000 ", 2000},
+      {"12.5", 12.5},
+      {"7.80", 7.8},
+      {"0.5", 0.5},
+      {"0.125", 0.125},  // a leading 0 is never a thousands group
+      {".500", 0.5},
+      {"1234.567", 1234.567},  // four digits before the point: not a
+                               // grouping
+      {"3.14159", 3.14159},
+      {"1,5", 1.5},
+      {"1,500", 1.5},  // the comma is the decimal
+                       // mark, whatever follows
+      {"12,50", 12.5},
+      {"1,234.56", 1234.56},
   };
   for (const Case& c : cases) {
     const TypedNumber n = read_typed_number(c.typed);

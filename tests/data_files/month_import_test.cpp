@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/data_persistence.hpp"
+#include "core/session/data_persistence.hpp"
 #include "data_files/document_reader.hpp"
 #include "pdf/month_import.hpp"
 

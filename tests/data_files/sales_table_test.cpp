@@ -1,7 +1,7 @@
 // Sales exports as till reports: which column is what, and the month added up by item.
 #include <gtest/gtest.h>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 #include "data_files/csv_reader.hpp"
 #include "data_files/sales_table.hpp"
 

@@ -1,6 +1,6 @@
 // Review screen, analysis run, analysis screen and its medium/long-term panel.
-#include "gui/theme.hpp"
-#include "gui/widgets.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

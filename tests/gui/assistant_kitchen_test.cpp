@@ -2,8 +2,8 @@
 // window keeps, and the supplier's rise in the daily briefing after an analysis.
 #include <QPlainTextEdit>
 
-#include "gui/screen_assistant.hpp"
-#include "gui/widgets.hpp"
+#include "gui/screens/screen_assistant.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 #include "kitchen/kitchen_store.hpp"
 

@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "gui/screen_assistant.hpp"
-#include "gui/theme.hpp"
-#include "gui/widgets.hpp"
+#include "gui/screens/screen_assistant.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

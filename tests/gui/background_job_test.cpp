@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/background_job.hpp"
+#include "gui/widgets/background_job.hpp"
 
 namespace fondalia::gui::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <variant>
 
-#include "core/session_fields.hpp"
-#include "gui/input_parsing.hpp"
-#include "gui/widgets.hpp"
+#include "core/session/session_fields.hpp"
+#include "gui/widgets/input_parsing.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/config.hpp"
-#include "gui/glossary.hpp"
-#include "gui/ui_helpers.hpp"
+#include "core/model/config.hpp"
+#include "gui/widgets/glossary.hpp"
+#include "gui/widgets/ui_helpers.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

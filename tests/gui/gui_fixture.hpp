@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/kitchora_app.hpp"
-#include "gui/manual_form.hpp"
-#include "gui/screen_data_input.hpp"
-#include "gui/widgets.hpp"
+#include "gui/screens/manual_form.hpp"
+#include "gui/screens/screen_data_input.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/widgets/widgets.hpp"
 
 namespace fondalia::gui::testing {
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "gui/theme.hpp"
+#include "gui/shell/theme.hpp"
 
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))

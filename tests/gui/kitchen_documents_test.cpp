@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "gui/screen_kitchen.hpp"
+#include "gui/screens/screen_kitchen.hpp"
 #include "gui_fixture.hpp"
 #include "kitchen/kitchen_store.hpp"
 

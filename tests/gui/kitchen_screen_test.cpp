@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QTableWidget>
 
-#include "gui/screen_analysis.hpp"
-#include "gui/screen_kitchen.hpp"
+#include "gui/screens/screen_analysis.hpp"
+#include "gui/screens/screen_kitchen.hpp"
 #include "gui_fixture.hpp"
 #include "kitchen/kitchen_store.hpp"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/analysis_engine.hpp"
-#include "gui/charts.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "gui/charts/charts.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

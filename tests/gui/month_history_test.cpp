@@ -5,15 +5,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "core/month_archive.hpp"
-#include "core/month_calendar.hpp"
-#include "gui/month_history_row.hpp"
-#include "gui/month_selector.hpp"
-#include "gui/screen_analysis.hpp"
-#include "gui/screen_evolution.hpp"
-#include "gui/screen_predictions.hpp"
-#include "gui/theme.hpp"
-#include "gui/widgets.hpp"
+#include "core/history/month_archive.hpp"
+#include "core/history/month_calendar.hpp"
+#include "gui/screens/month_history_row.hpp"
+#include "gui/screens/month_selector.hpp"
+#include "gui/screens/screen_analysis.hpp"
+#include "gui/screens/screen_evolution.hpp"
+#include "gui/screens/screen_predictions.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

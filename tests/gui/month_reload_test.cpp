@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "gui/pdf_import_panel.hpp"
-#include "gui/screen_assistant.hpp"
+#include "gui/screens/pdf_import_panel.hpp"
+#include "gui/screens/screen_assistant.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

@@ -5,8 +5,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include "gui/pdf_import_panel.hpp"
-#include "gui/widgets.hpp"
+#include "gui/screens/pdf_import_panel.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

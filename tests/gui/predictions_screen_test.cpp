@@ -4,12 +4,12 @@
 #include <QSlider>
 #include <memory>
 
-#include "core/format.hpp"
-#include "gui/prediction_panels.hpp"
-#include "gui/screen_predictions.hpp"
-#include "gui/theme.hpp"
-#include "gui/whatif_panel.hpp"
-#include "gui/widgets.hpp"
+#include "core/text/format.hpp"
+#include "gui/screens/prediction_panels.hpp"
+#include "gui/screens/screen_predictions.hpp"
+#include "gui/screens/whatif_panel.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

@@ -1,6 +1,6 @@
 // The data form's offer to take a month's covers from the daily register.
-#include "gui/month_selector.hpp"
-#include "gui/register_month_offer.hpp"
+#include "gui/screens/month_selector.hpp"
+#include "gui/screens/register_month_offer.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

@@ -13,10 +13,10 @@
 #include <chrono>
 #include <functional>
 
-#include "core/file_lock.hpp"
-#include "gui/screen_register.hpp"
-#include "gui/theme.hpp"
-#include "gui/widgets.hpp"
+#include "core/io/file_lock.hpp"
+#include "gui/screens/screen_register.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include "gui/column_choice_dialog.hpp"
-#include "gui/pdf_import_panel.hpp"
+#include "gui/screens/column_choice_dialog.hpp"
+#include "gui/screens/pdf_import_panel.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

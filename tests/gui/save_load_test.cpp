@@ -2,11 +2,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/data_persistence.hpp"
-#include "gui/report_export.hpp"
-#include "gui/screen_analysis.hpp"
-#include "gui/screen_save_load.hpp"
-#include "gui/widgets.hpp"
+#include "core/session/data_persistence.hpp"
+#include "gui/screens/report_export.hpp"
+#include "gui/screens/screen_analysis.hpp"
+#include "gui/screens/screen_save_load.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

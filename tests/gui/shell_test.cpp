@@ -1,8 +1,8 @@
 // The window's shell: title, sidebar, highlight, shared widgets.
 #include <QPainter>
 
-#include "gui/theme.hpp"
-#include "gui/widgets.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

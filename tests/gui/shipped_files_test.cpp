@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "gui/report_export.hpp"
+#include "gui/screens/report_export.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

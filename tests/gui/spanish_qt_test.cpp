@@ -8,8 +8,8 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
-#include "gui/dialog_service.hpp"
-#include "gui/qt_spanish.hpp"
+#include "gui/shell/dialog_service.hpp"
+#include "gui/shell/qt_spanish.hpp"
 
 namespace fondalia::gui::testing {
 namespace {

@@ -2,8 +2,8 @@
 // ask "¿Guardar los cambios?" when the month holds changes no session file has.
 #include <QFile>
 
-#include "core/data_persistence.hpp"
-#include "gui/screen_save_load.hpp"
+#include "core/session/data_persistence.hpp"
+#include "gui/screens/screen_save_load.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

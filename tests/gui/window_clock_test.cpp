@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "gui/report_export.hpp"
-#include "gui/screen_register.hpp"
+#include "gui/screens/report_export.hpp"
+#include "gui/screens/screen_register.hpp"
 #include "gui_fixture.hpp"
 
 namespace fondalia::gui::testing {

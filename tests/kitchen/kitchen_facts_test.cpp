@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/clock.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/io/clock.hpp"
+#include "core/model/restaurant_data.hpp"
 #include "kitchen/kitchen_facts.hpp"
 #include "kitchen/kitchen_store.hpp"
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/clock.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/io/clock.hpp"
+#include "core/model/restaurant_data.hpp"
 #include "kitchen/document_input.hpp"
 #include "kitchen/kitchen_store.hpp"
 #include "kitchen/recosting.hpp"

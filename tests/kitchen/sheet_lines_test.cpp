@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.hpp"
+#include "core/io/clock.hpp"
 #include "kitchen/document_input.hpp"
 #include "kitchen/kitchen_store.hpp"
 #include "pdf/document_rules.hpp"

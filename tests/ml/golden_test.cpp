@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/data_persistence.hpp"
-#include "core/file_io.hpp"
+#include "core/io/file_io.hpp"
+#include "core/session/data_persistence.hpp"
 #include "ml/kitchora_engine.hpp"
 #include "ml/models.hpp"
 

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 #include "pdf/pdf_extractor.hpp"
 
 namespace fondalia {

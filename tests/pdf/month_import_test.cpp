@@ -3,7 +3,7 @@
 
 #include "pdf/month_import.hpp"
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia {
 namespace {

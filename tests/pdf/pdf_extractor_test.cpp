@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "core/text.hpp"
+#include "core/text/text.hpp"
 #include "pdf/pdf_extractor.hpp"
 
 namespace fondalia {

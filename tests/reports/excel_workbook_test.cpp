@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/analysis_engine.hpp"
-#include "core/json.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/io/json.hpp"
 #include "report_fixtures.hpp"
 #include "reports/report_exporter.hpp"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/json.hpp"
-#include "core/text.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/io/json.hpp"
+#include "core/text/text.hpp"
 #include "report_fixtures.hpp"
 #include "reports/report_exporter.hpp"
 

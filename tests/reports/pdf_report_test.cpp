@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_engine.hpp"
-#include "core/text.hpp"
+#include "core/analysis/analysis_engine.hpp"
+#include "core/text/text.hpp"
 #include "report_fixtures.hpp"
 #include "reports/report_exporter.hpp"
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 #include "reports/report_charts.hpp"
 
 namespace fondalia::report {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/kitchen_facts.hpp"
-#include "core/restaurant_data.hpp"
+#include "core/model/kitchen_facts.hpp"
+#include "core/model/restaurant_data.hpp"
 
 namespace fondalia::testing {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 
 namespace fondalia::report {
 namespace {

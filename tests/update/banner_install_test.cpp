@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "event_loop.hpp"
-#include "gui/update_banner.hpp"
+#include "gui/shell/update_banner.hpp"
 #include "service_fixture.hpp"
 
 namespace fondalia::gui {

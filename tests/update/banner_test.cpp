@@ -15,10 +15,10 @@
 #include <atomic>
 #include <thread>
 
-#include "core/config.hpp"
+#include "core/model/config.hpp"
 #include "event_loop.hpp"
-#include "gui/theme.hpp"
-#include "gui/update_banner.hpp"
+#include "gui/shell/theme.hpp"
+#include "gui/shell/update_banner.hpp"
 #include "test_support.hpp"
 #include "update/auto_updater.hpp"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json.hpp"
+#include "core/io/json.hpp"
 
 namespace fondalia::test {
 

@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include "gui/kitchora_app.hpp"
-#include "gui/update_banner.hpp"
-#include "gui/widgets.hpp"
+#include "gui/shell/kitchora_app.hpp"
+#include "gui/shell/update_banner.hpp"
+#include "gui/widgets/widgets.hpp"
 
 namespace fondalia::gui {
 namespace {
