@@ -1,4 +1,6 @@
 // Review screen, analysis run, analysis screen and its medium/long-term panel.
+#include <QThreadPool>
+#include "gui/screens/screen_analysis.hpp"
 #include "gui/shell/theme.hpp"
 #include "gui/widgets/widgets.hpp"
 #include "gui_fixture.hpp"
@@ -349,6 +351,84 @@ TEST_F(GuiTest, RunningTwiceBuildsAFreshAnalysisOverTheSameRecord) {
   EXPECT_NE(app->month().analisis(), nullptr);
   EXPECT_EQ(&app->month().analisis()->datos(), &app->month().datos());
   EXPECT_EQ(app->current_nav(), QStringLiteral("analisis"));
+}
+
+// The remembered sizes are those a plain label works out, and a label whose text, font,
+// wrapping or width limit changes is measured afresh (two labels of one text and box share
+// what was measured, whichever came first).
+TEST_F(GuiTest, MeasuredLabelsSizeAsPlainLabels) {
+  struct Case {
+    const char* text;
+    FontStyle font;
+    bool wrap;
+    int max_width;
+  };
+  const Case cases[] = {
+      {"📊 Análisis Financiero — Taberna El Olivo", AppStyles::FONT_TITLE, true, 800},
+      {"🐄 Vaca", AppStyles::FONT_SMALL, false, 95},
+      {"Subir precio o reducir coste", AppStyles::FONT_SMALL, true, 175},
+      {"⚠️ Personal (35.5%) elevado (ref: 30%). 🚨 Costes >85% de ingresos. Margen muy "
+       "ajustado.",
+       AppStyles::FONT_BODY, true, 300},
+      {"", AppStyles::FONT_BODY, true, 800},
+  };
+  auto configure = [](QLabel* l, const Case& c) {
+    l->setFont(make_font(c.font));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(c.wrap);
+    l->setMaximumWidth(c.max_width);
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {  // the second round is answered from memory
+      QLabel plain(QString::fromUtf8(c.text));
+      MeasuredLabel measured(QString::fromUtf8(c.text));
+      configure(&plain, c);
+      configure(&measured, c);
+      EXPECT_EQ(measured.sizeHint(), plain.sizeHint()) << c.text;
+      EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint()) << c.text;
+      for (int width : {60, 150, 400})
+        EXPECT_EQ(measured.heightForWidth(width), plain.heightForWidth(width))
+            << c.text << " @" << width;
+      // Each change gives the plain label's new answer, not the remembered one.
+      plain.setText(plain.text() + QStringLiteral(" y más texto que antes"));
+      measured.setText(measured.text() + QStringLiteral(" y más texto que antes"));
+      EXPECT_EQ(measured.sizeHint(), plain.sizeHint()) << c.text;
+      EXPECT_EQ(measured.heightForWidth(150), plain.heightForWidth(150)) << c.text;
+      plain.setFont(make_font(AppStyles::FONT_HEADING));
+      measured.setFont(make_font(AppStyles::FONT_HEADING));
+      EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint()) << c.text;
+      plain.setWordWrap(!c.wrap);
+      measured.setWordWrap(!c.wrap);
+      EXPECT_EQ(measured.sizeHint(), plain.sizeHint()) << c.text;
+      plain.setMaximumWidth(c.max_width / 2);
+      measured.setMaximumWidth(c.max_width / 2);
+      EXPECT_EQ(measured.sizeHint(), plain.sizeHint()) << c.text;
+    }
+  }
+}
+
+// A report still being written when the owner leaves the analysis screen goes with the
+// screen: its outcome reaches nobody and the window carries on. While one is on its way,
+// a second press does nothing.
+TEST_F(GuiTest, ReportOfAScreenLeftMeanwhileTellsNobody) {
+  QTemporaryDir out;
+  load_demo();
+  run_analysis();
+  settle();
+  auto& analysis = on_screen<AnalysisScreen>();
+  dialogs->messages.clear();
+  dialogs->answers.push_back(out.filePath(QStringLiteral("informe.pdf")));
+  dialogs->answers.push_back(out.filePath(QStringLiteral("segundo.pdf")));
+  analysis.export_pdf();
+  ASSERT_TRUE(analysis.exporting());
+  analysis.export_pdf();  // refused: one report at a time
+  app->show_section(QStringLiteral("inicio"));
+  QThreadPool::globalInstance()->waitForDone();
+  settle();
+  settle();
+  EXPECT_TRUE(dialogs->messages.empty());
+  EXPECT_EQ(app->current_nav(), QStringLiteral("inicio"));
+  EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("segundo.pdf"))));
 }
 
 }  // namespace

@@ -1,13 +1,26 @@
 #include "gui/screens/report_export.hpp"
 
-#include <QFutureWatcher>
 #include <QProgressDialog>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include "gui/widgets/background_job.hpp"
 #include "gui/widgets/ui_helpers.hpp"
 #include "reports/report_exporter.hpp"
 
 namespace fondalia::gui {
+
+class ReportJob : public BackgroundJob<Outcome<PdfExport>> {
+ public:
+  using BackgroundJob::BackgroundJob;
+};
+
+void ReportExport::set_owner(QWidget* owner) {
+  owner_ = owner;
+  job_ = owner ? new ReportJob(owner) : nullptr;
+}
+
+bool ReportExport::busy() const {
+  return job_ && job_->running();
+}
 
 ReportExport::ReportExport(const DatosRestaurante& datos, const AnalisisFinanciero* analisis,
                            DialogService& dialogs, Clock clock, const CocinaDelMes* cocina)
@@ -79,12 +92,11 @@ void ReportExport::run(bool pdf) const {
     }
   };
 
-  if (!owner_) {
+  if (!owner_ || !job_) {
     finish(job());
     return;
   }
-  if (*busy_) return;  // one report at a time; the indicator says one is on its way
-  *busy_ = true;
+  if (job_->running()) return;  // one report at a time; the indicator says one is on its way
   auto* progress = new QProgressDialog(
       pdf ? QStringLiteral("Exportando el informe PDF…") : QStringLiteral("Exportando el Excel…"),
       QString(), 0, 0, owner_);
@@ -93,15 +105,12 @@ void ReportExport::run(bool pdf) const {
   progress->setCancelButton(nullptr);
   progress->setMinimumDuration(400);  // a quick export shows nothing
   progress->setAutoClose(false);
-  auto* watcher = new QFutureWatcher<Outcome<PdfExport>>(owner_);
-  QObject::connect(watcher, &QFutureWatcher<Outcome<PdfExport>>::finished, owner_,
-                   [watcher, progress, finish, busy = busy_] {
-                     *busy = false;
-                     progress->deleteLater();
-                     watcher->deleteLater();
-                     finish(watcher->result());
-                   });
-  watcher->setFuture(QtConcurrent::run(std::move(job)));
+  // The job goes with the screen: a report that ends after it is gone tells nobody.
+  job_->start([job = std::move(job)](const JobControl&) { return job(); },
+              [progress, finish](const Outcome<PdfExport>& written) {
+                progress->deleteLater();
+                finish(written);
+              });
 }
 
 }  // namespace fondalia::gui

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <memory>
-
 #include "core/analysis/analysis_engine.hpp"
 #include "core/io/clock.hpp"
 #include "core/model/kitchen_facts.hpp"
@@ -16,6 +15,8 @@
 #include "gui/shell/screen.hpp"
 
 namespace fondalia::gui {
+
+class ReportJob;
 
 class ReportExport {
  public:
@@ -31,9 +32,9 @@ class ReportExport {
   // thread, over a copy of the month, while a busy indicator shows; the window stays
   // responsive, and a result that arrives after the owner is gone is dropped. Without one
   // (tests, scripted use) the export runs to its end before the call returns.
-  void set_owner(QWidget* owner) { owner_ = owner; }
+  void set_owner(QWidget* owner);
   // True while a report is being written in the background.
-  bool busy() const { return *busy_; }
+  bool busy() const;
 
  private:
   void run(bool pdf) const;
@@ -44,7 +45,8 @@ class ReportExport {
   Clock clock_;
   const CocinaDelMes* cocina_;
   QPointer<QWidget> owner_;
-  std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
+  // The background job that writes the reports, a child of the owner.
+  QPointer<ReportJob> job_;
 };
 
 }  // namespace fondalia::gui
