@@ -135,5 +135,21 @@ TEST_F(MonthReloadTest, EveryScreenAndTheAssistantFollowTheMonthNowLoaded) {
   }
 }
 
+TEST_F(MonthReloadTest, TheConversationSaysWhereTheNewMonthStarts) {
+  load_demo();
+  launch_analysis();
+  ASSERT_TRUE(summary().contains(QStringLiteral("TABERNA EL OLIVO")));
+  load_session_file();
+  go("chatbot");
+  auto* chat = app->current_screen_as<AssistantScreen>();
+  ASSERT_NE(chat, nullptr);
+  const QString view = chat->display()->toPlainText();
+  const auto old_answer = view.indexOf(QStringLiteral("TABERNA EL OLIVO"));
+  const auto divider = view.indexOf(QStringLiteral("📂 Mes cargado: Casa Pepa."));
+  ASSERT_GE(old_answer, 0);
+  EXPECT_GT(divider, old_answer) << view.toStdString();
+  EXPECT_TRUE(summary().contains(QStringLiteral("RESUMEN DE CASA PEPA")));
+}
+
 }  // namespace
 }  // namespace fondalia::gui::testing

@@ -144,6 +144,14 @@ bool KitchoraApp::load_session_from(const QString& path, bool announce) {
   };
   if (const Status loaded = month_.load(path.toStdString()); !loaded) return fail(loaded.detail());
   menu_prices_without_vat_ = false;
+  // The conversation so far spoke of the month just dropped: a line says where the new one
+  // starts, so no earlier answer is read as this month's.
+  if (!chat_transcript.isEmpty()) {
+    const QString name = qs(month_.datos().nombre_restaurante);
+    chat_transcript +=
+        QStringLiteral("──────────\n📂 Mes cargado: %1. Lo que sigue habla de este mes.\n\n")
+            .arg(name.isEmpty() ? QStringLiteral("sin nombre") : name);
+  }
   if (announce) {
     dialogs().message(MessageKind::information, QStringLiteral("Cargado"),
                       QStringLiteral("Sesión cargada: %1\n%2 platos recuperados.")
