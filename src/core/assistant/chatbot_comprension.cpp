@@ -1484,7 +1484,10 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   if (l.es_whatif && (l.con_cifra || (l.condicional && !pasado))) return false;
 
   const auto [ingrediente, puntos_ingrediente] = mejor_nombre(l.ingredientes, w);
-  const auto [receta, puntos_receta] = mejor_nombre(l.recetas, w);
+  // Plain names, not a structured binding: the choices below capture them.
+  const auto mejor_receta = mejor_nombre(l.recetas, w);
+  const auto receta = mejor_receta.first;
+  const auto puntos_receta = mejor_receta.second;
   const double puntos_plato = l.plato >= 0 ? coincide(l.platos[l.plato], w).puntos() : 0;
   const bool plato_nombrado = l.plato >= 0 || receta >= 0;
   // Food the owner names that is neither on the menu nor in the kitchen.
