@@ -119,7 +119,10 @@ TEST(EInvoice, TheRecordsJsonAddsTheNewKeysAfterThePdfOnes) {
   EXPECT_EQ(line["cantidad"], 1500.0);
   // A PDF invoice's line keeps its two keys only.
   Factura pdf;
-  pdf.items.push_back({"Aceite", 21.0});
+  LineaFactura aceite;
+  aceite.item = "Aceite";
+  aceite.importe = 21.0;
+  pdf.items.push_back(aceite);
   EXPECT_EQ(to_json(pdf)["items"][0].size(), 2u);
   EXPECT_FALSE(to_json(pdf).contains("numero"));
 }

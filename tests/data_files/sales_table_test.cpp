@@ -132,7 +132,9 @@ TEST(SalesNumbers, CellsReadInTheFilesOwnDecimalMark) {
     SCOPED_TRACE(c.text);
     const std::optional<double> v = cell_number(SheetCell{c.text, std::nullopt}, c.comma_decimal);
     ASSERT_EQ(v.has_value(), c.value.has_value());
-    if (v) EXPECT_DOUBLE_EQ(*v, *c.value);
+    if (v) {
+      EXPECT_DOUBLE_EQ(*v, *c.value);
+    }
   }
   // A number stored by a spreadsheet is never re-read from its text.
   EXPECT_EQ(cell_number(SheetCell{"1.234", 1.234}, true), 1.234);
