@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "core/model/restaurant_data.hpp"
+#include "kitchen/kitchen_facts.hpp"
 #include "kitchen/kitchen_store.hpp"
 
 namespace {
@@ -127,6 +129,18 @@ void BM_IngredientList(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IngredientList)->Unit(benchmark::kMillisecond);
+
+// What the assistant, the daily note and the reports read of the kitchen, gathered once per
+// analysis or question.
+void BM_KitchenFactsOfTheMonth(benchmark::State& state) {
+  KitchenStore& store = *fixture().store;
+  const fondalia::DatosRestaurante datos;
+  for (auto _ : state) {
+    auto c = cocina_del_mes(store, datos);
+    benchmark::DoNotOptimize(c);
+  }
+}
+BENCHMARK(BM_KitchenFactsOfTheMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,7 +99,10 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
 
   CocinaDelMes out;
   std::map<std::string, Unidad> unidades;
-  std::vector<std::vector<PuntoPrecio>> historias;
+  auto todas = store.historiales();
+  if (!todas) return todas.failure();
+  const std::vector<PuntoPrecio> ninguno;
+  std::vector<const std::vector<PuntoPrecio>*> historias;
   // Without a month asked for, the month of the newest invoice: a costing sheet without a
   // date of its own is dated the day it came in, which says nothing of the month's prices.
   std::string mes_facturas, mes_cualquiera;
@@ -107,15 +110,15 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
     unidades[i.nombre] = i.unidad;
     out.ingredientes.push_back({i.nombre, std::string(unidad_nombre(i.unidad)), i.ultimo_precio,
                                 i.cambio_pct, i.proveedor_ultimo_precio, i.fecha_ultimo_precio});
-    auto puntos = store.historial(i.id);
-    if (!puntos) return puntos.failure();
+    const auto found = todas->find(i.id);
+    const std::vector<PuntoPrecio>* puntos = found != todas->end() ? &found->second : &ninguno;
     for (const PuntoPrecio& p : *puntos) {
       if (p.fecha.size() < 7) continue;
       const std::string m = p.fecha.substr(0, 7);
       mes_cualquiera = std::max(mes_cualquiera, m);
       if (!p.proveedor.empty() || !p.nif.empty()) mes_facturas = std::max(mes_facturas, m);
     }
-    historias.push_back(std::move(*puntos));
+    historias.push_back(puntos);
   }
   out.mes = es_mes(mes) ? mes : !mes_facturas.empty() ? mes_facturas : mes_cualquiera;
   for (const AlertaPrecio& a : *alertas)
@@ -127,7 +130,7 @@ Outcome<CocinaDelMes> cocina_del_mes(KitchenStore& store, const DatosRestaurante
   // The month's rises: the newest price dated within the month against the one before it.
   for (std::size_t k = 0; k < ingredientes->size() && !out.mes.empty(); ++k) {
     const Ingrediente& i = (*ingredientes)[k];
-    const std::vector<PuntoPrecio>* puntos = &historias[k];
+    const std::vector<PuntoPrecio>* puntos = historias[k];
     const auto ultimo_del_mes =
         std::find_if(puntos->rbegin(), puntos->rend(),
                      [&](const PuntoPrecio& p) { return p.fecha.compare(0, 7, out.mes) == 0; });

@@ -836,6 +836,20 @@ Outcome<std::vector<PuntoPrecio>> KitchenStore::historial(long long ingrediente_
   });
 }
 
+Outcome<std::map<long long, std::vector<PuntoPrecio>>> KitchenStore::historiales() {
+  return guarded([&] {
+    std::map<long long, std::vector<PuntoPrecio>> out;
+    Statement s(db_,
+                "SELECT p.ingrediente_id, p.fecha, p.proveedor, p.nif, p.precio, p.linea, "
+                "COALESCE(d.nombre, '') FROM precios p LEFT JOIN documentos d ON d.id = "
+                "p.documento_id ORDER BY p.ingrediente_id, p.fecha, p.id");
+    while (s.step())
+      out[s.integer(0)].push_back(
+          {s.text(1), s.text(2), s.text(3), s.real(4), s.text(5), s.text(6)});
+    return out;
+  });
+}
+
 Outcome<long long> KitchenStore::crear_ingrediente(const std::string& nombre, Unidad unidad,
                                                    double merma) {
   if (QString::fromStdString(nombre).trimmed().isEmpty())

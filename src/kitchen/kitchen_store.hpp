@@ -102,6 +102,8 @@ class KitchenStore {
   Outcome<std::optional<Ingrediente>> buscar_ingrediente(std::string_view nombre);
   // Oldest first, by the documents' own dates.
   Outcome<std::vector<PuntoPrecio>> historial(long long ingrediente_id);
+  // Every ingredient's history at once (by ingredient id), in one reading of the database.
+  Outcome<std::map<long long, std::vector<PuntoPrecio>>> historiales();
   Outcome<long long> crear_ingrediente(const std::string& nombre, Unidad unidad, double merma);
   Status cambiar_ingrediente(long long id, const std::string& nombre, Unidad unidad, double merma);
 
