@@ -4,6 +4,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -37,7 +39,18 @@ PixPtr straightened(Pix* gray) {
   return turned ? std::move(turned) : PixPtr(pixClone(gray));
 }
 
+// The recognition library asks OpenMP for a team of threads as large as the machine. On a
+// machine busy with other work those threads spin waiting for each other, and a photo that
+// reads in two seconds on a quiet machine ran past the reading's deadline on a loaded one.
+// With dynamic teams the runtime sizes each team by the cores the machine has free. It is
+// reached by name: the runtime is the recognition library's dependency, not ours.
+void fit_recognition_threads_to_load() {
+  using SetInt = void (*)(int);
+  if (void* f = dlsym(RTLD_DEFAULT, "omp_set_dynamic")) reinterpret_cast<SetInt>(f)(1);
+}
+
 Outcome<std::vector<PageWord>> read_words(Pix* picture) {
+  fit_recognition_threads_to_load();
   PixPtr gray(pixConvertTo8(picture, 0));
   if (!gray) return Failure{FailureKind::unreadable, "la imagen no se puede interpretar"};
   // Photos taken at a low resolution read far better at twice their size.
