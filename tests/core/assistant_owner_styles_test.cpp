@@ -302,3 +302,25 @@ TEST(AssistantOwnerStyles, MonthQuestionsInOtherStyles) {
 
 }  // namespace
 }  // namespace fondalia
+
+namespace fondalia {
+namespace {
+
+// «sube al N %» is the share of revenue reaching N, not a rise by N; «sube un N %» stays a rise.
+TEST(AssistantOwnerStyles, AShareThatRisesToALevel) {
+  const struct {
+    const char* pregunta;
+    const char* escenario;
+  } casos[] = {
+      {"y si el food cost sube al 35%",
+       "food cost del 31.5% al 35% (coste de materia prima +11.1%)"},
+      {"si la materia prima sube hasta el 40 %", "food cost del 31.5% al 40%"},
+      {"y si el personal sube al 40%", "personal del 35.5% al 40% de los ingresos"},
+      {"y si el food cost sube un 35%", "coste de materia prima +35%"},
+  };
+  for (const auto& c : casos)
+    EXPECT_NE(asistente().chat(c.pregunta).find(c.escenario), std::string::npos) << c.pregunta;
+}
+
+}  // namespace
+}  // namespace fondalia
