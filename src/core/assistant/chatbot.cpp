@@ -136,8 +136,9 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
   const bool de_cocina = c.tema == Tema::cocina_subidas || c.tema == Tema::cocina_receta ||
                          c.tema == Tema::cocina_recetas || c.tema == Tema::cocina_margen ||
                          c.tema == Tema::cocina_ingrediente;
+  const bool otro_tema = c.tema == Tema::registro_diario || c.tema == Tema::prevision_mes;
 
-  if (datos_ && !datos_->historico_mensual.empty() && !de_cocina) {
+  if (datos_ && !datos_->historico_mensual.empty() && !de_cocina && !otro_tema) {
     // A question that another topic understands goes to the evolution only when it names
     // the evolution or a past month itself.
     Intencion tema = por_claves;
@@ -173,6 +174,12 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
       break;
     case Tema::desglose:
       respuesta = _desglose_chat();
+      break;
+    case Tema::registro_diario:
+      respuesta = _registro_diario_chat();
+      break;
+    case Tema::prevision_mes:
+      respuesta = _prevision_mes_chat(c.mes_pedido);
       break;
     case Tema::definicion:
       respuesta = _definicion_chat(c.termino);
@@ -303,6 +310,18 @@ std::string RestaurantChatbot::whatif_comprendido(const Comprension& c,
     case Palanca::materia_prima:
       cambios.costes_mp_cambio_pct = con_sentido;
       escenario = "Escenario: coste de materia prima " + con_signo(con_sentido);
+      if (c.porcentaje_objetivo && analisis_) {
+        // «sube al 35 %»: the raw material's share of revenue reaches that level.
+        const double hoy = analisis_->analisis_costes().pct_materia_prima;
+        if (hoy <= 0 || !std::isfinite(hoy)) break;
+        cambios.costes_mp_cambio_pct = (*c.porcentaje_objetivo / hoy - 1) * 100;
+        if (cambios.costes_mp_cambio_pct > kMaxPorcentajeWhatIf)
+          return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+        escenario = "Escenario: food cost del " + dec1(hoy) + "% al " +
+                    pct_texto(*c.porcentaje_objetivo) + "% (coste de materia prima " +
+                    (cambios.costes_mp_cambio_pct > 0 ? "+" : "") +
+                    dec1(cambios.costes_mp_cambio_pct) + "%)";
+      }
       break;
     case Palanca::clientes:
       if (c.clientes_absolutos && datos_ && datos_->clientes_mes > 0) {
@@ -325,6 +344,22 @@ std::string RestaurantChatbot::whatif_comprendido(const Comprension& c,
     case Palanca::personal:
       cambios.personal_cambio_pct = con_sentido;
       escenario = "Escenario: coste de personal fijo " + con_signo(con_sentido);
+      if (c.porcentaje_objetivo && analisis_ && datos_ && datos_->coste_personal_fijo() > 0) {
+        // «el personal sube al 40 %»: the staff's share of revenue reaches that level; the
+        // simulation moves the fixed staff cost by the euros that takes.
+        const EstructuraCostes e = analisis_->analisis_costes();
+        if (e.pct_personal <= 0 || !std::isfinite(e.pct_personal)) break;
+        const double euros =
+            datos_->coste_personal() * (*c.porcentaje_objetivo / e.pct_personal - 1);
+        cambios.personal_cambio_pct = euros / datos_->coste_personal_fijo() * 100;
+        if (cambios.personal_cambio_pct > kMaxPorcentajeWhatIf ||
+            cambios.personal_cambio_pct < -100)
+          return std::string(AVISO_PORCENTAJE_FUERA_DE_RANGO);
+        escenario =
+            "Escenario: personal del " + dec1(e.pct_personal) + "% al " +
+            pct_texto(*c.porcentaje_objetivo) + "% de los ingresos (coste de personal fijo " +
+            (cambios.personal_cambio_pct > 0 ? "+" : "") + dec1(cambios.personal_cambio_pct) + "%)";
+      }
       break;
     case Palanca::empleado: {
       if (!datos_ || datos_->personal_total <= 0 || datos_->coste_personal_fijo() <= 0)

@@ -108,6 +108,11 @@ class RestaurantChatbot {
   std::string _plato_ausente_chat(std::string_view pedido) const;
   std::string _fuera_de_ambito_chat() const;
   std::string _whatif_no_simulable_chat(std::string_view partida) const;
+  // One day against another: the assistant reads the month as a whole and says where the
+  // days are kept.
+  std::string _registro_diario_chat() const;
+  // The forecast of one named month (1–12), the next time it comes from today on.
+  std::string _prevision_mes_chat(int mes) const;
   // A new price for one dish; only that dish changes.
   std::string _whatif_plato_chat(std::size_t indice, double precio_nuevo) const;
   // A simulation whose change record was read from the owner's words; `escenario` is the

@@ -448,7 +448,24 @@ constexpr std::string_view kBeneficio[] = {
     "palmando",
     "pierda",
     "ganar",
+    "me quedo",
+    "me ha quedado",
+    "nos quedo",
 };
+// Asked in so many words: how much is left, whatever else the owner tells around it.
+constexpr std::string_view kBeneficioPedido[] = {
+    "cuanto me queda*", "cuanto me quedo",      "cuanto nos queda*", "cuanto gano",
+    "cuanto he ganado", "cuanta guita",         "cuanta plata",      "cuanta pasta",
+    "cuanto saco",      "cuanto me ha quedado", "net profit",        "que me queda de verdad"};
+// A day of the register: the month's figures do not tell one day from another.
+constexpr std::string_view kDiaDeVentas[] = {
+    "que dia*",         "cual* dia*",        "mejor dia*",  "peor dia*",
+    "dia de la semana", "dias de la semana", "dia que mas", "dia que menos",
+    "dia mas flojo",    "dia mas fuerte",    "which day",   "best day"};
+// The months by name, to tell «cómo irá diciembre» from the next three months.
+constexpr std::string_view kMesesDelAno[] = {"enero",      "febrero", "marzo",     "abril",
+                                             "mayo",       "junio",   "julio",     "agosto",
+                                             "septiembre", "octubre", "noviembre", "diciembre"};
 constexpr std::string_view kMargenNeto[] = {"margen neto",    "margen real", "margen final",
                                             "margen del mes", "mi margen",   "margen de beneficio",
                                             "margen total",   "marge net"};
@@ -532,6 +549,11 @@ constexpr std::string_view kResumenDueno[] = {"como ba",
                                               "com va el mes",
                                               "com va",
                                               "com anem",
+                                              "how* the business",
+                                              "how s the business",
+                                              "how is business",
+                                              "how are we doing",
+                                              "how am i doing",
                                               "que tal va",
                                               "que tal el mes",
                                               "que tal vamos",
@@ -970,11 +992,41 @@ constexpr std::string_view kComida[] = {
 
 // A price that has moved, said in the past: what the invoices already show («me ha subido
 // el aceite»), never a change the owner wonders about («y si sube el aceite»).
-constexpr std::string_view kYaSubido[] = {
-    "subido",         "subio",     "subieron", "subida*",  "encarecido*",     "encarecio",
-    "encarecieron",   "pujat",     "pujada*",  "apujat",   "aumentado",       "incrementado",
-    "alza*",          "went up",   "gone up",  "mas car*", "puesto mas car*", "vuelto a subir",
-    "han puesto mas", "augmentat", "ha pujat", "encarit"};
+constexpr std::string_view kYaSubido[] = {"subido",
+                                          "subio",
+                                          "subieron",
+                                          "subida*",
+                                          "encarecido*",
+                                          "encarecio",
+                                          "encarecieron",
+                                          "pujat",
+                                          "pujada*",
+                                          "apujat",
+                                          "aumentado",
+                                          "incrementado",
+                                          "alza*",
+                                          "went up",
+                                          "gone up",
+                                          "mas car*",
+                                          "puesto mas car*",
+                                          "vuelto a subir",
+                                          "han puesto mas",
+                                          "augmentat",
+                                          "ha pujat",
+                                          "encarit",
+                                          "costando mas",
+                                          "cuestan mas que",
+                                          "mas caro que antes",
+                                          "para arriba",
+                                          "subidon*",
+                                          "se han disparado",
+                                          "price rise*",
+                                          "lo que me sube*",
+                                          "lo que sube*",
+                                          "lo que cobran",
+                                          "lo que me cobran",
+                                          "han aumentado",
+                                          "aumentos"};
 constexpr std::string_view kYaBajado[] = {"bajado",    "bajo de precio", "bajaron",   "rebajado",
                                           "abaratado", "baixat",         "mas barat*"};
 // What the owner buys, said in general.
@@ -1008,7 +1060,15 @@ constexpr std::string_view kPrecioDeIngrediente[] = {"a cuanto esta*",
                                                      "cuanto me cuesta el litro",
                                                      "cuanto sale el kilo",
                                                      "a cuanto me sale el",
-                                                     "a como me sale el"};
+                                                     "a como me sale el",
+                                                     "cuanto esta*",
+                                                     "cobrando",
+                                                     "me la dej*",
+                                                     "me lo dej*",
+                                                     "me las dej*",
+                                                     "me los dej*",
+                                                     "how much",
+                                                     "price of"};
 constexpr std::string_view kUnidadDeCompra[] = {"kilo*",  "kg",      "litro*",  "docena*",
                                                 "gramo*", "caja de", "garrafa*"};
 // What a dish costs to make.
@@ -1028,34 +1088,21 @@ constexpr std::string_view kCosteDePlato[] = {"cuesta*",
                                               "cuanto sale*",
                                               "me sale hacer",
                                               "elaborar",
-                                              "preparar"};
+                                              "preparar",
+                                              "costando*",
+                                              "que lleva*",
+                                              "vale cada cosa"};
 // Said only of a recipe: «cuánto me cuesta hacer…», «escandallo».
-constexpr std::string_view kRecetaConCoste[] = {"cuesta hacer",
-                                                "cuesta preparar",
-                                                "cuesta elaborar",
-                                                "cuesta sacar",
-                                                "sale hacer",
-                                                "escanda*",
-                                                "ficha tecnica",
-                                                "fichas tecnicas",
-                                                "costeo",
-                                                "coste por racion",
-                                                "coste de la racion",
-                                                "coste de racion",
-                                                "food cost de cada",
-                                                "cada receta",
-                                                "cada plato",
-                                                "todas las recetas",
-                                                "mis recetas",
-                                                "las recetas",
-                                                "recetas incomplet*",
-                                                "receta* incomplet*",
-                                                "coste de las recetas",
-                                                "coste de mis platos",
-                                                "cuestan mis platos",
-                                                "cuesta cada",
-                                                "costo de cada",
-                                                "cuanto me cuestan los platos"};
+constexpr std::string_view kRecetaConCoste[] = {
+    "cuesta hacer",         "cuesta preparar",     "cuesta elaborar",
+    "cuesta sacar",         "sale hacer",          "escanda*",
+    "ficha tecnica",        "fichas tecnicas",     "costeo",
+    "coste por racion",     "cost* por racion",    "coste de la racion",
+    "coste de racion",      "food cost de cada",   "cada receta",
+    "cada plato",           "todas las recetas",   "mis recetas",
+    "las recetas",          "recetas incomplet*",  "receta* incomplet*",
+    "coste de las recetas", "coste de mis platos", "cuestan mis platos",
+    "cuesta cada",          "costo de cada",       "cuanto me cuestan los platos"};
 // The margin a rise takes.
 constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
                                               "perd* margen",
@@ -1089,7 +1136,18 @@ constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
                                               "come mas margen",
                                               "precios nuevos",
                                               "nuevos precios",
-                                              "precios de ahora"};
+                                              "precios de ahora",
+                                              "margen pierd*",
+                                              "margen perd*",
+                                              "quita* margen",
+                                              "margen me quita*",
+                                              "compens*",
+                                              "desactualizad*",
+                                              "por encima del que",
+                                              "por encima de lo que",
+                                              "que puse",
+                                              "lose margin",
+                                              "losing margin"};
 // Words of what the owner buys, to tell an ingredient he has no price for from anything else.
 constexpr std::string_view kIngredienteComun[] = {
     "aceite",   "harina",  "leche",     "huevo*",      "sepia",     "pulpo",     "merluza",
@@ -1121,7 +1179,8 @@ const std::unordered_map<std::string_view, std::string_view>& alias_de_cocina() 
       {"gambes", "gambas"},    {"tomaquet", "tomate"},      {"ceba", "cebolla"},
       {"formatge", "queso"},   {"escandayo", "escandallo"}, {"escandayos", "escandallos"},
       {"plats", "platos"},     {"plat", "plato"},           {"platillo", "plato"},
-      {"platillos", "platos"}, {"marge", "margen"},
+      {"platillos", "platos"}, {"marge", "margen"},         {"dishes", "platos"},
+      {"dish", "plato"},       {"oil", "aceite"},           {"olive", "oliva"},
   };
   return m;
 }
@@ -1248,9 +1307,27 @@ struct TemaDeDueno {
 const std::vector<TemaDeDueno>& temas_de_dueno() {
   static const std::vector<TemaDeDueno> v = {
       {Intencion::precios,
-       {"precios de la carta", "precios de mi carta", "precio de la carta", "mis precios",
-        "los precios", "precios estan", "subir precios", "subir los precios", "bajar precios",
-        "bajar los precios", "precios bien", "precio medio de la carta", "pvp", "iva"}},
+       {"estoy cobrando",
+        "cobrando poco",
+        "cobro poco",
+        "cobrando mucho",
+        "cobro mucho",
+        "cobrar mas",
+        "cobrar menos",
+        "precios de la carta",
+        "precios de mi carta",
+        "precio de la carta",
+        "mis precios",
+        "los precios",
+        "precios estan",
+        "subir precios",
+        "subir los precios",
+        "bajar precios",
+        "bajar los precios",
+        "precios bien",
+        "precio medio de la carta",
+        "pvp",
+        "iva"}},
       {Intencion::liquidez,
        {"ebitda", "liquidez", "cash flow", "flujo de caja", "fluxe*", "caixa", "caja", "tesoreria",
         "pagar a proveedores", "pagar las facturas", "llego a fin de mes", "fin de mes",
@@ -1441,7 +1518,9 @@ struct LecturaCocina {
   const std::vector<Palabra>& w;
   bool es_whatif;
   bool con_cifra;
+  bool con_euros;  // the figure is a price, not a percentage
   bool condicional;
+  bool si;  // a plain «si» in the question
   bool definir;
   bool explicacion;
   int plato;  // the menu's dish named, -1 when none
@@ -1481,7 +1560,11 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   const bool ya_subido = q.alguna(kYaSubido);
   const bool ya_bajado = q.alguna(kYaBajado);
   const bool pasado = ya_subido || ya_bajado;
-  if (l.es_whatif && (l.con_cifra || (l.condicional && !pasado))) return false;
+  // «me han subido el aceite un 12 %» tells what the invoices show; «si me sube un 12 %»
+  // wonders, and so does a new price for a dish of the menu («…a 13 euros porque todo ha
+  // subido»).
+  const bool hecho_contado = pasado && !l.condicional && !l.si && !l.con_euros && l.plato < 0;
+  if (l.es_whatif && ((l.con_cifra && !hecho_contado) || (l.condicional && !pasado))) return false;
 
   const auto [ingrediente, puntos_ingrediente] = mejor_nombre(l.ingredientes, w);
   // Plain names, not a structured binding: the choices below capture them.
@@ -1505,19 +1588,43 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
     }
   }
   const bool personal = q.alguna(kPersonal);
-  const bool ajeno = q.alguna(kNoEsCocina) || personal;
+  // «lo que me venden los proveedores» is what he buys, not his sales.
+  const bool ajeno = (q.alguna(kNoEsCocina) && !q.alguna({"me venden", "me vende"})) || personal;
   const bool platos_en_general =
-      q.alguna({"platos", "recetas", "que plato", "que receta", "algun plato", "cada plato"});
+      q.alguna({"platos", "recetas", "que plato", "que receta", "algun plato", "cada plato",
+                "cual* plato", "el plato mas"});
+  // The cause the owner gives: what the suppliers charge now.
+  const bool por_proveedores =
+      ya_subido || q.alguna({"proveedor*", "subida*", "aumento*", "alza*", "inflacion", "insumo*",
+                             "facturas nuevas", "nuevas facturas", "ultimas facturas",
+                             "nuevos costes", "costes nuevos", "precios nuevos", "nuevos precios"});
+  // A word of the margin or of the price to charge, beyond the cost itself.
+  const bool de_margen = q.alguna(
+      {"margen",          "pierd*", "perd*",           "cobrar",  "cobro",    "poner",     "pongo",
+       "subir*",          "subo",   "mantener",        "rentab*", "compens*", "a cuenta",  "pvp",
+       "precio de venta", "peor",   "menos que antes", "afecta*", "afectad*", "dej* menos"});
   const bool precio_de_compra = q.alguna(kPrecioDeIngrediente);
   const bool unidad = q.alguna(kUnidadDeCompra);
   const bool coste_de_plato = q.alguna(kCosteDePlato);
   // A strong cue for one ingredient's price beats a dish that shares its word («¿a cómo está
   // la merluza?»); a weak one («precio del pulpo») leaves the dish its question.
   const bool precio_fuerte =
-      unidad ||
-      q.alguna({"a cuanto esta*", "a como esta*", "a cuanto va", "a como va", "cobran", "me cobra*",
-                "le pago", "cuanto pago por", "ultimo precio", "a que precio", "precio actual",
-                "me esta llegando", "me llega*", "viene mas car*", "preu*"});
+      unidad || q.alguna({"a cuanto esta*", "a como esta*",   "a cuanto va",   "a como va",
+                          "cobran",         "me cobra*",      "le pago",       "cuanto pago por",
+                          "ultimo precio",  "a que precio",   "precio actual", "me esta llegando",
+                          "me llega*",      "viene mas car*", "preu*",         "cuanto esta*",
+                          "cobrando",       "me la dej*",     "me lo dej*",    "me las dej*",
+                          "me los dej*",    "how much",       "price of"}) ||
+      // «que precio tiene la leche entera»: the ingredient named better than any dish.
+      (ingrediente >= 0 && puntos_ingrediente > std::max(puntos_plato, puntos_receta));
+  // What one named dish costs to make, asked with no word of margin: «con los precios de
+  // ahora» dates the cost, it does not ask for the margin.
+  const bool coste_sin_margen = plato_nombrado && coste_de_plato && !de_margen;
+  // A dish's cost said of the dish itself («por plato», «hacer las croquetas»).
+  const bool coste_del_plato_fuerte =
+      coste_sin_margen &&
+      q.alguna({"por plato", "por racion", "el plato", "la racion", "una racion", "cada racion",
+                "hacer", "preparar", "elaborar", "sacar", "que lleva*", "costando*"});
 
   auto elegir_plato = [&] {
     if (receta >= 0 && puntos_receta >= puntos_plato) {
@@ -1530,10 +1637,13 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
 
   // The dishes a rise leaves with less margin.
   const bool margen =
-      !(personal && !pasado) &&
+      !(personal && !pasado) && !coste_sin_margen &&
       ((q.alguna(kPierdeMargen) &&
         (pasado || q.alguna({"margen", "cuenta", "coste real", "costo real", "tengo", "proveedor*",
-                             "subida*", "precio*"}))) ||
+                             "subida*", "precio*", "coste*", "costo*", "receta*"}))) ||
+       // «qué platos tienen el food cost disparado por los proveedores»
+       (platos_en_general && por_proveedores && !q.alguna({"que ingredientes", "que productos"}) &&
+        (de_margen || coste_de_plato || q.alguna({"dispar*", "mas car*", "encarec*"}))) ||
        (platos_en_general && ya_subido && !q.alguna({"que ingredientes", "que productos"})) ||
        (ya_subido && plato_nombrado && ingrediente >= 0 &&
         q.alguna({"cobrar", "cobro", "poner", "pongo", "rentable*", "margen"})) ||
@@ -1549,8 +1659,19 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
     return true;
   }
 
-  // One ingredient's price.
-  const bool de_un_ingrediente = ingrediente >= 0 || !comida.empty();
+  // What one dish costs, said of the dish even when it shares its word with an ingredient.
+  if (coste_del_plato_fuerte && !l.definir && !q.alguna({"alquiler*", "personal"})) {
+    c.tema = Tema::cocina_receta;
+    elegir_plato();
+    return true;
+  }
+
+  // One ingredient's price. A food word the kitchen does not know («pescados») in a question
+  // about what went up in general is not one ingredient.
+  const bool en_general =
+      ingrediente < 0 && q.alguna({"que productos", "que ingredientes", "que cosas", "que genero",
+                                   "que insumos", "cuales", "que ha", "que me ha", "lo que"});
+  const bool de_un_ingrediente = ingrediente >= 0 || (!comida.empty() && !en_general);
   if (de_un_ingrediente && !ajeno &&
       ((precio_de_compra && (precio_fuerte || !plato_nombrado)) || (pasado && !coste_de_plato) ||
        (unidad && coste_de_plato))) {
@@ -1560,7 +1681,8 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
     return true;
   }
 
-  // What one dish costs to make.
+  // What one dish costs to make. «la tortilla de patatas» names a dish, not the potato.
+  if (comida.empty() && !plato_nombrado && q.alguna(kRecetaConCoste)) comida = comida_nombrada(q);
   if ((plato_nombrado || !comida.empty()) && coste_de_plato &&
       !(l.definir && !q.alguna(kRecetaConCoste)) && !q.alguna({"alquiler*", "personal"})) {
     c.tema = Tema::cocina_receta;
@@ -1571,7 +1693,10 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
 
   // What every recipe costs.
   if (!plato_nombrado && !l.definir && !l.explicacion &&
-      (q.alguna(kRecetaConCoste) || (q.alguna({"receta*"}) && coste_de_plato))) {
+      (q.alguna(kRecetaConCoste) || (q.alguna({"receta*"}) && coste_de_plato) ||
+       (q.alguna({"todos mis platos", "todos los platos", "todas mis recetas",
+                  "cada cosa de la carta"}) &&
+        coste_de_plato))) {
     c.tema = Tema::cocina_recetas;
     return true;
   }
@@ -1582,8 +1707,10 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
     c.tema = Tema::cocina_subidas;
     return true;
   }
-  if (q.alguna({"alerta*", "aviso*"}) &&
-      q.alguna({"proveedor*", "de precios", "precios de", "ingrediente*", "factura*"})) {
+  if ((q.alguna({"alerta*", "aviso*"}) ||
+       q.alguna({"cambio* de precio*", "cambiado de precio*", "cambiado los precios"})) &&
+      q.alguna({"proveedor*", "de precios", "precios de", "ingrediente*", "factura*", "albaran*",
+                "producto*"})) {
     c.tema = Tema::cocina_subidas;
     return true;
   }
@@ -1635,6 +1762,10 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
 
   std::vector<Palabra> w = leer_numeros(trocear(plegado));
   corregir(w, de_platos);
+  for (Palabra& p : w) {
+    if (p.texto == "dishes") p.texto = "platos";
+    if (p.texto == "dish") p.texto = "plato";
+  }
   for (const Palabra& p : w) {
     if (!c.texto.empty()) c.texto.push_back(' ');
     c.texto += p.texto;
@@ -1756,11 +1887,11 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         q.alguna({"pongo", "poner", "cobro", "cobrar", "cambio", "dejo", "sub*", "baj*", "vendo",
                   "vender", "cobrara", "pusiera", "cobrase", "pujo", "apujo"})));
 
-  if (leer_cocina(
-          {w, es_whatif, porcentaje || euros || centimos || numero_suelto, condicional, definir,
-           explicacion_pedida(q), mejor_plato >= 0 && !solo_debil ? mejor_plato : -1, nombres,
-           carta.de_ingredientes, carta.de_recetas},
-          c))
+  if (leer_cocina({w, es_whatif, porcentaje || euros || centimos || numero_suelto,
+                   (euros || centimos) && !porcentaje, condicional, si_suelto, definir,
+                   explicacion_pedida(q), mejor_plato >= 0 && !solo_debil ? mejor_plato : -1,
+                   nombres, carta.de_ingredientes, carta.de_recetas},
+                  c))
     return c;
 
   if (fuera_de_ambito() && !(es_whatif && !q.alguna(kTiempoMeteo) && !q.alguna(kReceta) &&
@@ -1891,6 +2022,17 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     if (c.palanca == Palanca::precios && !porcentaje && (euros || centimos))
       c.euros_por_plato = euros ? *euros : *centimos;
     if (c.palanca != Palanca::escenario && !c.porcentaje) c.porcentaje = 10;
+    // «si el food cost sube al 35 %», «hasta el 40 %»: a level, not a change.
+    if (porcentaje && (c.palanca == Palanca::materia_prima || c.palanca == Palanca::personal)) {
+      for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+        if (!w[i].numero || w[i + 1].texto != "%") continue;
+        const std::string& antes = w[i - 1].texto;
+        if (antes == "al" ||
+            (i >= 2 && w[i - 2].texto == "hasta" && (antes == "el" || antes == "un")))
+          c.porcentaje_objetivo = *w[i].numero;
+        break;
+      }
+    }
     const bool mitad = q.tiene("mitad");
     switch (c.palanca) {
       case Palanca::precios:
@@ -1962,6 +2104,14 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     }
     // Otherwise the keyword topic of explanations (below).
   } else {
+    // «¿qué día vendo más?»: one day against another.
+    if (q.alguna(kDiaDeVentas) &&
+        q.alguna({"vend*", "factur*", "venta*", "mejor*", "peor*", "mas", "menos", "flojo",
+                  "fuerte", "lleno", "gente", "clientes", "caja", "sell*", "best"}) &&
+        !q.alguna({"stock", "rotacion", "inventario"})) {
+      c.tema = Tema::registro_diario;
+      return c;
+    }
     // One dish.
     if (mejor_plato >= 0 && !solo_debil) {
       c.plato = mejor_plato;
@@ -2000,7 +2150,8 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     }
     // Which dishes do best or worst: the menu, however the owner says «profit».
     if (q.alguna({"plato*", "platillo*", "plats", "carta"}) &&
-        q.alguna({"mas", "menos", "mejor*", "peor*", "cual*", "que platos", "que plato"}) &&
+        q.alguna({"mas", "menos", "mejor*", "peor*", "cual*", "que platos", "que plato", "best",
+                  "worst", "most", "top"}) &&
         !q.alguna(kPrevision)) {
       c.descrita = Intencion::menu;
       c.tema = Tema::descrito;
@@ -2016,10 +2167,11 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       c.tema = Tema::descrito;
       return c;
     }
-    if (q.alguna(kMargenNeto) || (q.alguna(kBeneficio) && !q.alguna(kPrevision) &&
-                                  !q.alguna({"como puedo", "que puedo hacer", "que hago",
-                                             "para ganar mas", "ganar mas", "consejo*"}) &&
-                                  !q.alguna({"ticket", "por cliente", "por comensal"}))) {
+    if (q.alguna(kMargenNeto) || (q.alguna(kBeneficioPedido) && !q.alguna(kPrevision)) ||
+        (q.alguna(kBeneficio) && !q.alguna(kPrevision) &&
+         !q.alguna({"como puedo", "que puedo hacer", "que hago", "para ganar mas", "ganar mas",
+                    "consejo*"}) &&
+         !q.alguna({"ticket", "por cliente", "por comensal"}))) {
       c.tema = Tema::beneficio;
       return c;
     }
@@ -2033,12 +2185,25 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       return c;
     }
     if (q.alguna(kPrevision)) {
+      for (std::size_t m = 0; m < std::size(kMesesDelAno); ++m) {
+        if (q.tiene(kMesesDelAno[m])) {
+          c.mes_pedido = static_cast<int>(m) + 1;
+          c.tema = Tema::prevision_mes;
+          return c;
+        }
+      }
       c.descrita = Intencion::predicciones;
       c.tema = Tema::descrito;
       return c;
     }
     if (q.alguna(kIngresosDueno)) {
       c.descrita = Intencion::resumen;
+      c.tema = Tema::descrito;
+      return c;
+    }
+    // «¿cómo voy de caja?» asks for the cash, not the month's summary.
+    if (q.alguna({"de caja", "liquidez", "tesoreria", "cash flow", "flujo de caja"})) {
+      c.descrita = Intencion::liquidez;
       c.tema = Tema::descrito;
       return c;
     }

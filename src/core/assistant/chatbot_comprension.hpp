@@ -37,6 +37,8 @@ enum class Tema {
   desglose,             // where the money goes: each cost item
   salud,                // the financial health score
   cortesia,             // thanks and goodbyes
+  registro_diario,      // one day against another: the daily register, not the month
+  prevision_mes,        // the forecast of one month named («cómo irá diciembre»)
   // The kitchen: supplier prices and recipes.
   cocina_subidas,      // what the suppliers raised this month
   cocina_receta,       // what one dish costs to make
@@ -68,6 +70,9 @@ struct Comprension {
   std::optional<double> euros_por_plato;     // every price by so many euros: "1 euro más"
   std::optional<double> clientes_absolutos;  // «200 clientes más»: people, not percent
   int empleados = 0;                         // signed: one more employee is +1
+  // «sube al 35 %»: the level the share of revenue reaches, not a change by that much.
+  std::optional<double> porcentaje_objetivo;
+  int mes_pedido = 0;  // 1–12: the month a forecast is asked for, 0 when none is named
   // The kitchen's slots: indexes in the ingredient and recipe names handed over.
   int ingrediente = -1;
   int receta = -1;

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assistant/chatbot.hpp"
@@ -96,6 +98,33 @@ std::string RestaurantChatbot::_predicciones_chat() const {
   lineas.emplace_back("");
   lineas.emplace_back("📊 Modelo: Gradient Boosting con datos estacionales");
   // Which months the models learnt from, once the owner keeps a history of months.
+  if (datos_ && !datos_->historico_mensual.empty())
+    lineas.push_back("📚 " + texto_base_prevision(ai_->real_history_months()) + ".");
+  return unir(lineas);
+}
+
+std::string RestaurantChatbot::_prevision_mes_chat(int mes) const {
+  static constexpr std::array<std::string_view, 12> kNombres = {
+      "ENERO", "FEBRERO", "MARZO",      "ABRIL",   "MAYO",      "JUNIO",
+      "JULIO", "AGOSTO",  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+  if (mes < 1 || mes > 12) return _predicciones_chat();
+  if (!ai_ || !ai_->is_trained()) return std::string(AVISO_PREDICCION_NO_DISPONIBLE);
+  // The forecast starts with this month: the named month is the next time it comes.
+  const unsigned hoy = static_cast<unsigned>(clock_.today().month());
+  const int paso = (mes - static_cast<int>(hoy) + 12) % 12;
+  const std::vector<PrediccionIngresosMes> meses = ai_->predict_revenue(paso + 1);
+  if (static_cast<int>(meses.size()) <= paso) return std::string(AVISO_PREDICCION_NO_DISPONIBLE);
+  const PrediccionIngresosMes& m = meses[static_cast<std::size_t>(paso)];
+  std::vector<std::string> lineas = {
+      "🔮 PREDICCIÓN IA PARA " + std::string(kNombres[static_cast<std::size_t>(mes - 1)]) + ":", "",
+      "  " + m.mes + ": " + euros0(m.ingresos_predichos) + "€ (" + entero(m.clientes_estimados) +
+          " clientes, " + entero(m.confianza) + "% confianza)"};
+  if (paso > 0)
+    lineas.push_back(paso == 1 ? "  Es el mes que viene."
+                               : "  Queda a " + std::to_string(paso) +
+                                     " meses: cuanto más lejos, menos confianza.");
+  lineas.emplace_back("");
+  lineas.emplace_back("📊 Modelo: Gradient Boosting con datos estacionales");
   if (datos_ && !datos_->historico_mensual.empty())
     lineas.push_back("📚 " + texto_base_prevision(ai_->real_history_months()) + ".");
   return unir(lineas);

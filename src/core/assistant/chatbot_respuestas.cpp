@@ -328,3 +328,22 @@ std::string RestaurantChatbot::_whatif_plato_chat(std::size_t indice, double nue
 }
 
 }  // namespace fondalia
+
+namespace fondalia {
+
+using namespace chatbot_texto;
+
+std::string RestaurantChatbot::_registro_diario_chat() const {
+  std::string linea =
+      "📅 Yo trabajo con las cifras del mes en conjunto, así que no distingo un día de otro: "
+      "las ventas de cada día las tienes en «📅 Registro Diario».";
+  if (datos_ && datos_->dias_apertura_mes > 0 && datos_->ingresos_totales() > 0) {
+    const double dia = datos_->ingresos_totales() / static_cast<double>(datos_->dias_apertura_mes);
+    linea += "\nDe media, este mes facturas " + euros0(dia) + "€ por día abierto (" +
+             euros0(datos_->ingresos_totales()) + "€ en " + entero(datos_->dias_apertura_mes) +
+             " días).";
+  }
+  return linea;
+}
+
+}  // namespace fondalia
