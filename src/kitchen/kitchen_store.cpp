@@ -224,6 +224,13 @@ LinePrice price_of_line(const LineaDocumento& l) {
     out.precio_envase = l.precio_unitario;
   else if (out.cantidad > 0 && l.importe > 0)
     out.precio_envase = l.importe / out.cantidad;
+  // A discount on the line ("Dto. 5 %"): the amount paid is below the printed price times
+  // the quantity, and what was paid is the price.
+  if (l.precio_unitario > 0 && out.cantidad > 0 && l.importe > 0) {
+    const double gross = l.precio_unitario * out.cantidad;
+    if (l.importe < gross - std::max(0.011, 0.005 * gross) && l.importe >= 0.5 * gross)
+      out.precio_envase = l.importe / out.cantidad;
+  }
   if (measured) {
     if (out.cantidad > 0 && l.importe > 0)
       out.precio = l.importe / out.cantidad;
@@ -238,7 +245,14 @@ LinePrice price_of_line(const LineaDocumento& l) {
     out.duda = "la línea no dice la cantidad comprada";
   }
   const auto envase = leer_envase(l.texto);
-  if (!envase && qty && qty->unidad == Unidad::ud) {
+  bool in_pieces = qty && qty->unidad == Unidad::ud;
+  if (!in_pieces && !l.medida.empty()) {
+    const auto m = leer_cantidad("1 " + l.medida);
+    in_pieces = m && m->unidad == Unidad::ud && m->cantidad == 1.0;
+  }
+  // A pack word with nothing counted in it names the piece itself ("caja porexpán").
+  const bool bare_pack = envase && envase->incompleto && envase->contenido.unidad == Unidad::ud;
+  if ((!envase || bare_pack) && in_pieces) {
     // Counted in pieces and sold loose: a price per piece, whatever the ingredient's unit.
     out.precio = out.precio_envase;
     out.unidad = Unidad::ud;

@@ -453,9 +453,10 @@ TEST_F(Store, CorpusDocumentsFlowIntoIngredientsAndRecipes) {
   const auto bacalao_desalado = find("bacalao desalado");
   ASSERT_TRUE(bacalao_desalado.has_value());
   EXPECT_EQ(store_->historial(bacalao_desalado->id)->size(), 2u);
-  EXPECT_DOUBLE_EQ(last_price("bacalao desalado"), 34.10);
+  // 17 kg at 34,10 less 5 %: the kitchen pays 550,72, and that is the cod's price.
+  EXPECT_DOUBLE_EQ(last_price("bacalao desalado"), 550.72 / 17);
   EXPECT_NEAR((*store_->receta("Bacalao al pil pil"))->coste_racion,
-              (0.8 * 34.10 + 1.92 + 0.15 + 0.2) / 8, 1e-9);
+              (0.8 * 550.72 / 17 + 1.92 + 0.15 + 0.2) / 8, 1e-9);
   EXPECT_FALSE(store_->pendientes()->empty());
 }
 
