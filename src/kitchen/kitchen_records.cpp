@@ -107,6 +107,7 @@ Json to_json(const ResultadoImportacion& r) {
   j["precios"] = r.precios;
   j["pendientes"] = r.pendientes;
   j["omitidas"] = r.omitidas;
+  if (r.resueltas > 0) j["pendientes_resueltas"] = r.resueltas;
   if (!r.plato.empty()) j["plato"] = r.plato;
   return j;
 }

@@ -25,7 +25,7 @@ using sql::Transaction;
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyMilliseconds = 15000;
 
 // Version 1. Later versions append their steps to `kMigrations`; a database is taken from
@@ -108,7 +108,15 @@ CREATE TABLE receta(
   PRIMARY KEY(plato_id, ingrediente_id));
 )sql";
 
-constexpr const char* kMigrations[] = {kSchemaV1};
+// Version 2: a waiting line keeps why its price could not be taken as it stood, so that it
+// can be matched again later with the same care as when it was imported.
+constexpr const char* kSchemaV2 = R"sql(
+ALTER TABLE pendientes ADD COLUMN duda TEXT NOT NULL DEFAULT '';
+UPDATE pendientes SET duda = motivo WHERE motivo IN ('la línea no dice la cantidad comprada',
+  'la línea no dice cuánto trae cada envase');
+)sql";
+
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2};
 
 QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -224,6 +232,13 @@ LinePrice price_of_line(const LineaDocumento& l) {
     out.precio_envase = l.precio_unitario;
   else if (out.cantidad > 0 && l.importe > 0)
     out.precio_envase = l.importe / out.cantidad;
+  // A discount on the line ("Dto. 5 %"): the amount paid is below the printed price times
+  // the quantity, and what was paid is the price.
+  if (l.precio_unitario > 0 && out.cantidad > 0 && l.importe > 0) {
+    const double gross = l.precio_unitario * out.cantidad;
+    if (l.importe < gross - std::max(0.011, 0.005 * gross) && l.importe >= 0.5 * gross)
+      out.precio_envase = l.importe / out.cantidad;
+  }
   if (measured) {
     if (out.cantidad > 0 && l.importe > 0)
       out.precio = l.importe / out.cantidad;
@@ -238,7 +253,14 @@ LinePrice price_of_line(const LineaDocumento& l) {
     out.duda = "la línea no dice la cantidad comprada";
   }
   const auto envase = leer_envase(l.texto);
-  if (!envase && qty && qty->unidad == Unidad::ud) {
+  bool in_pieces = qty && qty->unidad == Unidad::ud;
+  if (!in_pieces && !l.medida.empty()) {
+    const auto m = leer_cantidad("1 " + l.medida);
+    in_pieces = m && m->unidad == Unidad::ud && m->cantidad == 1.0;
+  }
+  // A pack word with nothing counted in it names the piece itself ("caja porexpán").
+  const bool bare_pack = envase && envase->incompleto && envase->contenido.unidad == Unidad::ud;
+  if ((!envase || bare_pack) && in_pieces) {
     // Counted in pieces and sold loose: a price per piece, whatever the ingredient's unit.
     out.precio = out.precio_envase;
     out.unidad = Unidad::ud;
@@ -263,6 +285,22 @@ struct Match {
   bool from_rule = false;
   double contenido = 0.0;
 };
+
+// The price per unit of use a line gives an ingredient of unit `unidad`, when it can be
+// taken as it stands: the owner's content per invoiced unit wins; else the line's own price,
+// in the ingredient's unit and without doubt (a remembered choice vouches for a doubtful one).
+std::optional<double> accepted_price(const LinePrice& price, const Match& m, Unidad unidad) {
+  std::optional<double> out;
+  if (m.contenido > 0 && price.precio_envase)
+    out = *price.precio_envase / m.contenido;
+  else if (price.precio && (!price.unidad || *price.unidad == unidad) &&
+           (price.duda.empty() || m.from_rule))
+    out = price.precio;
+  if (out && *out > 0) return out;
+  return std::nullopt;
+}
+
+constexpr const char* kNearMotive = "se parece a un ingrediente, pero no es seguro";
 
 }  // namespace
 
@@ -478,6 +516,85 @@ struct KitchenStore::Impl {
     return out;
   }
 
+  // Matches the waiting lines again once the ingredients or the owner's choices have
+  // changed. A line now matched with certainty (the supplier's code, a remembered choice,
+  // the exact name key) whose price can be taken gets its price point and leaves the list;
+  // otherwise only its suggestion and reason are brought up to date. A near name never
+  // prices a line. Returns how many lines left the list.
+  static int rematch_pending(sqlite3* db) {
+    struct Waiting {
+      long long id = 0, documento_id = 0;
+      std::string nif, proveedor, fecha, codigo, texto, clave, linea, motivo;
+      std::optional<long long> sugerido;
+      LinePrice price;
+    };
+    std::vector<Waiting> rows;
+    {
+      Statement s(db,
+                  "SELECT id, documento_id, nif, proveedor, fecha, codigo, texto, clave, linea, "
+                  "cantidad, precio_envase, precio, unidad, sugerido_id, motivo, duda FROM "
+                  "pendientes ORDER BY id");
+      while (s.step()) {
+        Waiting w;
+        w.id = s.integer(0);
+        w.documento_id = s.integer(1);
+        w.nif = s.text(2);
+        w.proveedor = s.text(3);
+        w.fecha = s.text(4);
+        w.codigo = s.text(5);
+        w.texto = s.text(6);
+        w.clave = s.text(7);
+        w.linea = s.text(8);
+        w.price.cantidad = s.real(9);
+        if (!s.is_null(10)) w.price.precio_envase = s.real(10);
+        if (!s.is_null(11)) w.price.precio = s.real(11);
+        if (!s.is_null(12)) w.price.unidad = unit_from_db(s.text(12));
+        if (!s.is_null(13)) w.sugerido = s.integer(13);
+        w.motivo = s.text(14);
+        w.price.duda = s.text(15);
+        rows.push_back(std::move(w));
+      }
+    }
+    int priced = 0;
+    for (const Waiting& w : rows) {
+      std::optional<Match> m = rule_for(db, w.nif, w.codigo, w.clave);
+      if (!m) {
+        if (auto id = by_code(db, w.nif, w.codigo))
+          m = Match{id, false, false, 0};
+        else if (auto id2 = by_key(db, w.clave))
+          m = Match{id2, false, false, 0};
+      }
+      // A line the owner chose to skip is not priced by a later ingredient.
+      if (m && m->omitir) continue;
+      std::optional<long long> sugerido;
+      std::string motivo;
+      const auto ing = m && m->ingrediente_id ? ingredient(db, *m->ingrediente_id) : std::nullopt;
+      if (ing) {
+        if (const auto unit_price = accepted_price(w.price, *m, ing->second)) {
+          add_price(db, ing->first, w.fecha, w.proveedor, w.nif, *unit_price, w.linea,
+                    w.documento_id);
+          remember_name(db, ing->first, w.nif, w.codigo, w.texto);
+          Statement del(db, "DELETE FROM pendientes WHERE id = ?");
+          del.bind(1, w.id).run();
+          ++priced;
+          continue;
+        }
+        sugerido = ing->first;
+        motivo = !w.price.duda.empty() ? w.price.duda
+                                       : "la unidad de la línea no es la del ingrediente (" +
+                                             std::string(unidad_nombre(ing->second)) + ")";
+      } else {
+        const auto near = suggestion(db, w.clave);
+        if (near) sugerido = near->first;
+        motivo = near ? kNearMotive : "producto nuevo";
+      }
+      if (sugerido == w.sugerido && motivo == w.motivo) continue;
+      Statement u(db, "UPDATE pendientes SET sugerido_id = ?, motivo = ? WHERE id = ?");
+      u.bind(1, sugerido).bind(2, motivo).bind(3, w.id).run();
+    }
+    return priced;
+  }
+
   static void apply_decision_price(sqlite3* db, Statement& p, long long ingrediente_id,
                                    Unidad unidad, double contenido) {
     // p: documento_id, fecha, proveedor, nif, precio_envase, precio, unidad, linea
@@ -619,13 +736,8 @@ Outcome<ResultadoImportacion> KitchenStore::importar_factura(const FacturaEntrad
       if (m && m->ingrediente_id) {
         const auto ing = Impl::ingredient(db_, *m->ingrediente_id);
         std::optional<double> unit_price;
-        if (ing && m->contenido > 0 && price.precio_envase) {
-          unit_price = *price.precio_envase / m->contenido;
-        } else if (ing && price.precio && (!price.unidad || *price.unidad == ing->second) &&
-                   (price.duda.empty() || m->from_rule)) {
-          unit_price = price.precio;
-        }
-        if (ing && unit_price && *unit_price > 0) {
+        if (ing) unit_price = accepted_price(price, *m, ing->second);
+        if (ing && unit_price) {
           Impl::add_price(db_, ing->first, fecha, f.proveedor, f.nif, *unit_price, printed, *doc);
           Impl::remember_name(db_, ing->first, f.nif, l.codigo, l.texto);
           ++r.precios;
@@ -642,12 +754,12 @@ Outcome<ResultadoImportacion> KitchenStore::importar_factura(const FacturaEntrad
                            std::string(unidad_nombre(ing ? ing->second : Unidad::ud)) + ")";
       } else {
         suggested = Impl::suggestion(db_, clave);
-        motivo = suggested ? "se parece a un ingrediente, pero no es seguro" : "producto nuevo";
+        motivo = suggested ? kNearMotive : "producto nuevo";
       }
       Statement s(db_,
                   "INSERT INTO pendientes(documento_id, nif, proveedor, fecha, codigo, texto, "
                   "clave, linea, cantidad, importe, precio_envase, precio, unidad, sugerido_id, "
-                  "motivo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  "motivo, duda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
       s.bind(1, *doc).bind(2, f.nif).bind(3, f.proveedor).bind(4, fecha).bind(5, l.codigo);
       s.bind(6, l.texto).bind(7, clave).bind(8, printed).bind(9, price.cantidad);
       s.bind(10, l.importe).bind(11, price.precio_envase).bind(12, price.precio);
@@ -659,7 +771,7 @@ Outcome<ResultadoImportacion> KitchenStore::importar_factura(const FacturaEntrad
         s.bind(14, suggested->first);
       else
         s.bind_null(14);
-      s.bind(15, motivo).run();
+      s.bind(15, motivo).bind(16, price.duda).run();
       ++r.pendientes;
     }
     t.commit();
@@ -748,6 +860,8 @@ Outcome<ResultadoImportacion> KitchenStore::importar_escandallo(const Escandallo
       s.bind(1, plato).bind(2, *id).bind(3, batch_qty / portions).bind(4, db_unit(unit));
       s.bind(5, order++).run();
     }
+    // The sheet may have made the ingredients that invoices imported before it were waiting for.
+    r.resueltas = Impl::rematch_pending(db_);
     t.commit();
     return r;
   });
@@ -860,6 +974,7 @@ Outcome<long long> KitchenStore::crear_ingrediente(const std::string& nombre, Un
     Transaction t(db_);
     const long long id = Impl::create_ingredient(db_, nombre, unidad, merma);
     Impl::remember_name(db_, id, "", "", nombre);
+    Impl::rematch_pending(db_);
     t.commit();
     return id;
   });
@@ -878,6 +993,7 @@ Status KitchenStore::cambiar_ingrediente(long long id, const std::string& nombre
     s.bind(1, nombre).bind(2, clave_nombre(nombre)).bind(3, db_unit(unidad)).bind(4, merma);
     s.bind(5, id).run();
     Impl::remember_name(db_, id, "", "", nombre);
+    Impl::rematch_pending(db_);
     t.commit();
   });
 }
@@ -1022,6 +1138,8 @@ Status KitchenStore::resolver_pendiente(long long id, const Decision& d) {
       Statement del(db_, "DELETE FROM pendientes WHERE id = ?");
       del.bind(1, done).run();
     }
+    // A created ingredient, or a name now remembered, may answer other suppliers' lines.
+    if (ingrediente) Impl::rematch_pending(db_);
     t.commit();
     return {};
   });

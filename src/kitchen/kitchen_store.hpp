@@ -59,7 +59,10 @@ struct ResultadoImportacion {
   int precios = 0;     // price points added
   int pendientes = 0;  // lines left for the owner
   int omitidas = 0;    // lines skipped by an earlier choice of the owner
-  std::string plato;   // costing sheets: the dish whose recipe was written
+  // Costing sheets: invoice lines that were waiting and that the sheet's ingredients now
+  // price (they leave the waiting list).
+  int resueltas = 0;
+  std::string plato;  // costing sheets: the dish whose recipe was written
 };
 Json to_json(const ResultadoImportacion& r);
 

@@ -42,7 +42,7 @@ const std::set<QString>& common_words() {
           "saco",     "bolsa",   "garrafa", "botella", "botellas", "lata",    "latas",  "pack",
           "paquete",  "bandeja", "barril",  "docena",  "docenas",  "estuche", "lote",   "fardo",
           "bote",     "tarro",   "brick",   "brik",    "formato",  "envase",  "granel", "ref",
-          "cod",      "aprox",   "n",       "no",      "nº",       "media"})
+          "cod",      "aprox",   "n",       "no",      "nº",       "media",   "doc",    "dz"})
       w.insert(QString::fromUtf8(x));
     return w;
   }();
@@ -63,13 +63,13 @@ const std::map<QString, QString>& abbreviations() {
         {"virg", "virgen"},
         {"v", "virgen"},
         {"ext", "extra"},
+        {"ve", "virgen extra"},
         {"extr", "extra"},
         {"tom", "tomate"},
         {"tomat", "tomate"},
         {"pim", "pimiento"},
         {"pimto", "pimiento"},
         {"ceb", "cebolla"},
-        {"cebo", "cebolla"},
         {"pat", "patata"},
         {"pta", "patata"},
         {"ptas", "patata"},
@@ -138,7 +138,10 @@ QString singular(const QString& w) {
   if (w.endsWith(QStringLiteral("iones"))) return w.left(w.size() - 5) + QStringLiteral("ion");
   if (w.endsWith(QStringLiteral("es")) && w.size() > 4) {
     const QChar before = w.at(w.size() - 3);
-    if (QStringLiteral("lnrdjy").contains(before)) return w.left(w.size() - 2);
+    // "verdes" is "verde" and "redes" "red": after a "d" the "e" stays unless a vowel
+    // comes before it.
+    const bool stem_ends_in_d = before == 'd' && is_vowel(w.at(w.size() - 4));
+    if (QStringLiteral("lnrjy").contains(before) || stem_ends_in_d) return w.left(w.size() - 2);
   }
   if (w.endsWith(QChar('s')) && !w.endsWith(QStringLiteral("ss")) && is_vowel(w.at(w.size() - 2)))
     return w.left(w.size() - 1);
@@ -149,7 +152,10 @@ bool same_word(const std::string& a, const std::string& b) {
   if (a == b) return true;
   const std::string& shorter = a.size() < b.size() ? a : b;
   const std::string& longer = a.size() < b.size() ? b : a;
-  return shorter.size() >= 4 && longer.compare(0, shorter.size(), shorter) == 0;
+  // A cut word ("merluz", "pimient") is near its whole one; a short word that only starts
+  // another ("cebo", "cebolla") is not.
+  const bool near = shorter.size() >= 5 || longer.size() - shorter.size() <= 2;
+  return shorter.size() >= 4 && near && longer.compare(0, shorter.size(), shorter) == 0;
 }
 
 }  // namespace

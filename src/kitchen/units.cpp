@@ -139,9 +139,15 @@ std::optional<Envase> leer_envase(std::string_view descripcion) {
       R"((?:caja|cajas|pack|paquete|bandeja|estuche|lote|fardo|retractilado|cart[oó]n|bolsa|malla|saco|red)\s*(?:de\s*)?(\d{1,3})(?![\d.,]|\s*(?:kgs?|kilos?|gr?s?|gramos?|lts?|l|litros?|ml|cl)(?!\p{L})))");
   static const QRegularExpression count_of_items = rx(
       R"((?<![\d.,])(\d{1,3})\s*(?:uds?|unidades|unds?|u\.|botellas?|latas?|botes?|tarros?|piezas?|bricks?|briks?|sobres?|porciones)(?!\p{L}))");
-  static const QRegularExpression dozen = rx(R"((?:(\d{1,2}|media)\s*)?(?:docenas?)(?!\p{L}))");
+  // "docena", "2 docenas", "media docena", "1/2 docena", "½ docena", "HUEVO CAMPERO M DOC".
+  static const QRegularExpression dozen = rx(
+      R"((?:(\d{1,2}\s*/\s*\d{1,2}|\d{1,2}|media|½)\s*)?(?<!\p{L})(?:docenas?|doc|dz)\.?(?!\p{L}))");
   static const QRegularExpression pack_word =
       rx(R"((?<!\p{L})(?:caja|cajas|pack|paquete|bandeja|estuche|lote|fardo|cart[oó]n)(?!\p{L}))");
+  // Packs that hold several items: a measure beside them is each item's ("agua 1,5 L caja").
+  // A tray, a bag or a sack holds the measure itself ("bandeja 500 g", "saco 25 kg").
+  static const QRegularExpression multi_pack =
+      rx(R"((?<!\p{L})(?:caja|cajas|pack|estuche|lote|fardo|cart[oó]n)(?!\p{L}))");
 
   const auto scale = [](const QString& word) { return scale_of(word); };
 
@@ -168,14 +174,21 @@ std::optional<Envase> leer_envase(std::string_view descripcion) {
     if (s && sc && *s > 0) {
       if (items && *items > 0) return Envase{{*items * *s * sc->factor, sc->unidad}, false};
       // A box or pack around a measure that is each item's ("agua 1,5 L caja").
-      const bool loose_pack = pack_word.match(d).hasMatch();
+      const bool loose_pack = multi_pack.match(d).hasMatch();
       return Envase{{*s * sc->factor, sc->unidad}, loose_pack};
     }
   }
   if (auto m = dozen.match(d); m.hasMatch()) {
     double n = 1;
-    if (m.hasCaptured(1) && !m.captured(1).isEmpty())
-      n = m.captured(1) == QStringLiteral("media") ? 0.5 : m.captured(1).toDouble();
+    const QString count = m.captured(1).remove(QChar(' '));
+    if (count == QStringLiteral("media") || count == QStringLiteral("½")) {
+      n = 0.5;
+    } else if (const qsizetype slash = count.indexOf(QChar('/')); slash > 0) {
+      const double den = count.mid(slash + 1).toDouble();
+      n = den > 0 ? count.left(slash).toDouble() / den : 0;
+    } else if (!count.isEmpty()) {
+      n = count.toDouble();
+    }
     if (n > 0) return Envase{{12 * n, Unidad::ud}, false};
   }
   if (items && *items > 0) return Envase{{*items, Unidad::ud}, false};

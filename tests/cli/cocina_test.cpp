@@ -77,7 +77,8 @@ TEST_F(Cocina, SheetsAndInvoicesBecomeRecipesAndPrices) {
   EXPECT_EQ((*invoice)["fecha"], "2026-06-01");
   EXPECT_EQ((*invoice)["nif"], "A39876543");
   EXPECT_EQ((*invoice)["proveedor"], "Pescados Cantábrico S.A.");
-  EXPECT_EQ((*invoice)["precio"], 34.1);
+  // 17 kg at 34,10 less 5 %: what was paid per kilo.
+  EXPECT_NEAR((*invoice)["precio"].get<double>(), 550.72 / 17, 1e-9);
   EXPECT_EQ((*invoice)["linea"], "5544  Bacalao desalado  17  34,10  5  550,72");
 
   const Json recipes = parse_out(cocina({"recetas"}).out);

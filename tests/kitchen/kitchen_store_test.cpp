@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -233,6 +234,111 @@ TEST_F(Store, AnInvoiceIsCountedOnce) {
   EXPECT_EQ(store_->pendientes()->size(), 6u);
 }
 
+// A greengrocer's invoice imported before any costing sheet: every line is new then.
+FacturaEntrada verduras(std::string nif, std::string numero, std::vector<LineaDocumento> lineas) {
+  FacturaEntrada f;
+  f.proveedor = "Verduras " + nif;
+  f.nif = std::move(nif);
+  f.numero = std::move(numero);
+  f.fecha = "12/01/2026";
+  f.documento = "verduras-" + f.numero + ".pdf";
+  f.lineas = std::move(lineas);
+  return f;
+}
+
+LineaDocumento by_kilo(std::string texto, std::string kilos, double precio) {
+  LineaDocumento l = line("", std::move(texto), kilos, precio, 0);
+  l.medida = "kg";
+  l.importe = std::round(leer_cantidad(l.cantidad)->cantidad * precio * 100) / 100;
+  return l;
+}
+
+std::optional<LineaPendiente> waiting(KitchenStore& store, const std::string& texto) {
+  const auto all = store.pendientes();
+  for (const LineaPendiente& p : *all)
+    if (p.texto == texto) return p;
+  return std::nullopt;
+}
+
+TEST_F(Store, WaitingLinesArePricedOnceTheirIngredientIsKnownForSure) {
+  const FacturaEntrada early = verduras(
+      "B18765432", "V-7",
+      {by_kilo("TOMATE PERA KG", "10", 1.50), line("", "HUEVO CAMPERO M DOC", "5", 3.00, 15.00),
+       line("", "Patata gallega malla 5 kg", "4", 4.50, 18.00),
+       line("", "CALAMAR NACIONAL", "2", 14.90, 29.80),
+       line("", "Aceite de girasol 1,5 L caja", "2", 12.00, 24.00)});
+  EXPECT_EQ(import(early).pendientes, 5);
+  const auto before = store_->pendientes();
+  for (const LineaPendiente& p : *before)
+    EXPECT_EQ(p.motivo, "producto nuevo") << p.texto;
+  // The owner skips the squid before any sheet exists.
+  Decision skip;
+  skip.accion = Decision::Accion::omitir;
+  ASSERT_TRUE(store_->resolver_pendiente(waiting(*store_, "CALAMAR NACIONAL")->id, skip).ok());
+
+  // The sheet names its ingredients without prices: what they cost comes from invoices.
+  EscandalloEntrada sheet;
+  sheet.plato = "Menú de la huerta";
+  sheet.raciones = 4;
+  sheet.fecha = "20/01/2026";
+  sheet.documento = "huerta.pdf";
+  sheet.lineas = {line("", "Tomate pera", "0,800 kg", 0, 0),
+                  line("", "Huevos camperos", "4 ud", 0, 0), line("", "Patata", "0,600 kg", 0, 0),
+                  line("", "Calamar nacional", "0,400 kg", 0, 0),
+                  line("", "Aceite de girasol", "0,100 l", 0, 0)};
+  const auto r = store_->importar_escandallo(sheet);
+  ASSERT_TRUE(r.ok()) << r.detail();
+  EXPECT_EQ(r->resueltas, 2);
+  EXPECT_DOUBLE_EQ(last_price("tomate pera"), 1.50);
+  EXPECT_DOUBLE_EQ(last_price("huevos camperos"), 0.25);
+  EXPECT_EQ(store_->historial(find("tomate pera")->id)->front().documento, "verduras-V-7.pdf");
+  // Skipped stays skipped, even now that an ingredient has the line's very name.
+  EXPECT_TRUE(store_->historial(find("calamar nacional")->id)->empty());
+  // A near name only suggests; a doubt about the pack still waits, now with its ingredient.
+  ASSERT_EQ(store_->pendientes()->size(), 2u);
+  const auto patata = waiting(*store_, "Patata gallega malla 5 kg");
+  ASSERT_TRUE(patata.has_value());
+  EXPECT_EQ(patata->sugerido, "Patata");
+  EXPECT_EQ(patata->motivo, "se parece a un ingrediente, pero no es seguro");
+  EXPECT_TRUE(store_->historial(find("patata")->id)->empty());
+  const auto aceite = waiting(*store_, "Aceite de girasol 1,5 L caja");
+  ASSERT_TRUE(aceite.has_value());
+  EXPECT_EQ(aceite->sugerido, "Aceite de girasol");
+  EXPECT_EQ(aceite->motivo, "la línea no dice cuánto trae cada envase");
+
+  // Neither document counts twice.
+  EXPECT_TRUE(import(early).ya_importado);
+  EXPECT_TRUE(store_->importar_escandallo(sheet)->ya_importado);
+  EXPECT_EQ(store_->historial(find("tomate pera")->id)->size(), 1u);
+
+  // The owner creates the Galician potato: the waiting line has that name exactly.
+  ASSERT_TRUE(store_->crear_ingrediente("Patata gallega", Unidad::kg, 0).ok());
+  EXPECT_DOUBLE_EQ(last_price("patata gallega"), 0.90);
+  EXPECT_FALSE(waiting(*store_, "Patata gallega malla 5 kg").has_value());
+  EXPECT_TRUE(store_->historial(find("patata")->id)->empty());
+}
+
+TEST_F(Store, AnOwnersAssignmentPricesTheSameWordingFromAnotherSupplier) {
+  ASSERT_TRUE(store_->crear_ingrediente("Sal gruesa", Unidad::kg, 0).ok());
+  import(verduras("B18765432", "V-8", {line("", "Sal gorda saco 25 kg", "1", 15.00, 15.00)}));
+  import(verduras("A11887766", "C-9",
+                  {line("", "SAL GORDA SACO 25KG", "2", 14.00, 28.00),
+                   line("", "Sal fina 1 kg", "3", 0.80, 2.40)}));
+  ASSERT_EQ(store_->pendientes()->size(), 3u);
+  Decision d;
+  d.accion = Decision::Accion::asignar;
+  d.ingrediente_id = find("sal gruesa")->id;
+  ASSERT_TRUE(store_->resolver_pendiente(waiting(*store_, "Sal gorda saco 25 kg")->id, d).ok());
+  // The first supplier's wording is now a name of the coarse salt: the other supplier's
+  // line with that wording is priced too; the fine salt is only alike and waits.
+  const auto h = store_->historial(find("sal gruesa")->id);
+  ASSERT_EQ(h->size(), 2u);
+  EXPECT_DOUBLE_EQ(h->at(0).precio, 0.60);
+  EXPECT_DOUBLE_EQ(h->at(1).precio, 0.56);
+  ASSERT_EQ(store_->pendientes()->size(), 1u);
+  EXPECT_EQ(store_->pendientes()->front().texto, "Sal fina 1 kg");
+}
+
 TEST_F(Store, AnOldInvoiceImportedLateNeverReplacesANewerPrice) {
   const auto sepia = store_->crear_ingrediente("Sepia limpia", Unidad::kg, 0);
   import(pescados("F-300", "10/03/2026", 12.00));
@@ -453,9 +559,10 @@ TEST_F(Store, CorpusDocumentsFlowIntoIngredientsAndRecipes) {
   const auto bacalao_desalado = find("bacalao desalado");
   ASSERT_TRUE(bacalao_desalado.has_value());
   EXPECT_EQ(store_->historial(bacalao_desalado->id)->size(), 2u);
-  EXPECT_DOUBLE_EQ(last_price("bacalao desalado"), 34.10);
+  // 17 kg at 34,10 less 5 %: the kitchen pays 550,72, and that is the cod's price.
+  EXPECT_DOUBLE_EQ(last_price("bacalao desalado"), 550.72 / 17);
   EXPECT_NEAR((*store_->receta("Bacalao al pil pil"))->coste_racion,
-              (0.8 * 34.10 + 1.92 + 0.15 + 0.2) / 8, 1e-9);
+              (0.8 * 550.72 / 17 + 1.92 + 0.15 + 0.2) / 8, 1e-9);
   EXPECT_FALSE(store_->pendientes()->empty());
 }
 

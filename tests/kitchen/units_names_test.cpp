@@ -36,6 +36,19 @@ TEST(Envase, PackSizeAndUnitFromTheDescription) {
       {"Agua mineral 1,5 L caja", 1.5, Unidad::l, true},
       {"Yogur natural pack 4 uds", 4, Unidad::ud, false},
       {"Queso manchego 1.200 g", 1.2, Unidad::kg, false},
+      // As a cash and carry, a greengrocer and a charcutería print them.
+      {"HUEVO CAMPERO M DOC", 12, Unidad::ud, false},
+      {"Huevos camperos 1/2 docena", 6, Unidad::ud, false},
+      {"Huevos media docena", 6, Unidad::ud, false},
+      {"ACEITE GIRASOL CAJA 6X1L", 6, Unidad::l, false},
+      {"AGUA MINERAL 12x330ml", 3.96, Unidad::l, false},
+      {"ACEITE OLIVA V.E. 5L GARRAFA", 5, Unidad::l, false},
+      {"HARINA TRIGO SACO 25KG", 25, Unidad::kg, false},
+      {"Boquerón bandeja 500 g", 0.5, Unidad::kg, false},
+      {"PIMENTON VERA PACK 4 x 125 g", 0.5, Unidad::kg, false},
+      {"PAN BARRA 250G UD", 0.25, Unidad::kg, false},
+      {"Jamón serrano reserva pieza 7,8 kg × 14,50 €/kg", 7.8, Unidad::kg, false},
+      {"Caja porexpán retornable", 1, Unidad::ud, true},
   };
   for (const PackCase& c : cases) {
     SCOPED_TRACE(c.descripcion);
@@ -92,6 +105,10 @@ TEST(ClaveNombre, OneProductUnderTheNamesSuppliersGiveIt) {
       {"Limones", "Limón"},
       {"Champiñones laminados", "champi laminado"},
       {"Sepia limpia", "SEPIA LIMPIA KG"},
+      {"Aceite de oliva virgen extra", "ACEITE OLIVA V.E. 5L GARRAFA"},
+      {"Huevos camperos", "HUEVO CAMPERO M DOC"},
+      {"Pimiento verde", "Pimientos verdes"},
+      {"Ciudad", "ciudades"},
   };
   for (const auto& [a, b] : same) {
     SCOPED_TRACE(std::string(a) + " / " + b);
@@ -115,6 +132,10 @@ TEST(Parecido, AlikeNamesScoreHigherThanUnrelatedOnes) {
   EXPECT_GE(parecido(clave_nombre("Merluza"), clave_nombre("Merluz. pincho")), 0.6);
   EXPECT_LT(parecido(clave_nombre("Merluza de pincho"), clave_nombre("Solomillo de ternera")), 0.3);
   EXPECT_EQ(parecido("", clave_nombre("Sepia")), 0.0);
+  // Ibérico "de cebo" is a grade of pork, not an onion; a short word that only begins a
+  // longer one is not a cut of it.
+  EXPECT_LT(parecido(clave_nombre("Paleta ibérica cebo"), clave_nombre("Cebolla")), 0.5);
+  EXPECT_GE(parecido(clave_nombre("Pimient. rojo"), clave_nombre("Pimiento rojo")), 0.99);
 }
 
 }  // namespace

@@ -9,10 +9,22 @@ Producers: reportlab (rl), LibreOffice from HTML (lo), headless Chromium (ch) an
 (gr), ruled and borderless tables, column heads on one line and over two. The page model
 and the producers are those of the PDF corpus (tests/data/pdf/corpus/generate_layouts.py).
 
-    scripts/setup --generators && /usr/bin/python3 tests/data/kitchen/generate.py
+Later invoices come from two more suppliers and two more formats: a cash and carry that
+prints abbreviated capitals ("ACEITE OLIVA V.E. 5L GARRAFA", "HUEVO CAMPERO M DOC") and takes
+a discount per line, a second greengrocer with its own names for the same products, a
+charcutería selling pieces by weight, and a Facturae and a UBL invoice. Beside each invoice
+NAME.cocina.json tells what the kitchen should make of every line: the ingredient of the
+costing sheets it prices (null for a product the sheets do not know, "duda" for a near name
+the owner should confirm), the price per unit of use paid and that unit
+(tests/data/pdf/corpus/score_kitchen_invoices.py scores them).
 
-The tests read the committed files and never run this script.
+    scripts/setup --generators && /usr/bin/python3 tests/data/kitchen/generate.py [--solo-verdad] [NAME...]
+
+--solo-verdad rewrites only the truth files; NAME... limits the run to those documents. The
+tests read the committed files and never run this script.
 """
+import fnmatch
+import json
 import os
 import random
 import sys
@@ -232,6 +244,261 @@ def ubl_invoice(supplier, number, iso_date, lines):
     return "\n".join(out) + "\n"
 
 
+# What the kitchen should make of the first suppliers' lines, by code: (ingredient of the
+# sheets or None, units of use in one invoiced unit, unit of use, near name only).
+FIRST_TRUTH = {
+    "1042": ("Sepia", 1, "kg", False), "1107": ("Calamar", 1, "kg", False),
+    "2015": ("Merluza", 1, "kg", False), "2210": ("Pulpo cocido", 1, "kg", False),
+    "3050": ("Boquerón", 1, "kg", False), "2040": ("Lubina", 1, "kg", False),
+    "9900": (None, 1, "ud", False),
+    "PT05": ("Patata", 5, "kg", True), "CB05": ("Cebolla", 5, "kg", False),
+    "TP01": ("Tomate pera", 1, "kg", False), "HV12": ("Huevos camperos", 12, "ud", False),
+    "AC06": ("Aceite de oliva virgen extra", 6, "l", False),
+    "PV01": ("Pimiento verde", 1, "kg", False), "PR01": ("Pimiento rojo", 1, "kg", False),
+    "CL01": ("Calabacín", 1, "kg", False), "AJ01": ("Ajo", 1, "kg", True),
+    "PP01": ("Pepino", 1, "kg", False), "LM01": ("Limón", 1, "kg", False),
+    "HB01": (None, 1, "ud", False),
+}
+
+BAHIA = ("Cash & Carry Bahía, S.A.", "A11887766", "Polígono El Trocadero, calle B 3",
+         "11510 Puerto Real (Cádiz)")
+RUIZ = ("Huerta Hermanos Ruiz, S.C.", "J11554433", "Carretera de Chiclana km 2",
+        "11130 Chiclana de la Frontera")
+CHARCU = ("Charcutería y Carnes Montenegro, S.L.", "B11990022", "Calle Sagasta 40",
+          "11004 Cádiz")
+
+# Later invoices: (code, product as printed, unit column, quantity, price per invoiced unit,
+# discount %, VAT %, ingredient or None, units of use in one invoiced unit, unit of use,
+# near name only). A product sold by weight has "kg" in the unit column and its weight as
+# quantity; a piece invoiced as one unit carries its weight in the description.
+LATER = [
+    ("factura_bahia_2026_01_rl", "rl", True, BAHIA, "CC-26/00412", "08/01/2026", [
+        ("400113", "ACEITE OLIVA V.E. 5L GARRAFA", "UD", 2, 42.50, 5, 10, "Aceite de oliva virgen extra", 5, "l", False),
+        ("400220", "ACEITE GIRASOL CAJA 6X1L", "UD", 1, 12.60, 0, 10, "Aceite de girasol", 6, "l", False),
+        ("310045", "HARINA TRIGO SACO 25KG", "UD", 1, 21.25, 0, 4, "Harina de trigo", 25, "kg", False),
+        ("310870", "SAL GRUESA SACO 25KG", "UD", 1, 15.00, 0, 10, "Sal gruesa", 25, "kg", False),
+        ("311002", "ARROZ BOMBA 1KG", "UD", 6, 3.60, 0, 4, "Arroz bomba", 1, "kg", False),
+        ("120031", "HUEVO CAMPERO M DOC", "UD", 5, 3.00, 0, 4, "Huevos camperos", 12, "ud", False),
+        ("330412", "PIMENTON VERA PACK 4 x 125 g", "UD", 2, 9.00, 0, 10, "Pimentón de la Vera", 0.5, "kg", False),
+        ("500919", "AGUA MINERAL 12x330ml", "UD", 2, 4.20, 0, 10, None, 3.96, "l", False),
+    ]),
+    ("factura_bahia_2026_02_lo", "lo", True, BAHIA, "CC-26/00981", "05/02/2026", [
+        ("400113", "ACEITE OLIVA V.E. 5L GARRAFA", "UD", 1, 43.00, 0, 10, "Aceite de oliva virgen extra", 5, "l", False),
+        ("210004", "TOMATE PERA KG", "KG", 8.35, 1.52, 0, 4, "Tomate pera", 1, "kg", False),
+        ("120036", "HUEVOS CAMPEROS 1/2 DOCENA", "UD", 4, 1.60, 0, 4, "Huevos camperos", 6, "ud", False),
+        ("150210", "PAN BARRA 250G UD", "UD", 20, 0.60, 0, 4, "Pan de barra", 0.25, "kg", False),
+        ("400230", "VINAGRE JEREZ 12X500ML", "UD", 1, 27.00, 10, 10, "Vinagre de Jerez", 6, "l", False),
+        ("500920", "CERVEZA LATA 24x330ml", "UD", 1, 14.40, 0, 21, None, 7.92, "l", False),
+    ]),
+    ("factura_bahia_2026_04_gr", "gr", False, BAHIA, "CC-26/02207", "09/04/2026", [
+        ("400113", "ACEITE OLIVA V.E. 5L GARRAFA", "UD", 2, 44.00, 5, 10, "Aceite de oliva virgen extra", 5, "l", False),
+        ("310045", "HARINA TRIGO SACO 25KG", "UD", 1, 22.00, 0, 4, "Harina de trigo", 25, "kg", False),
+        ("120031", "HUEVO CAMPERO M DOC", "UD", 6, 3.10, 0, 4, "Huevos camperos", 12, "ud", False),
+        ("210004", "TOMATE PERA KG", "KG", 12.6, 1.49, 0, 4, "Tomate pera", 1, "kg", False),
+        ("210118", "CEBOLLA MALLA 5 KG", "UD", 2, 4.10, 0, 4, "Cebolla", 5, "kg", False),
+    ]),
+    ("factura_ruiz_2026_01_ch", "ch", False, RUIZ, "HR-0087", "15/01/2026", [
+        ("", "Cebollas Malla 5 kg", "ud", 2, 3.90, 0, 4, "Cebolla", 5, "kg", False),
+        ("", "Patatas Saco 25kg", "ud", 1, 22.50, 0, 4, "Patata", 25, "kg", False),
+        ("", "Pimiento rojo Bandeja 500 g", "ud", 4, 1.35, 0, 4, "Pimiento rojo", 0.5, "kg", False),
+        ("", "Tomates pera", "kg", 6.5, 1.48, 0, 4, "Tomate pera", 1, "kg", False),
+        ("", "Limones Malla 3 kg", "ud", 1, 5.70, 0, 4, "Limón", 3, "kg", False),
+        ("", "Calabacines", "kg", 3.2, 1.28, 0, 4, "Calabacín", 1, "kg", False),
+        ("", "Huevos camperos Docena", "ud", 3, 3.10, 0, 4, "Huevos camperos", 12, "ud", False),
+        ("", "Hierbabuena manojo", "ud", 3, 0.75, 0, 4, None, 1, "ud", False),
+    ]),
+    ("factura_ruiz_2026_02_rl", "rl", False, RUIZ, "HR-0142", "12/02/2026", [
+        ("", "A.O.V.E. garrafa 5 L", "ud", 1, 41.00, 0, 4, "Aceite de oliva virgen extra", 5, "l", False),
+        ("", "Pepinos", "kg", 2.4, 1.15, 0, 4, "Pepino", 1, "kg", False),
+        ("", "Pimientos verdes", "kg", 1.8, 2.25, 0, 4, "Pimiento verde", 1, "kg", False),
+        ("", "Huevos camperos 1/2 docena", "ud", 6, 1.65, 0, 4, "Huevos camperos", 6, "ud", False),
+        ("", "Ajos Malla 1 kg", "ud", 1, 5.60, 0, 4, "Ajo", 1, "kg", False),
+        ("", "Patatas Saco 25kg", "ud", 1, 23.00, 5, 4, "Patata", 25, "kg", False),
+    ]),
+    ("factura_montenegro_2026_01_ch", "ch", True, CHARCU, "M-2026-031", "20/01/2026", [
+        ("J01", "Jamón serrano reserva pieza 7,8 kg × 14,50 €/kg", "ud", 1, 113.10, 0, 10, None, 7.8, "kg", False),
+        ("P07", "Paleta ibérica cebo", "kg", 4.65, 22.00, 0, 10, None, 1, "kg", False),
+        ("C12", "Chorizo sarta dulce", "ud", 4, 3.75, 0, 10, None, 1, "ud", False),
+        ("H02", "Huevos camperos Docena", "ud", 2, 3.20, 0, 4, "Huevos camperos", 12, "ud", False),
+    ]),
+    ("factura_montenegro_2026_02_gr", "gr", True, CHARCU, "M-2026-077", "17/02/2026", [
+        ("J01", "Jamón serrano reserva pieza 8,1 kg × 14,50 €/kg", "ud", 1, 117.45, 0, 10, None, 8.1, "kg", False),
+        ("L03", "Lomo embuchado", "kg", 1.235, 24.80, 10, 10, None, 1, "kg", False),
+        ("S09", "Sal gruesa Saco 25kg", "ud", 1, 14.50, 0, 10, "Sal gruesa", 25, "kg", False),
+    ]),
+    ("factura_pescados_2026_04_lo", "lo", False, FISH, "PS-2026/0215", "07/04/2026", [
+        ("2015", "Merluza", "kg", 3.45, 12.90, 0, 10, "Merluza", 1, "kg", False),
+        ("2041", "Lubina pieza 2,35 kg", "ud", 1, 23.03, 0, 10, "Lubina", 2.35, "kg", False),
+        ("3051", "Boquerón bandeja 500 g", "ud", 6, 3.25, 0, 10, "Boquerón", 0.5, "kg", False),
+        ("1107", "Calamar", "kg", 2.78, 14.60, 0, 10, "Calamar", 1, "kg", False),
+        ("1042", "Sepia", "kg", 4.0, 11.00, 10, 10, "Sepia", 1, "kg", False),
+    ]),
+]
+# The same kind of paper as an electronic invoice: the cash and carry in Facturae, the
+# greengrocer in UBL.
+LATER_XML = [
+    ("factura_bahia_2026_03_facturae", BAHIA, "CC-26/01544", "2026-03-06", [
+        ("400113", "ACEITE OLIVA V.E. 5L GARRAFA", "UD", 2, 43.50, 5, 10, "Aceite de oliva virgen extra", 5, "l", False),
+        ("210004", "TOMATE PERA KG", "KG", 9.8, 1.55, 0, 4, "Tomate pera", 1, "kg", False),
+        ("120031", "HUEVO CAMPERO M DOC", "UD", 4, 3.05, 0, 4, "Huevos camperos", 12, "ud", False),
+        ("310870", "SAL GRUESA SACO 25KG", "UD", 1, 15.00, 0, 10, "Sal gruesa", 25, "kg", False),
+    ]),
+    ("factura_ruiz_2026_03_ubl", RUIZ, "HR-0201", "2026-03-13", [
+        ("RZ-CB", "Cebollas Malla 5 kg", "ud", 2, 4.00, 0, 4, "Cebolla", 5, "kg", False),
+        ("RZ-TP", "Tomates pera", "kg", 7.25, 1.50, 0, 4, "Tomate pera", 1, "kg", False),
+        ("RZ-LM", "Limones Malla 3 kg", "ud", 1, 5.85, 0, 4, "Limón", 3, "kg", False),
+        ("RZ-HV", "Huevos camperos Docena", "ud", 2, 3.15, 0, 4, "Huevos camperos", 12, "ud", False),
+    ]),
+]
+SHEETS = ["escandallo_*.pdf"]
+
+
+def later_amount(q, price, dto):
+    return r2(q * price * (1 - dto / 100))
+
+
+def truth_of(lines):
+    """lines: (text, amount, quantity, ingredient, content, unit, near)."""
+    out = []
+    for text, amount, q, ing, content, unit, near in lines:
+        t = {"texto": text, "ingrediente": ing, "precio": round(amount / (q * content), 4), "unidad": unit}
+        if near:
+            t["duda"] = True
+        out.append(t)
+    return {"tipo": "factura", "escandallos": SHEETS, "lineas": out}
+
+
+def write_truth(name, truth):
+    path = os.path.join(HERE, name + ".cocina.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(truth, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def first_truth(lines):
+    rows = []
+    for code, text, unit, q, price, amount, vat in lines:
+        ing, content, use, near = FIRST_TRUTH[code]
+        rows.append((text, amount, q, ing, content, use, near))
+    return truth_of(rows)
+
+
+def later_truth(lines):
+    return truth_of([(t, later_amount(q, p, d), q, ing, c, u, near)
+                     for code, t, ucol, q, p, d, v, ing, c, u, near in lines])
+
+
+def later_doc(name, prod, ruled, supplier, number, date, lines):
+    rnd = random.Random(name)
+    font = rnd.choice(gl.FONTS[prod])
+    with_dto = any(l[5] for l in lines)
+    by_rate = {}
+    for l in lines:
+        by_rate[l[6]] = r2(by_rate.get(l[6], 0) + later_amount(l[3], l[4], l[5]))
+    base = r2(sum(by_rate.values()))
+    vat = r2(sum(r2(b * r / 100) for r, b in by_rate.items()))
+    code_col = any(l[0] for l in lines)
+    head = (["Código"] if code_col else []) + ["Descripción", "Cant.", "Ud.", "Precio"] + \
+        (["Dto. %"] if with_dto else []) + ["Importe"]
+    rows = []
+    for code, text, ucol, q, price, dto, v, *_ in lines:
+        qtext = str(int(q)) if float(q).is_integer() and ucol.lower() != "kg" else f"{q:.3f}".replace(".", ",")
+        row = ([code] if code_col else []) + [text, qtext, ucol, es(price)]
+        if with_dto:
+            row.append(es(dto) if dto else "")
+        rows.append(row + [es(later_amount(q, price, dto))])
+    align = ("l" if code_col else "") + "lrlr" + ("r" if with_dto else "") + "r"
+    widths = ([0.8] if code_col else []) + [4, 0.8, 0.6, 0.9] + ([0.7] if with_dto else []) + [1.0]
+    kv = [("Base imponible", es(base) + " €")]
+    for r in sorted(by_rate):
+        kv.append((f"IVA {r}%", es(r2(by_rate[r] * r / 100)) + " €"))
+    kv.append(("Total factura", es(r2(base + vat)) + " €"))
+    blocks = [("title", supplier[0]),
+              ("text", [f"CIF: {supplier[1]}", supplier[2], supplier[3]]),
+              ("labels", [("Factura nº", number), ("Fecha", date), ("Cliente", RESTAURANT[0]),
+                          ("NIF cliente", RESTAURANT[1])], 2),
+              ("grid", head, rows, {"align": align, "widths": widths, "small": True, "ruled": ruled}),
+              ("kv", kv),
+              ("small", ["Forma de pago: recibo domiciliado a 30 días"])]
+    return Doc(name, "factura", {}, blocks, font=font), prod
+
+
+FACTURAE_UNIT = {"kg": "03", "l": "04"}
+
+
+def facturae_invoice(supplier, number, iso_date, lines):
+    by_rate = {}
+    items = []
+    for code, text, ucol, q, price, dto, v, *_ in lines:
+        gross = r2(q * price)
+        amount = later_amount(q, price, dto)
+        by_rate[v] = r2(by_rate.get(v, 0) + amount)
+        unit = FACTURAE_UNIT.get(ucol.lower(), "01")
+        disc = ""
+        if dto:
+            disc = ("          <DiscountsAndRebates><Discount><DiscountReason>Descuento</DiscountReason>"
+                    f"<DiscountRate>{dto:.4f}</DiscountRate><DiscountAmount>{r2(gross - amount):.2f}"
+                    "</DiscountAmount></Discount></DiscountsAndRebates>\n")
+        items.append(
+            "        <InvoiceLine>\n"
+            f"          <ItemDescription>{text}</ItemDescription>\n"
+            f"          <Quantity>{q}</Quantity>\n"
+            f"          <UnitOfMeasure>{unit}</UnitOfMeasure>\n"
+            f"          <UnitPriceWithoutTax>{price:.6f}</UnitPriceWithoutTax>\n"
+            f"          <TotalCost>{gross:.2f}</TotalCost>\n" + disc +
+            f"          <GrossAmount>{amount:.2f}</GrossAmount>\n"
+            "          <TaxesOutputs><Tax><TaxTypeCode>01</TaxTypeCode>"
+            f"<TaxRate>{v:.2f}</TaxRate><TaxableBase><TotalAmount>{amount:.2f}</TotalAmount></TaxableBase>"
+            f"<TaxAmount><TotalAmount>{r2(amount * v / 100):.2f}</TotalAmount></TaxAmount></Tax></TaxesOutputs>\n"
+            f"          <ArticleCode>{code}</ArticleCode>\n"
+            "        </InvoiceLine>\n")
+    base = r2(sum(by_rate.values()))
+    vat = r2(sum(r2(b * r / 100) for r, b in by_rate.items()))
+    total = r2(base + vat)
+    series, num = number.split("/")
+    taxes = "".join(
+        "        <Tax><TaxTypeCode>01</TaxTypeCode>"
+        f"<TaxRate>{r:.2f}</TaxRate><TaxableBase><TotalAmount>{b:.2f}</TotalAmount></TaxableBase>"
+        f"<TaxAmount><TotalAmount>{r2(b * r / 100):.2f}</TotalAmount></TaxAmount></Tax>\n"
+        for r, b in sorted(by_rate.items()))
+
+    def party(p):
+        return ("      <TaxIdentification><PersonTypeCode>J</PersonTypeCode><ResidenceTypeCode>R"
+                f"</ResidenceTypeCode><TaxIdentificationNumber>{p[1]}</TaxIdentificationNumber>"
+                "</TaxIdentification>\n"
+                f"      <LegalEntity><CorporateName>{p[0]}</CorporateName><AddressInSpain>"
+                f"<Address>{p[2]}</Address><PostCode>11000</PostCode><Town>Cádiz</Town>"
+                "<Province>Cádiz</Province><CountryCode>ESP</CountryCode></AddressInSpain></LegalEntity>\n")
+
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<fe:Facturae xmlns:ds="http://www.w3.org/2000/09/xmldsig#" '
+            'xmlns:fe="http://www.facturae.gob.es/formato/Versiones/Facturaev3_2_2.xml">\n'
+            "  <FileHeader><SchemaVersion>3.2.2</SchemaVersion><Modality>I</Modality>"
+            "<InvoiceIssuerType>EM</InvoiceIssuerType>\n"
+            f"    <Batch><BatchIdentifier>{supplier[1]}{series}{num}</BatchIdentifier>"
+            f"<InvoicesCount>1</InvoicesCount><TotalInvoicesAmount><TotalAmount>{total:.2f}</TotalAmount>"
+            f"</TotalInvoicesAmount><TotalOutstandingAmount><TotalAmount>{total:.2f}</TotalAmount>"
+            f"</TotalOutstandingAmount><TotalExecutableAmount><TotalAmount>{total:.2f}</TotalAmount>"
+            "</TotalExecutableAmount><InvoiceCurrencyCode>EUR</InvoiceCurrencyCode></Batch>\n"
+            "  </FileHeader>\n  <Parties>\n    <SellerParty>\n" + party(supplier) +
+            "    </SellerParty>\n    <BuyerParty>\n" + party((RESTAURANT[0], RESTAURANT[1], RESTAURANT[2])) +
+            "    </BuyerParty>\n  </Parties>\n  <Invoices>\n    <Invoice>\n"
+            f"      <InvoiceHeader><InvoiceNumber>{num}</InvoiceNumber><InvoiceSeriesCode>{series}"
+            "</InvoiceSeriesCode><InvoiceDocumentType>FC</InvoiceDocumentType><InvoiceClass>OO"
+            "</InvoiceClass></InvoiceHeader>\n"
+            f"      <InvoiceIssueData><IssueDate>{iso_date}</IssueDate><InvoiceCurrencyCode>EUR"
+            "</InvoiceCurrencyCode><TaxCurrencyCode>EUR</TaxCurrencyCode><LanguageName>es"
+            "</LanguageName></InvoiceIssueData>\n"
+            "      <TaxesOutputs>\n" + taxes + "      </TaxesOutputs>\n"
+            f"      <InvoiceTotals><TotalGrossAmount>{base:.2f}</TotalGrossAmount>"
+            f"<TotalGrossAmountBeforeTaxes>{base:.2f}</TotalGrossAmountBeforeTaxes>"
+            f"<TotalTaxOutputs>{vat:.2f}</TotalTaxOutputs><TotalTaxesWithheld>0.00</TotalTaxesWithheld>"
+            f"<InvoiceTotal>{total:.2f}</InvoiceTotal><TotalOutstandingAmount>{total:.2f}"
+            f"</TotalOutstandingAmount><TotalExecutableAmount>{total:.2f}</TotalExecutableAmount>"
+            "</InvoiceTotals>\n      <Items>\n" + "".join(items) + "      </Items>\n"
+            "    </Invoice>\n  </Invoices>\n</fe:Facturae>\n")
+
+
 def write_pdf(doc, prod):
     pdf = os.path.join(HERE, doc.name + ".pdf")
     if prod == "rl":
@@ -249,8 +516,32 @@ def write_pdf(doc, prod):
 
 
 def main():
+    args = sys.argv[1:]
+    truth_only = "--solo-verdad" in args
+    wanted = [a for a in args if a != "--solo-verdad"]
+
+    def chosen(name):
+        return not wanted or any(fnmatch.fnmatch(name, w) for w in wanted)
+
+    def pdf(doc, prod, truth=None):
+        if not chosen(doc.name):
+            return
+        if truth is not None:
+            write_truth(doc.name, truth)
+        if not truth_only:
+            write_pdf(doc, prod)
+
+    def xml(name, text, truth):
+        if not chosen(name):
+            return
+        write_truth(name, truth)
+        if not truth_only:
+            with open(os.path.join(HERE, name + ".xml"), "w", encoding="utf-8") as f:
+                f.write(text)
+            print(name + ".xml")
+
     for i, (dish, portions, ings) in enumerate(MENU):
-        write_pdf(*sheet_doc(i, dish, portions, ings))
+        pdf(*sheet_doc(i, dish, portions, ings))
     # The fishmonger every month in PDF; the greengrocer in PDF, then its March invoice as
     # an electronic invoice. Extra lines now and then: a new product and the returnable box.
     fish_prod = [("rl", True), ("ch", False), ("gr", True)]
@@ -258,20 +549,27 @@ def main():
     for m in range(3):
         lines = invoice_lines(FISH_LINES, m)
         prod, ruled = fish_prod[m]
-        write_pdf(*invoice_doc(FISH, f"PS-2026/{m * 37 + 104:04d}", f"0{3 + m}/0{m + 1}/2026", lines, prod,
-                               ruled, f"factura_pescados_2026_0{m + 1}_{prod}"))
+        pdf(*invoice_doc(FISH, f"PS-2026/{m * 37 + 104:04d}", f"0{3 + m}/0{m + 1}/2026", lines, prod,
+                         ruled, f"factura_pescados_2026_0{m + 1}_{prod}"), first_truth(lines))
         lines = invoice_lines(VEG_LINES, m)
         if m == 1:
             lines.append(("HB01", "Hierbabuena manojo", "ud", 4, 0.70, r2(4 * 0.70), 4))
         if m < 2:
             prod, ruled = veg_prod[m]
-            write_pdf(*invoice_doc(VEG, f"V26-{m * 52 + 311}", f"1{m + 2}/0{m + 1}/2026", lines, prod, ruled,
-                                   f"factura_verduras_2026_0{m + 1}_{prod}"))
+            pdf(*invoice_doc(VEG, f"V26-{m * 52 + 311}", f"1{m + 2}/0{m + 1}/2026", lines, prod, ruled,
+                             f"factura_verduras_2026_0{m + 1}_{prod}"), first_truth(lines))
         else:
-            path = os.path.join(HERE, "factura_verduras_2026_03_ubl.xml")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(ubl_invoice(VEG, "V26-415", "2026-03-14", lines))
-            print(os.path.basename(path), "ubl")
+            xml("factura_verduras_2026_03_ubl", ubl_invoice(VEG, "V26-415", "2026-03-14", lines),
+                first_truth(lines))
+    for name, prod, ruled, supplier, number, date, lines in LATER:
+        pdf(*later_doc(name, prod, ruled, supplier, number, date, lines), later_truth(lines))
+    for name, supplier, number, iso_date, lines in LATER_XML:
+        if name.endswith("_ubl"):
+            ubl = ubl_invoice(supplier, number, iso_date,
+                              [(c, t, u, q, p, later_amount(q, p, d), v) for c, t, u, q, p, d, v, *_ in lines])
+            xml(name, ubl, later_truth(lines))
+        else:
+            xml(name, facturae_invoice(supplier, number, iso_date, lines), later_truth(lines))
 
 
 if __name__ == "__main__":
