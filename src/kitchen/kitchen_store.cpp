@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "core/io/file_io.hpp"
 #include "core/text/format.hpp"
@@ -25,7 +28,11 @@ using sql::Transaction;
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
+// The rule that turns a product's name into the key it is matched by (`clave_nombre`). Keys
+// stored under an earlier rule are worked out again when the database is opened, so that an
+// invoice read today still finds the ingredients named before.
+constexpr int kNameKeyRule = 2;
 constexpr int kBusyMilliseconds = 15000;
 
 // Version 1. Later versions append their steps to `kMigrations`; a database is taken from
@@ -116,7 +123,12 @@ UPDATE pendientes SET duda = motivo WHERE motivo IN ('la línea no dice la canti
   'la línea no dice cuánto trae cada envase');
 )sql";
 
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2};
+// Version 3: settings of the database itself, such as the rule its name keys were made by.
+constexpr const char* kSchemaV3 = R"sql(
+CREATE TABLE ajustes(clave TEXT PRIMARY KEY, valor TEXT NOT NULL);
+)sql";
+
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3};
 
 QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -319,6 +331,68 @@ static void migrate(sqlite3* db) {
     sql::exec(db, ("PRAGMA user_version = " + std::to_string(step + 1)).c_str());
     t.commit();
   }
+}
+
+static long long stored_name_rule(sqlite3* db) {
+  Statement s(db, "SELECT CAST(valor AS INTEGER) FROM ajustes WHERE clave = 'regla_nombres'");
+  return s.step() ? s.integer(0) : 1;
+}
+
+// Works every stored name key out again under today's rule, in one transaction. A remembered
+// choice about a wording keeps its key through the name it was remembered with.
+static void refresh_name_keys(sqlite3* db) {
+  if (stored_name_rule(db) == kNameKeyRule) return;
+  Transaction t(db);
+  if (stored_name_rule(db) == kNameKeyRule) return;  // another process did it meanwhile
+  std::map<std::pair<std::string, std::string>, std::string> renamed;  // (nif, old) → new
+  {
+    Statement rows(db, "SELECT rowid, nif, texto, clave FROM nombres");
+    std::vector<std::tuple<long long, std::string, std::string>> changes;
+    while (rows.step()) {
+      const std::string now = clave_nombre(rows.text(2));
+      if (now == rows.text(3)) continue;
+      renamed[{rows.text(1), rows.text(3)}] = now;
+      changes.emplace_back(rows.integer(0), now, rows.text(3));
+    }
+    for (const auto& [rowid, now, before] : changes) {
+      // A row that now says what another already says is one name too many.
+      Statement u(db, "UPDATE OR IGNORE nombres SET clave = ? WHERE rowid = ?");
+      u.bind(1, now).bind(2, rowid).run();
+      Statement d(db, "DELETE FROM nombres WHERE rowid = ? AND clave = ?");
+      d.bind(1, rowid).bind(2, before).run();
+    }
+  }
+  // Each table's name and key, read and written by statements of their own.
+  const std::pair<const char*, const char*> keyed[] = {
+      {"SELECT id, nombre, clave FROM ingredientes",
+       "UPDATE ingredientes SET clave = ? WHERE id = ?"},
+      {"SELECT id, texto, clave FROM pendientes", "UPDATE pendientes SET clave = ? WHERE id = ?"}};
+  for (const auto& [select, update] : keyed) {
+    Statement rows(db, select);
+    std::vector<std::pair<long long, std::string>> changes;
+    while (rows.step()) {
+      const std::string now = clave_nombre(rows.text(1));
+      if (now != rows.text(2)) changes.emplace_back(rows.integer(0), now);
+    }
+    for (const auto& [id, now] : changes) {
+      Statement u(db, update);
+      u.bind(1, now).bind(2, id).run();
+    }
+  }
+  {
+    Statement rows(db, "SELECT id, nif, clave FROM reglas WHERE codigo = ''");
+    std::vector<std::pair<long long, std::string>> changes;
+    while (rows.step())
+      if (const auto it = renamed.find({rows.text(1), rows.text(2)}); it != renamed.end())
+        changes.emplace_back(rows.integer(0), it->second);
+    for (const auto& [id, now] : changes) {
+      Statement u(db, "UPDATE OR IGNORE reglas SET clave = ? WHERE id = ?");
+      u.bind(1, now).bind(2, id).run();
+    }
+  }
+  Statement done(db, "INSERT OR REPLACE INTO ajustes(clave, valor) VALUES ('regla_nombres', ?)");
+  done.bind(1, std::to_string(kNameKeyRule)).run();
+  t.commit();
 }
 
 struct KitchenStore::Impl {
@@ -652,6 +726,7 @@ Outcome<sqlite3*> open_checked(const std::string& path) {
     Statement check(db, "PRAGMA quick_check");
     if (!check.step() || check.text(0) != "ok") throw sql::Error{SQLITE_CORRUPT, "quick_check"};
     migrate(db);
+    refresh_name_keys(db);
   } catch (const sql::Error& e) {
     sqlite3_close_v2(db);
     if (e.message == "newer schema")

@@ -7,7 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -585,6 +587,45 @@ TEST(FacturaTexto, InvoiceNumbersAndDatesAsPrinted) {
   EXPECT_EQ(fecha_iso("31/02/2026"), "");
   EXPECT_EQ(fecha_iso("marzo"), "");
   EXPECT_EQ(fecha_texto("2026-03-03"), "03/03/2026");
+}
+
+// A database whose names were keyed by an earlier matching rule (as one from an older
+// version of the program): on opening, the keys are made again, so an invoice read today
+// still finds the ingredient, its remembered supplier wording and the lines still waiting.
+TEST_F(Store, NamesKeyedByAnEarlierRuleAreKeyedAgainOnOpening) {
+  ASSERT_TRUE(store_->crear_ingrediente("Pimiento verde", Unidad::kg, 10).ok());
+  import(verduras("B11111111", "V-1", {by_kilo("PIMIENTO VERDE ITALIANO", "3", 2.10)}));
+  import(verduras("B11111111", "V-2", {by_kilo("Cebolleta tierna", "1", 1.90)}));
+  const auto italiano = waiting(*store_, "PIMIENTO VERDE ITALIANO");
+  ASSERT_TRUE(italiano.has_value());
+  Decision assign;
+  assign.accion = Decision::Accion::asignar;
+  assign.ingrediente_id = find("Pimiento verde")->id;
+  ASSERT_TRUE(store_->resolver_pendiente(italiano->id, assign).ok());
+  store_.reset();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    for (const char* sql :
+         {"UPDATE ingredientes SET clave = 'viejo ' || clave",
+          "UPDATE nombres SET clave = 'viejo ' || clave",
+          "UPDATE reglas SET clave = 'viejo ' || clave",
+          "UPDATE pendientes SET clave = 'viejo ' || clave", "DELETE FROM ajustes"})
+      ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+  }
+  auto reopened = KitchenStore::open(path_, kClock);
+  ASSERT_TRUE(reopened.ok()) << reopened.detail();
+  store_ = std::move(*reopened);
+  // The ingredient's own name, the supplier's remembered wording and a line still waiting.
+  EXPECT_EQ(import(verduras("B22222222", "W-1", {by_kilo("Pimiento verde", "2", 2.40)})).precios,
+            1);
+  EXPECT_EQ(
+      import(verduras("B11111111", "V-3", {by_kilo("PIMIENTO VERDE ITALIANO", "3", 2.20)})).precios,
+      1);
+  ASSERT_TRUE(store_->crear_ingrediente("Cebolleta tierna", Unidad::kg, 0).ok());
+  EXPECT_FALSE(waiting(*store_, "Cebolleta tierna").has_value());
+  EXPECT_DOUBLE_EQ(last_price("Cebolleta tierna"), 1.90);
 }
 
 TEST(DamagedDatabase, IsSetAsideNeverOverwritten) {
