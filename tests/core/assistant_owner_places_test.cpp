@@ -358,6 +358,14 @@ TEST(AssistantOwnerPlaces, QuestionsOnceReadWrong) {
   EXPECT_EQ(comprobar(leidas_mal()), 0);
 }
 
+TEST(AssistantOwnerPlaces, OneSuppliersRisesLeaveTheOthersOut) {
+  const std::string r = asistente().chat("oye y este mes que me han subido los de pescados");
+  EXPECT_NE(r.find("— Pescados del Cantábrico"), std::string::npos) << r;
+  EXPECT_NE(r.find("Merluza: 12.50€ → 13.50€/kg (+8.0%)"), std::string::npos) << r;
+  EXPECT_EQ(r.find("Aceite de oliva"), std::string::npos) << r;
+  EXPECT_EQ(r.find("Pulpo"), std::string::npos) << r;
+}
+
 TEST(AssistantOwnerPlaces, DISABLED_QuestionsKeptApart) {
   EXPECT_EQ(apartadas().size(), 40u);
   const int fallos = comprobar(apartadas());

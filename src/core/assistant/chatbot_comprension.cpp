@@ -1572,10 +1572,7 @@ void separar_pegadas(std::vector<Palabra>& w, const std::unordered_set<std::stri
   out.reserve(w.size());
   for (Palabra& p : w) {
     const std::string& t = p.texto;
-    // «compensando» is a word the cues know by its start, not «com» + «pensando».
-    const bool por_prefijo = std::any_of(voc.prefijos.begin(), voc.prefijos.end(),
-                                         [&](const std::string& f) { return t.starts_with(f); });
-    if (p.numero || t.size() < 5 || !solo_letras(t) || conocida(t) || por_prefijo ||
+    if (p.numero || t.size() < 5 || !solo_letras(t) || conocida(t) ||
         alias_de_cocina().contains(t)) {
       out.push_back(std::move(p));
       continue;
@@ -1589,7 +1586,9 @@ void separar_pegadas(std::vector<Palabra>& w, const std::unordered_set<std::stri
         corte = i;
       }
     }
-    if (corte == 0) {
+    // «compensando» is a word the cues know by its start, not «com» + «pensando».
+    if (corte == 0 || std::any_of(voc.prefijos.begin(), voc.prefijos.end(),
+                                  [&](const std::string& f) { return t.starts_with(f); })) {
       out.push_back(std::move(p));
       continue;
     }
