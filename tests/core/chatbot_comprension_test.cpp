@@ -160,5 +160,88 @@ TEST(AssistantReading, ChangesTheSimulationCannotMakeAndQuestionsOutsideTheFigur
   EXPECT_EQ(comprender("si despido a un camarero cuanto ahorro", kCarta).tema, Tema::whatif);
 }
 
+TEST(AssistantReading, WordsRunTogetherAreTwoWordsButKnownWordsStayWhole) {
+  const struct {
+    const char* pregunta;
+    const char* texto;
+  } casos[] = {
+      {"cual es mi puntomuerto", "cual es mi punto muerto"},
+      {"cuantogano al mes", "cuanto gano al mes"},
+      {"y si subo losprecios", "y si subo los precios"},
+      {"sigue compensando",
+       "sigue compensando"},  // a cue's word by its start, not «com» + «pensando»
+      {"el chiringuito", "el chiringuito"},  // unknown, but no two words make it
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(comprender(c.pregunta, kCarta).texto, c.texto) << c.pregunta;
+}
+
+// The kitchen's names: regional words, the one supplier named, and a dish that shares its
+// word with an ingredient.
+TEST(AssistantReading, TheKitchensRegionalNamesAndSuppliers) {
+  const std::vector<std::string> platos = {"Pulpo a la gallega", "Arroz con bogavante",
+                                           "Merluza a la vasca"};
+  const std::vector<std::string> ingredientes = {"Pulpo", "Bogavante", "Sepia", "Almejas",
+                                                 "Merluza"};
+  const std::vector<std::string> recetas = {"Pulpo a la gallega", "Arroz con bogavante",
+                                            "Merluza a la vasca"};
+  const std::vector<std::string> proveedores = {"Mariscos Rías Baixas", "Pescados del Cantábrico",
+                                                "Distribuciones Martín"};
+  const struct {
+    const char* pregunta;
+    Tema tema;
+    int ingrediente;
+    const char* proveedor;
+  } casos[] = {
+      {"a como está o polbo", Tema::cocina_ingrediente, 0, ""},  // Galician, not «pollo»
+      {"a como me sale el choco", Tema::cocina_ingrediente, 2, ""},
+      {"las ameixas a como van", Tema::cocina_ingrediente, 3, ""},
+      {"el lubrigante cuanto me lo cobran", Tema::cocina_ingrediente, 1, ""},
+      {"que me han subido los de pescados", Tema::cocina_subidas, -1, "Pescados del Cantábrico"},
+      {"la distribuidora martin me ha subido algo", Tema::cocina_subidas, -1,
+       "Distribuciones Martín"},
+      // Food alone names what was bought, and two suppliers are all of them.
+      {"ha subido algo el marisco este mes", Tema::cocina_subidas, -1, ""},
+      {"las facturas de pescados y mariscos me han subido", Tema::cocina_subidas, -1, ""},
+      // An ingredient named beats its supplier.
+      {"cuanto me cobran por el bogavante los de mariscos", Tema::cocina_ingrediente, 1, ""},
+      // The invoices make «el pulpo» the ingredient, not the dish.
+      {"cuanto vale el pulpo en las ultimas facturas", Tema::cocina_ingrediente, 0, ""},
+  };
+  for (const auto& c : casos) {
+    const Comprension r = comprender(c.pregunta, platos, ingredientes, recetas, proveedores);
+    EXPECT_EQ(r.tema, c.tema) << c.pregunta;
+    EXPECT_EQ(r.ingrediente, c.ingrediente) << c.pregunta;
+    EXPECT_EQ(r.proveedor, c.proveedor) << c.pregunta;
+  }
+  // Without the invoices, «cuánto vale el pulpo» is the dish.
+  EXPECT_EQ(comprender("cuanto vale el pulpo", platos, ingredientes, recetas, proveedores).tema,
+            Tema::plato);
+  // A price the invoices show weighs the dish's margin.
+  EXPECT_EQ(comprender("tengo que subir el arroz con bogavante con lo que vale ahora el bogavante",
+                       platos, ingredientes, recetas)
+                .tema,
+            Tema::cocina_margen);
+}
+
+TEST(AssistantReading, WhatIsMyFigureIsNotADefinition) {
+  EXPECT_EQ(comprender("what is my net profit", kCarta).tema, Tema::beneficio);
+  EXPECT_EQ(comprender("whats my bottom line", kCarta).tema, Tema::beneficio);
+  const Comprension def = comprender("que es el punto muerto", kCarta);
+  EXPECT_EQ(def.tema, Tema::definicion);
+  EXPECT_EQ(def.termino, "punto_muerto");
+  EXPECT_EQ(comprender("what is a what if", kCarta).termino, "whatif");
+}
+
+TEST(AssistantReading, HiringSaidWithEverydayVerbs) {
+  for (const char* p : {"me puedo permitir meter a un ayudante de cocina",
+                        "si cojo a un chaval para la terraza", "me compensa meter un pinche mas"}) {
+    const Comprension r = comprender(p, kCarta);
+    EXPECT_EQ(r.tema, Tema::whatif) << p;
+    EXPECT_EQ(r.palanca, Palanca::empleado) << p;
+    EXPECT_EQ(r.empleados, 1) << p;
+  }
+}
+
 }  // namespace
 }  // namespace fondalia

@@ -1,5 +1,6 @@
 #include "core/assistant/chatbot.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -125,14 +126,18 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
     for (const Plato& p : datos_->platos)
       nombres.push_back(p.nombre);
   }
-  std::vector<std::string> ingredientes, recetas;
+  std::vector<std::string> ingredientes, recetas, proveedores;
   if (cocina_) {
-    for (const PrecioActual& i : cocina_->ingredientes)
+    for (const PrecioActual& i : cocina_->ingredientes) {
       ingredientes.push_back(i.ingrediente);
+      if (!i.proveedor.empty() &&
+          std::find(proveedores.begin(), proveedores.end(), i.proveedor) == proveedores.end())
+        proveedores.push_back(i.proveedor);
+    }
     for (const CosteReceta& r : cocina_->recetas)
       recetas.push_back(r.plato);
   }
-  const Comprension c = comprender(msg, nombres, ingredientes, recetas);
+  const Comprension c = comprender(msg, nombres, ingredientes, recetas, proveedores);
   const bool de_cocina = c.tema == Tema::cocina_subidas || c.tema == Tema::cocina_receta ||
                          c.tema == Tema::cocina_recetas || c.tema == Tema::cocina_margen ||
                          c.tema == Tema::cocina_ingrediente;
@@ -216,7 +221,7 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
       respuesta = whatif_comprendido(c, msg);
       break;
     case Tema::cocina_subidas:
-      respuesta = _cocina_subidas_chat();
+      respuesta = _cocina_subidas_chat(c.proveedor);
       break;
     case Tema::cocina_receta:
       respuesta = _cocina_receta_chat(c.receta, c.plato, c.plato_pedido);

@@ -123,7 +123,8 @@ class RestaurantChatbot {
   // The kitchen's answers (supplier prices and recipes); each says in one line where the
   // kitchen comes from when none is kept. `receta` indexes the kitchen's recipes, `plato` the
   // month's dishes, `ingrediente` the kitchen's ingredients; -1 when the question names none.
-  std::string _cocina_subidas_chat() const;
+  // `proveedor` (as the kitchen spells it) keeps only that supplier's rises; empty: all.
+  std::string _cocina_subidas_chat(std::string_view proveedor = {}) const;
   std::string _cocina_receta_chat(int receta, int plato, std::string_view pedido) const;
   std::string _cocina_recetas_chat() const;
   std::string _cocina_margen_chat(int ingrediente, int receta, int plato) const;

@@ -110,10 +110,26 @@ std::vector<const MovimientoPrecio*> subidas(const CocinaDelMes& k) {
 
 }  // namespace
 
-std::string RestaurantChatbot::_cocina_subidas_chat() const {
+std::string RestaurantChatbot::_cocina_subidas_chat(std::string_view proveedor) const {
   if (sin_datos(cocina_)) return std::string(kSinCocina);
   const CocinaDelMes& k = *cocina_;
   const std::string mes = mes_texto(k.mes);
+  std::vector<const MovimientoPrecio*> suben;
+  for (const MovimientoPrecio& m : k.subidas_mes)
+    if (proveedor.empty() || m.proveedor == proveedor) suben.push_back(&m);
+  if (!proveedor.empty() && suben.empty()) {
+    // One supplier that raised nothing: what it charges now.
+    std::vector<std::string> lineas = {"✅ En " + mes + " " + std::string(proveedor) +
+                                       " no te ha subido ningún precio."};
+    std::vector<std::string> precios;
+    for (const PrecioActual& i : k.ingredientes)
+      if (i.proveedor == proveedor && i.precio)
+        precios.push_back(i.ingrediente + " " + precio_por(*i.precio, i.unidad) +
+                          (i.fecha.empty() ? "" : " (" + fecha_texto(i.fecha) + ")"));
+    if (!precios.empty())
+      lineas.push_back("Lo último que te ha facturado: " + lista(precios) + ".");
+    return unir(lineas);
+  }
   if (k.subidas_mes.empty()) {
     std::vector<std::string> lineas = {"✅ En " + mes +
                                        " ningún ingrediente ha subido de precio en las facturas "
@@ -121,9 +137,12 @@ std::string RestaurantChatbot::_cocina_subidas_chat() const {
     if (!k.alertas.empty()) lineas.push_back("Último aviso de precio: " + k.alertas.front().texto);
     return unir(lineas);
   }
-  std::vector<std::string> lineas = {
-      "📈 LO QUE TE HA SUBIDO EN " + to_upper(mes) + " (de mayor a menor subida):", ""};
-  for (const MovimientoPrecio& m : k.subidas_mes) {
+  std::vector<std::string> lineas = {"📈 LO QUE TE HA SUBIDO EN " + to_upper(mes) +
+                                         (proveedor.empty() ? "" : " — " + std::string(proveedor)) +
+                                         " (de mayor a menor subida):",
+                                     ""};
+  for (const MovimientoPrecio* mov : suben) {
+    const MovimientoPrecio& m = *mov;
     std::string l = "  • " + m.ingrediente + ": " + dec2(m.precio_anterior) + "€ → " +
                     precio_por(m.precio_nuevo, m.unidad) + " (" + con_signo_pct(m.cambio_pct) + ")";
     if (!m.proveedor.empty()) l += ", " + m.proveedor;

@@ -342,7 +342,9 @@ constexpr std::string_view kVocabularioExtra[] = {
     "retorno",    "break",         "even",       "cash",         "flow",         "caja",
     "flujo",      "engineering",   "situacion",  "benefici",     "guanyo",       "despido",
     "contratar",  "contrato",      "centimos",   "euros",        "porcentaje",   "temperatura",
-    "lluvia",     "llover",
+    "lluvia",     "llover",        "pedido",     "pedidos",      "pedir",        "encargo",
+    "factura",    "facturas",      "ficha",      "fichas",       "albaran",      "albaranes",
+    "remito",     "remitos",       "precios",    "escandallos",
 };
 
 // ---------------------------------------------------------------------------------------
@@ -454,9 +456,11 @@ constexpr std::string_view kBeneficio[] = {
 };
 // Asked in so many words: how much is left, whatever else the owner tells around it.
 constexpr std::string_view kBeneficioPedido[] = {
-    "cuanto me queda*", "cuanto me quedo",      "cuanto nos queda*", "cuanto gano",
-    "cuanto he ganado", "cuanta guita",         "cuanta plata",      "cuanta pasta",
-    "cuanto saco",      "cuanto me ha quedado", "net profit",        "que me queda de verdad"};
+    "cuanto me queda*",     "cuanto me quedo",  "cuanto nos queda*",
+    "cuanto gano",          "cuanto he ganado", "cuanta guita",
+    "cuanta plata",         "cuanta pasta",     "cuanto saco",
+    "cuanto me ha quedado", "net profit",       "que me queda de verdad",
+    "bottom line",          "my profit",        "net income"};
 // A day of the register: the month's figures do not tell one day from another.
 constexpr std::string_view kDiaDeVentas[] = {
     "que dia*",         "cual* dia*",        "mejor dia*",  "peor dia*",
@@ -574,11 +578,16 @@ constexpr std::string_view kPersonal[] = {
     "salario*",     "empleado*",    "camarer*",      "meser*",          "cociner*",
     "trabajador*",  "staff",        "gente en sala", "gente en cocina", "seguridad social",
     "mano de obra", "equipo",       "ayudante*",     "friegaplatos",    "extra*",
-    "cambrer*",     "treballador*", "sou*"};
+    "cambrer*",     "treballador*", "sou*",          "pinche*",         "chaval*",
+    "refuerzo*",    "repartidor*",  "aprendiz*",     "encargad*",       "parrillero*"};
 constexpr std::string_view kContratar[] = {
     "contrat*",     "otro camarero", "otra camarera",  "otro cocinero",   "otro empleado",
     "otra persona", "empleado mas",  "camarero mas",   "cocinero mas",    "persona mas",
-    "uno mas",      "una mas",       "trabajador mas", "meter a alguien", "sumar a alguien"};
+    "uno mas",      "una mas",       "trabajador mas", "meter a alguien", "sumar a alguien",
+    "meter a",      "meto a",        "meter un",       "meto un",         "meter una",
+    "meto una",     "cojo a",        "coger a",        "cojo un",         "coger un",
+    "fichar a",     "ficho a",       "incorporar a",   "incorporo a",     "pillo a",
+    "pillar a",     "traer a",       "pinche mas",     "ayudante mas"};
 constexpr std::string_view kDespedir[] = {
     "quito un",          "quitar un",      "quito una",
     "quitar una",        "quito a",        "echo un",
@@ -610,6 +619,9 @@ constexpr std::string_view kPuntoMuerto[] = {"cubriendo",
                                              "empiezo a ganar",
                                              "empiezo a tener beneficio",
                                              "dejo de perder",
+                                             "dejo de palmar",
+                                             "a partir de que factur*",
+                                             "a partir de cuanto",
                                              "salir a cero",
                                              "quedar a cero",
                                              "quedarme a cero",
@@ -986,6 +998,13 @@ constexpr std::string_view kComida[] = {
     "gambas al ajillo",
     "torreznos",
     "oreja",
+    "provoleta",
+    "choripan",
+    "quesadilla*",
+    "enchilada*",
+    "gilda*",
+    "tortillitas",
+    "pescaito",
 };
 
 // --- The kitchen: supplier prices, recipes and the margin they leave. -------------------
@@ -1026,15 +1045,23 @@ constexpr std::string_view kYaSubido[] = {"subido",
                                           "lo que cobran",
                                           "lo que me cobran",
                                           "han aumentado",
-                                          "aumentos"};
+                                          "aumentos",
+                                          "encarecimiento*",
+                                          "disparado",
+                                          "se ha disparado",
+                                          "se me ha disparado",
+                                          "han ido para arriba",
+                                          "aumentaron",
+                                          "apujat",
+                                          "han apujat"};
 constexpr std::string_view kYaBajado[] = {"bajado",    "bajo de precio", "bajaron",   "rebajado",
                                           "abaratado", "baixat",         "mas barat*"};
 // What the owner buys, said in general.
 constexpr std::string_view kCompras[] = {
-    "proveedor*", "ingrediente*",  "producto*",       "genero",     "compra*",  "compro",
-    "insumo*",    "materia prima", "materias primas", "mercancia*", "factura*", "albaran*",
-    "supplier*",  "proveidor*",    "cosas",           "que",        "algo",     "precio*",
-    "preu*"};
+    "proveedor*", "ingrediente*", "producto*",     "genero",          "compra*",
+    "compro",     "insumo*",      "materia prima", "materias primas", "mercancia*",
+    "factura*",   "albaran*",     "supplier*",     "proveidor*",      "remito*",
+    "cosas",      "que",          "algo",          "precio*",         "preu*"};
 // The price of one ingredient.
 constexpr std::string_view kPrecioDeIngrediente[] = {"a cuanto esta*",
                                                      "a como esta*",
@@ -1068,9 +1095,31 @@ constexpr std::string_view kPrecioDeIngrediente[] = {"a cuanto esta*",
                                                      "me las dej*",
                                                      "me los dej*",
                                                      "how much",
-                                                     "price of"};
-constexpr std::string_view kUnidadDeCompra[] = {"kilo*",  "kg",      "litro*",  "docena*",
-                                                "gramo*", "caja de", "garrafa*"};
+                                                     "price of",
+                                                     "a como van",
+                                                     "a cuanto van",
+                                                     "a quant va*",
+                                                     "a quant esta*",
+                                                     "quant val*",
+                                                     "quant em cobren",
+                                                     "a como me esta*",
+                                                     "a cuanto me esta*",
+                                                     "me esta saliendo",
+                                                     "a cuanto me lo*",
+                                                     "a cuanto me la*",
+                                                     "a como me lo*",
+                                                     "a como me la*",
+                                                     "cuanto pago",
+                                                     "pagando",
+                                                     "mismo precio",
+                                                     "sigue igual",
+                                                     "ultima factura",
+                                                     "ultimas facturas",
+                                                     "en factura*",
+                                                     "en los albaranes",
+                                                     "me facturan"};
+constexpr std::string_view kUnidadDeCompra[] = {"kilo*",   "quilo*", "kg",      "litro*",
+                                                "docena*", "gramo*", "caja de", "garrafa*"};
 // What a dish costs to make.
 constexpr std::string_view kCosteDePlato[] = {"cuesta*",
                                               "cuestan",
@@ -1091,7 +1140,14 @@ constexpr std::string_view kCosteDePlato[] = {"cuesta*",
                                               "preparar",
                                               "costando*",
                                               "que lleva*",
-                                              "vale cada cosa"};
+                                              "vale cada cosa",
+                                              "costa",
+                                              "en genero",
+                                              "de genero",
+                                              "se me va en",
+                                              "desglose",
+                                              "con su precio",
+                                              "con sus precios"};
 // Said only of a recipe: «cuánto me cuesta hacer…», «escandallo».
 constexpr std::string_view kRecetaConCoste[] = {
     "cuesta hacer",         "cuesta preparar",     "cuesta elaborar",
@@ -1102,7 +1158,8 @@ constexpr std::string_view kRecetaConCoste[] = {
     "cada plato",           "todas las recetas",   "mis recetas",
     "las recetas",          "recetas incomplet*",  "receta* incomplet*",
     "coste de las recetas", "coste de mis platos", "cuestan mis platos",
-    "cuesta cada",          "costo de cada",       "cuanto me cuestan los platos"};
+    "cuesta cada",          "costo de cada",       "cuanto me cuestan los platos",
+    "fichas de cost*",      "ficha de cost*"};
 // The margin a rise takes.
 constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
                                               "perd* margen",
@@ -1147,18 +1204,28 @@ constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
                                               "por encima de lo que",
                                               "que puse",
                                               "lose margin",
-                                              "losing margin"};
+                                              "losing margin",
+                                              "lo mismo que antes",
+                                              "ganar lo mismo",
+                                              "dejando lo mismo",
+                                              "deja lo mismo",
+                                              "dejar lo mismo",
+                                              "a cuanto tengo que vender*",
+                                              "a cuanto tengo que poner*",
+                                              "a cuanto lo tengo que*"};
 // Words of what the owner buys, to tell an ingredient he has no price for from anything else.
 constexpr std::string_view kIngredienteComun[] = {
-    "aceite",   "harina",  "leche",     "huevo*",      "sepia",     "pulpo",     "merluza",
-    "jamon",    "ternera", "patata*",   "bogavante",   "tomate*",   "cebolla*",  "ajo*",
-    "pimenton", "arroz",   "azucar",    "mantequilla", "nata",      "queso",     "pollo",
-    "cerdo",    "cordero", "gamba*",    "langostino*", "almeja*",   "mejillon*", "calamar*",
-    "bacalao",  "atun",    "salmon",    "lechuga*",    "pimiento*", "limon*",    "naranja*",
-    "cafe",     "vino",    "cerveza",   "pan",         "carne*",    "pescado*",  "marisco*",
-    "verdura*", "fruta*",  "aceituna*", "chorizo",     "lomo",      "solomillo", "garbanzo*",
-    "lenteja*", "alubia*", "rape",      "lubina",      "dorada",    "tinta",     "sal",
-    "vinagre",  "oli",     "aove",      "filete*",     "pechuga*",  "hielo",     "refresco*"};
+    "aceite",    "harina",  "leche",     "huevo*",      "sepia",     "pulpo",     "merluza",
+    "jamon",     "ternera", "patata*",   "bogavante",   "tomate*",   "cebolla*",  "ajo*",
+    "pimenton",  "arroz",   "azucar",    "mantequilla", "nata",      "queso",     "pollo",
+    "cerdo",     "cordero", "gamba*",    "langostino*", "almeja*",   "mejillon*", "calamar*",
+    "bacalao",   "atun",    "salmon",    "lechuga*",    "pimiento*", "limon*",    "naranja*",
+    "cafe",      "vino",    "cerveza",   "pan",         "carne*",    "pescado*",  "marisco*",
+    "verdura*",  "fruta*",  "aceituna*", "chorizo",     "lomo",      "solomillo", "garbanzo*",
+    "lenteja*",  "alubia*", "rape",      "lubina",      "dorada",    "tinta",     "sal",
+    "vinagre",   "oli",     "aove",      "filete*",     "pechuga*",  "hielo",     "refresco*",
+    "aguacate*", "vacio",   "entrana",   "maiz",        "percebe*",  "necora*",   "camaron*",
+    "lima*",     "chile*",  "cilantro"};
 // Things that rise and are not bought from a supplier: «¿han subido las ventas?».
 constexpr std::string_view kNoEsCocina[] = {
     "alquiler*",   "renta",     "lloguer",     "luz",         "electricidad", "suministro*",
@@ -1170,17 +1237,50 @@ constexpr std::string_view kNoEsCocina[] = {
 // Regional and Catalan names of what the kitchen buys, read as the kitchen's names.
 const std::unordered_map<std::string_view, std::string_view>& alias_de_cocina() {
   static const std::unordered_map<std::string_view, std::string_view> m = {
-      {"oli", "aceite"},       {"aove", "aceite"},          {"pop", "pulpo"},
-      {"sipia", "sepia"},      {"lluc", "merluza"},         {"pernil", "jamon"},
-      {"farina", "harina"},    {"llet", "leche"},           {"ous", "huevos"},
-      {"ou", "huevo"},         {"patates", "patata"},       {"papa", "patata"},
-      {"papas", "patata"},     {"arros", "arroz"},          {"negre", "negro"},
-      {"vedella", "ternera"},  {"res", "ternera"},          {"bacalla", "bacalao"},
-      {"gambes", "gambas"},    {"tomaquet", "tomate"},      {"ceba", "cebolla"},
-      {"formatge", "queso"},   {"escandayo", "escandallo"}, {"escandayos", "escandallos"},
-      {"plats", "platos"},     {"plat", "plato"},           {"platillo", "plato"},
-      {"platillos", "platos"}, {"marge", "margen"},         {"dishes", "platos"},
-      {"dish", "plato"},       {"oil", "aceite"},           {"olive", "oliva"},
+      {"oli", "aceite"},
+      {"aove", "aceite"},
+      {"pop", "pulpo"},
+      {"sipia", "sepia"},
+      {"lluc", "merluza"},
+      {"pernil", "jamon"},
+      {"farina", "harina"},
+      {"llet", "leche"},
+      {"ous", "huevos"},
+      {"ou", "huevo"},
+      {"patates", "patata"},
+      {"papa", "patata"},
+      {"papas", "patata"},
+      {"arros", "arroz"},
+      {"negre", "negro"},
+      {"vedella", "ternera"},
+      {"res", "ternera"},
+      {"bacalla", "bacalao"},
+      {"gambes", "gambas"},
+      {"tomaquet", "tomate"},
+      {"ceba", "cebolla"},
+      {"formatge", "queso"},
+      {"escandayo", "escandallo"},
+      {"escandayos", "escandallos"},
+      {"plats", "platos"},
+      {"plat", "plato"},
+      {"platillo", "plato"},
+      {"platillos", "platos"},
+      {"marge", "margen"},
+      {"dishes", "platos"},
+      {"dish", "plato"},
+      {"oil", "aceite"},
+      {"olive", "oliva"},
+      {"choco", "sepia"},
+      {"chocos", "sepia"},
+      {"polbo", "pulpo"},
+      {"ameixa", "almeja"},
+      {"ameixas", "almejas"},
+      {"lubrigante", "bogavante"},
+      {"lumbrigante", "bogavante"},
+      {"quilo", "kilo"},
+      {"musclos", "mejillones"},
+      {"musclo", "mejillon"},
+      {"llagostins", "langostinos"},
   };
   return m;
 }
@@ -1221,6 +1321,7 @@ std::string singular(std::string_view w) {
 struct Vocabulario {
   std::unordered_set<std::string> palabras;
   std::vector<std::string> lista;
+  std::vector<std::string> prefijos;  // the cues' «compens*», four letters or more
 };
 
 void anadir_frases(Vocabulario& v, Frases frases) {
@@ -1231,6 +1332,7 @@ void anadir_frases(Vocabulario& v, Frases frases) {
       if (fin == std::string_view::npos) fin = f.size();
       std::string_view w = f.substr(at, fin - at);
       at = fin + 1;
+      if (w.size() > 4 && w.back() == '*') v.prefijos.emplace_back(w.substr(0, w.size() - 1));
       if (w.empty() || w.back() == '*' || w.size() < 4) continue;
       if (v.palabras.insert(std::string(w)).second) v.lista.emplace_back(w);
     }
@@ -1251,6 +1353,18 @@ const Vocabulario& vocabulario_fijo() {
                                        kSalud,           kIngresosDueno,  kVocabularioExtra,
                                        kIngredienteComun})
       anadir_frases(x, l);
+    // The kitchen's cues lend their prefixes only: their words are no vocabulary to correct to.
+    for (Frases l : std::initializer_list<Frases>{
+             kYaSubido, kYaBajado, kCompras, kPrecioDeIngrediente, kCosteDePlato, kRecetaConCoste,
+             kPierdeMargen, kCondicional, kSube, kBaja, kDefinir})
+      for (std::string_view f : l)
+        for (std::size_t at = 0; at < f.size();) {
+          std::size_t fin = f.find(' ', at);
+          if (fin == std::string_view::npos) fin = f.size();
+          const std::string_view w = f.substr(at, fin - at);
+          if (w.size() > 4 && w.back() == '*') x.prefijos.emplace_back(w.substr(0, w.size() - 1));
+          at = fin + 1;
+        }
     return x;
   }();
   return v;
@@ -1271,7 +1385,8 @@ const std::vector<Sinonimo>& sinonimos() {
        "personal"},
       {{"platillo*", "plats", "plat"}, "plato"},
       {{"caja", "caixa", "fluxe*", "flujo de caja", "flux"}, "cash flow"},
-      {{"tique*", "tiquet*", "por cliente", "por comensal", "cada cliente", "gasto medio"},
+      {{"tique*", "tiquet*", "por cliente", "por comensal", "cada cliente", "gasto medio",
+        "por cabeza", "por persona", "por cubierto"},
        "ticket"},
       {{"competencia", "otros bares", "otros restaurantes", "compar*", "la media"}, "benchmark"},
       {{"quit*", "elimin*", "sacar", "saco", "menos se vend*", "no se vend*", "vende poco",
@@ -1338,8 +1453,8 @@ const std::vector<TemaDeDueno>& temas_de_dueno() {
         "los demas"}},
       {Intencion::clientes,
        {"ticket", "tique*", "tiquet*", "por cliente", "por comensal", "cada cliente", "gasto medio",
-        "ocupacion", "cuantos clientes", "cuanta gente", "clientes", "clientela", "comensales",
-        "cubiertos", "aforo", "mesas"}},
+        "por cabeza", "por persona", "por cubierto", "ocupacion", "cuantos clientes",
+        "cuanta gente", "clientes", "clientela", "comensales", "cubiertos", "aforo", "mesas"}},
       {Intencion::stock,
        {"stock", "stok", "estoc", "inventario", "almacen", "rotacion", "pedido*", "wilson",
         "existencias", "camara", "parado en", "pedir", "pido", "cada cuanto", "proveedor*"}},
@@ -1407,6 +1522,8 @@ void corregir(std::vector<Palabra>& w, const std::unordered_set<std::string>& de
     const std::string& t = p.texto;
     if (p.numero || !solo_letras(t)) continue;
     if (comunes().contains(t) || voc.palabras.contains(t) || de_platos.contains(t)) continue;
+    // «polbo» is the Galician «pulpo», not a slip of «pollo».
+    if (alias_de_cocina().contains(t)) continue;
     const int tol = tolerancia(t.size());
     if (tol == 0) continue;
     int mejor = tol + 1;
@@ -1440,6 +1557,45 @@ void corregir(std::vector<Palabra>& w, const std::unordered_set<std::string>& de
       probar(cand);
     if (elegido && !empate) p.texto = *elegido;
   }
+}
+
+// Words run together by a phone's dictation or a quick thumb («puntomuerto», «cuantogano»):
+// an unknown word that is two known words back to back becomes those two words. Each part
+// has two letters or more and one of them four or more, so no short word is cut at random.
+void separar_pegadas(std::vector<Palabra>& w, const std::unordered_set<std::string>& de_platos) {
+  const Vocabulario& voc = vocabulario_fijo();
+  auto conocida = [&](const std::string& t) {
+    return comunes().contains(t) || voc.palabras.contains(t) || de_platos.contains(t) ||
+           numeros_en_letra().contains(t);
+  };
+  std::vector<Palabra> out;
+  out.reserve(w.size());
+  for (Palabra& p : w) {
+    const std::string& t = p.texto;
+    if (p.numero || t.size() < 5 || !solo_letras(t) || conocida(t) ||
+        alias_de_cocina().contains(t)) {
+      out.push_back(std::move(p));
+      continue;
+    }
+    std::size_t corte = 0, mejor_min = 0;
+    for (std::size_t i = 2; i + 2 <= t.size(); ++i) {
+      const std::string a = t.substr(0, i), b = t.substr(i);
+      if (std::max(a.size(), b.size()) < 4 || !conocida(a) || !conocida(b)) continue;
+      if (std::min(a.size(), b.size()) > mejor_min) {
+        mejor_min = std::min(a.size(), b.size());
+        corte = i;
+      }
+    }
+    // «compensando» is a word the cues know by its start, not «com» + «pensando».
+    if (corte == 0 || std::any_of(voc.prefijos.begin(), voc.prefijos.end(),
+                                  [&](const std::string& f) { return t.starts_with(f); })) {
+      out.push_back(std::move(p));
+      continue;
+    }
+    out.push_back({t.substr(0, corte), {}, false});
+    out.push_back({t.substr(corte), {}, false});
+  }
+  w = std::move(out);
 }
 
 std::vector<std::string> palabras_de_nombre(std::string_view nombre) {
@@ -1493,6 +1649,14 @@ Coincidencia coincide(const std::vector<std::string>& nombre, const std::vector<
 // when it names none.
 std::string comida_nombrada(const Pregunta& q) {
   const std::vector<Palabra>& w = q.palabras();
+  // «un bar de pintxos», «las parrillas de la zona»: the kind of place, not a dish asked for.
+  auto del_sitio = [&](std::size_t i) {
+    static const std::unordered_set<std::string_view> sitios = {
+        "bar",    "bares",       "restaurante", "restaurantes", "local",       "locales",
+        "sitio",  "sitios",      "taberna",     "tabernas",     "tasca",       "casa",
+        "puesto", "chiringuito", "cadena",      "negocio",      "marisqueria", "taqueria"};
+    return i >= 2 && w[i - 1].texto == "de" && sitios.contains(w[i - 2].texto);
+  };
   for (std::string_view f : kComida) {
     if (f.find(' ') != std::string_view::npos) {
       if (q.tiene(f)) return std::string(f);
@@ -1500,8 +1664,9 @@ std::string comida_nombrada(const Pregunta& q) {
     }
     std::string_view base = f;
     if (!base.empty() && base.back() == '*') base.remove_suffix(1);
-    for (const Palabra& p : w) {
-      if (p.numero) continue;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const Palabra& p = w[i];
+      if (p.numero || del_sitio(i)) continue;
       if (p.texto == base || singular(p.texto) == singular(base)) return p.texto;
     }
   }
@@ -1527,7 +1692,70 @@ struct LecturaCocina {
   const std::vector<std::vector<std::string>>& platos;
   const std::vector<std::vector<std::string>>& ingredientes;
   const std::vector<std::vector<std::string>>& recetas;
+  const std::vector<std::string>& proveedores;
+  const std::vector<std::vector<std::string>>& de_proveedores;
 };
+
+// Words of a supplier's name that do not tell one supplier from another.
+bool generica_de_proveedor(std::string_view w) {
+  static const std::unordered_set<std::string_view> s = {"distribuciones",
+                                                         "distribucion",
+                                                         "distribuidora",
+                                                         "distribuidor",
+                                                         "comercial",
+                                                         "hermanos",
+                                                         "hnos",
+                                                         "grupo",
+                                                         "sociedad",
+                                                         "cooperativa",
+                                                         "almacenes",
+                                                         "almacen",
+                                                         "suministros",
+                                                         "productos",
+                                                         "alimentacion",
+                                                         "alimentos",
+                                                         "sl",
+                                                         "sa",
+                                                         "slu",
+                                                         "cb",
+                                                         "hijos",
+                                                         "casa",
+                                                         "la",
+                                                         "el"};
+  return s.contains(w);
+}
+
+// The one supplier the question names, or -1: a word of its name that is not food
+// («cárnicas», «martín»), two of its words («rías baixas»), or a food word said of the people
+// who sell it («los de pescados»). Food alone («el marisco») names what was bought. -2 when
+// the question names several.
+int proveedor_nombrado(const LecturaCocina& l, const std::vector<Palabra>& w) {
+  int elegido = -1;
+  for (std::size_t i = 0; i < l.de_proveedores.size(); ++i) {
+    int vistas = 0;
+    bool por_si_sola = false;
+    for (const std::string& pw : l.de_proveedores[i]) {
+      if (generica_de_proveedor(pw)) continue;
+      for (std::size_t k = 0; k < w.size(); ++k) {
+        if (w[k].numero || !(w[k].texto == pw || singular(w[k].texto) == singular(pw))) continue;
+        ++vistas;
+        bool comida = false;
+        for (std::string_view f : kIngredienteComun)
+          comida = comida || casa_palabra(f, w[k].texto) || casa_palabra(f, singular(w[k].texto));
+        const bool de_la_gente = k >= 2 && (w[k - 1].texto == "de" || w[k - 1].texto == "del") &&
+                                 (w[k - 2].texto == "los" || w[k - 2].texto == "el" ||
+                                  w[k - 2].texto == "la" || w[k - 2].texto == "las");
+        if (!comida || de_la_gente) por_si_sola = true;
+        break;
+      }
+    }
+    if (vistas >= 2 || por_si_sola) {
+      if (elegido >= 0) return -2;
+      elegido = static_cast<int>(i);
+    }
+  }
+  return elegido;
+}
 
 // The name that the question names best among `nombres` (their words), and how well: the
 // most of its words found, then the fewest of them missing. -1 when none is named.
@@ -1557,7 +1785,13 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
       p.texto = std::string(it->second);
   const Pregunta q(w);
 
-  const bool ya_subido = q.alguna(kYaSubido);
+  // «facturas con precios más altos», «qué aumentó en los remitos»: rises the invoices show.
+  const bool en_facturas =
+      q.alguna({"factura*", "albaran*", "remito*", "proveedor*", "compra*", "genero"});
+  const bool ya_subido =
+      q.alguna(kYaSubido) ||
+      (en_facturas && q.alguna({"mas alt*", "mas elevad*", "aumento", "vinieron mas", "vienen mas",
+                                "llegaron mas", "precios mas"}));
   const bool ya_bajado = q.alguna(kYaBajado);
   const bool pasado = ya_subido || ya_bajado;
   // «me han subido el aceite un 12 %» tells what the invoices show; «si me sube un 12 %»
@@ -1589,15 +1823,36 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   }
   const bool personal = q.alguna(kPersonal);
   // «lo que me venden los proveedores» is what he buys, not his sales.
-  const bool ajeno = (q.alguna(kNoEsCocina) && !q.alguna({"me venden", "me vende"})) || personal;
+  const bool ajeno = (q.alguna(kNoEsCocina) &&
+                      !q.alguna({"me venden", "me vende", "me lo vend*", "me la vend*",
+                                 "me los vend*", "me las vend*", "me estan vend*", "lo estan vend*",
+                                 "la estan vend*", "los estan vend*", "las estan vend*"})) ||
+                     personal;
   const bool platos_en_general =
       q.alguna({"platos", "recetas", "que plato", "que receta", "algun plato", "cada plato",
                 "cual* plato", "el plato mas"});
   // The cause the owner gives: what the suppliers charge now.
-  const bool por_proveedores =
-      ya_subido || q.alguna({"proveedor*", "subida*", "aumento*", "alza*", "inflacion", "insumo*",
-                             "facturas nuevas", "nuevas facturas", "ultimas facturas",
-                             "nuevos costes", "costes nuevos", "precios nuevos", "nuevos precios"});
+  const bool por_proveedores = ya_subido || q.alguna({"proveedor*",
+                                                      "subida*",
+                                                      "aumento*",
+                                                      "alza*",
+                                                      "inflacion",
+                                                      "insumo*",
+                                                      "facturas nuevas",
+                                                      "nuevas facturas",
+                                                      "ultimas facturas",
+                                                      "nuevos costes",
+                                                      "costes nuevos",
+                                                      "precios nuevos",
+                                                      "nuevos precios",
+                                                      "lo que vale ahora",
+                                                      "lo que me vale ahora",
+                                                      "lo que cuesta ahora",
+                                                      "lo que me cuesta ahora",
+                                                      "lo que pago ahora",
+                                                      "como esta ahora",
+                                                      "como esta el",
+                                                      "como esta la"});
   // A word of the margin or of the price to charge, beyond the cost itself.
   const bool de_margen = q.alguna(
       {"margen",          "pierd*", "perd*",           "cobrar",  "cobro",    "poner",     "pongo",
@@ -1615,6 +1870,12 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
                           "me llega*",      "viene mas car*", "preu*",         "cuanto esta*",
                           "cobrando",       "me la dej*",     "me lo dej*",    "me las dej*",
                           "me los dej*",    "how much",       "price of"}) ||
+      // The invoices and the people who charge it: the ingredient, not the dish.
+      q.alguna({"a como van",       "a cuanto van",    "a quant va*",      "a quant esta*",
+                "quant val*",       "quant em cobren", "a como me esta*",  "a cuanto me esta*",
+                "me esta saliendo", "a cuanto me lo*", "a cuanto me la*",  "a como me lo*",
+                "a como me la*",    "cuanto pago",     "pagando",          "ultima factura",
+                "ultimas facturas", "en factura*",     "en los albaranes", "me facturan"}) ||
       // «que precio tiene la leche entera»: the ingredient named better than any dish.
       (ingrediente >= 0 && puntos_ingrediente > std::max(puntos_plato, puntos_receta));
   // What one named dish costs to make, asked with no word of margin: «con los precios de
@@ -1624,7 +1885,8 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   const bool coste_del_plato_fuerte =
       coste_sin_margen &&
       q.alguna({"por plato", "por racion", "el plato", "la racion", "una racion", "cada racion",
-                "hacer", "preparar", "elaborar", "sacar", "que lleva*", "costando*"});
+                "hacer", "preparar", "elaborar", "sacar", "que lleva*", "costando*", "fer",
+                "en genero", "se me va en", "desglose", "con su precio"});
 
   auto elegir_plato = [&] {
     if (receta >= 0 && puntos_receta >= puntos_plato) {
@@ -1639,8 +1901,14 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   const bool margen =
       !(personal && !pasado) && !coste_sin_margen &&
       ((q.alguna(kPierdeMargen) &&
-        (pasado || q.alguna({"margen", "cuenta", "coste real", "costo real", "tengo", "proveedor*",
-                             "subida*", "precio*", "coste*", "costo*", "receta*"}))) ||
+        (pasado || plato_nombrado ||
+         q.alguna({"margen", "cuenta", "coste real", "costo real", "tengo", "proveedor*", "subida*",
+                   "precio*", "coste*", "costo*", "receta*"}))) ||
+       // «¿tengo que subir el arroz con bogavante con lo que vale ahora el bogavante?»
+       (plato_nombrado && por_proveedores &&
+        q.alguna({"tengo que subir*", "hay que subir*", "deberia subir*", "debo subir*", "subirlo",
+                  "subirla", "lo subo", "la subo", "cobrar", "margen", "rentab*", "pvp",
+                  "precio de venta"})) ||
        // «qué platos tienen el food cost disparado por los proveedores»
        (platos_en_general && por_proveedores && !q.alguna({"que ingredientes", "que productos"}) &&
         (de_margen || coste_de_plato || q.alguna({"dispar*", "mas car*", "encarec*"}))) ||
@@ -1666,12 +1934,29 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
     return true;
   }
 
+  // One supplier's rises: «qué me han subido los de pescados».
+  if (ingrediente < 0 && !plato_nombrado && !ajeno && (pasado || precio_de_compra)) {
+    if (const int p = proveedor_nombrado(l, w); p != -1) {
+      // Several suppliers named («los de pescados y los de mariscos»): every rise.
+      c.tema = Tema::cocina_subidas;
+      if (p >= 0) c.proveedor = l.proveedores[static_cast<std::size_t>(p)];
+      return true;
+    }
+  }
+
   // One ingredient's price. A food word the kitchen does not know («pescados») in a question
   // about what went up in general is not one ingredient.
   const bool en_general =
-      ingrediente < 0 && q.alguna({"que productos", "que ingredientes", "que cosas", "que genero",
-                                   "que insumos", "cuales", "que ha", "que me ha", "lo que"});
-  const bool de_un_ingrediente = ingrediente >= 0 || (!comida.empty() && !en_general);
+      ingrediente < 0 &&
+      q.alguna({"que productos", "que ingredientes", "que cosas", "que genero", "que insumos",
+                "cuales", "que ha", "que me ha", "lo que", "algo"});
+  // «me han subido los pescados y los mariscos»: a kind of food that has gone up is what he
+  // buys of that kind, not one ingredient.
+  const bool de_una_clase = pasado && Pregunta({Palabra{comida, {}, false}})
+                                          .alguna({"pescado*", "marisco*", "carne*", "verdura*",
+                                                   "fruta*", "genero", "producto*"});
+  const bool de_un_ingrediente =
+      ingrediente >= 0 || (!comida.empty() && !en_general && !de_una_clase);
   if (de_un_ingrediente && !ajeno &&
       ((precio_de_compra && (precio_fuerte || !plato_nombrado)) || (pasado && !coste_de_plato) ||
        (unidad && coste_de_plato))) {
@@ -1683,6 +1968,8 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
 
   // What one dish costs to make. «la tortilla de patatas» names a dish, not the potato.
   if (comida.empty() && !plato_nombrado && q.alguna(kRecetaConCoste)) comida = comida_nombrada(q);
+  // «el coste por ración de toda la carta»: a portion, not a dish.
+  if (comida == "racion de" || comida == "tapa de") comida.clear();
   if ((plato_nombrado || !comida.empty()) && coste_de_plato &&
       !(l.definir && !q.alguna(kRecetaConCoste)) && !q.alguna({"alquiler*", "personal"})) {
     c.tema = Tema::cocina_receta;
@@ -1721,7 +2008,8 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
 
 Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos,
                        const std::vector<std::string>& ingredientes,
-                       const std::vector<std::string>& recetas) {
+                       const std::vector<std::string>& recetas,
+                       const std::vector<std::string>& proveedores) {
   Comprension c;
   const std::string plegado = fold_for_matching(mensaje);
 
@@ -1733,18 +2021,21 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     std::vector<std::vector<std::string>> nombres;
     std::unordered_set<std::string> de_platos;
     // The kitchen's names, read the same way.
-    std::vector<std::string> ingredientes, recetas;
-    std::vector<std::vector<std::string>> de_ingredientes, de_recetas;
+    std::vector<std::string> ingredientes, recetas, proveedores;
+    std::vector<std::vector<std::string>> de_ingredientes, de_recetas, de_proveedores;
   };
   thread_local PalabrasDeCarta carta;
-  if (carta.platos != platos || carta.ingredientes != ingredientes || carta.recetas != recetas) {
+  if (carta.platos != platos || carta.ingredientes != ingredientes || carta.recetas != recetas ||
+      carta.proveedores != proveedores) {
     carta.platos = platos;
     carta.ingredientes = ingredientes;
     carta.recetas = recetas;
+    carta.proveedores = proveedores;
     carta.nombres.clear();
     carta.de_platos.clear();
     carta.de_ingredientes.clear();
     carta.de_recetas.clear();
+    carta.de_proveedores.clear();
     carta.nombres.reserve(platos.size());
     auto leer = [&](const std::vector<std::string>& de, std::vector<std::vector<std::string>>& en) {
       for (const std::string& n : de) {
@@ -1756,11 +2047,16 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
     leer(platos, carta.nombres);
     leer(ingredientes, carta.de_ingredientes);
     leer(recetas, carta.de_recetas);
+    // Suppliers' names are read for the slot only: «Frutas Paco» is no word to correct to.
+    for (const std::string& n : proveedores)
+      carta.de_proveedores.push_back(palabras_de_nombre(n));
   }
   const std::vector<std::vector<std::string>>& nombres = carta.nombres;
   const std::unordered_set<std::string>& de_platos = carta.de_platos;
 
   std::vector<Palabra> w = leer_numeros(trocear(plegado));
+  separar_pegadas(w, de_platos);
+  w = leer_numeros(std::move(w));
   corregir(w, de_platos);
   for (Palabra& p : w) {
     if (p.texto == "dishes") p.texto = "platos";
@@ -1865,7 +2161,9 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         v.starts_with("prescind") || v.starts_with("sobr"))
       despedir = true;
   }
-  const bool definir = q.alguna(kDefinir);
+  // «what is my net profit» asks for the owner's own figure, not what a term means.
+  const bool definir = q.alguna(kDefinir) && !q.alguna({"what is my", "what s my", "whats my",
+                                                        "what are my", "what is our"});
 
   auto fuera_de_ambito = [&] {
     if (q.alguna(kIvaPago) || q.alguna(kImpuestos) || q.alguna(kTiempoMeteo) || q.alguna(kReceta) ||
@@ -1887,11 +2185,12 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         q.alguna({"pongo", "poner", "cobro", "cobrar", "cambio", "dejo", "sub*", "baj*", "vendo",
                   "vender", "cobrara", "pusiera", "cobrase", "pujo", "apujo"})));
 
-  if (leer_cocina({w, es_whatif, porcentaje || euros || centimos || numero_suelto,
-                   (euros || centimos) && !porcentaje, condicional, si_suelto, definir,
-                   explicacion_pedida(q), mejor_plato >= 0 && !solo_debil ? mejor_plato : -1,
-                   nombres, carta.de_ingredientes, carta.de_recetas},
-                  c))
+  if (leer_cocina(
+          {w, es_whatif, porcentaje || euros || centimos || numero_suelto,
+           (euros || centimos) && !porcentaje, condicional, si_suelto, definir,
+           explicacion_pedida(q), mejor_plato >= 0 && !solo_debil ? mejor_plato : -1, nombres,
+           carta.de_ingredientes, carta.de_recetas, carta.proveedores, carta.de_proveedores},
+          c))
     return c;
 
   if (fuera_de_ambito() && !(es_whatif && !q.alguna(kTiempoMeteo) && !q.alguna(kReceta) &&
@@ -2071,7 +2370,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
         {"perro", {"perro*"}},
         {"menu_engineering", {"menu engineering", "ingenieria de menu*", "clasificacion"}},
         {"salud", {"salud", "puntuacion", "health"}},
-        {"whatif", {"what if", "whatif", "what", "simulacion", "simulador", "simula*"}},
+        {"whatif", {"what if", "whatif", "simulacion", "simulador", "simula*"}},
         {"food_cost", {"food cost", "materia prima", "coste de materia", "mp"}},
         {"escandallo", {"escandallo*", "ficha tecnica", "fichas tecnicas"}},
         {"ticket_medio", {"ticket*", "tique*"}},

@@ -76,15 +76,18 @@ struct Comprension {
   // The kitchen's slots: indexes in the ingredient and recipe names handed over.
   int ingrediente = -1;
   int receta = -1;
+  std::string proveedor;  // the one supplier named, as the kitchen spells it
 };
 
 // Understands `mensaje` (as typed) for a month whose dishes are `platos` (their names). The
 // kitchen's ingredient and recipe names, when it has any, are words of the month too: their
 // slips are corrected and they fill the kitchen's slots. A question about what every recipe
-// costs is the kitchen's only when there are recipes.
+// costs is the kitchen's only when there are recipes. The suppliers' names let «los de
+// pescados» name the supplier whose rises are asked for.
 Comprension comprender(std::string_view mensaje, const std::vector<std::string>& platos,
                        const std::vector<std::string>& ingredientes = {},
-                       const std::vector<std::string>& recetas = {});
+                       const std::vector<std::string>& recetas = {},
+                       const std::vector<std::string>& proveedores = {});
 
 // The change record the keyword reading of a what-if gives (the first digit run, the words
 // subo/bajo/coste/cliente…), or none when its percentage is out of range.
