@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include "core/model/config.hpp"
+#include "gui/widgets/measured_label.hpp"
 
 namespace fondalia::gui {
 
@@ -44,7 +45,7 @@ void set_label_color(QLabel* label, const QString& color_hex) {
 
 QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
                        QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new MeasuredLabel(text, parent);
   label->setFont(make_font(font));
   set_label_color(label, color_hex);
   label->setTextFormat(Qt::PlainText);

@@ -44,6 +44,8 @@ QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
+// It is a MeasuredLabel (gui/widgets/measured_label.hpp): its sizes are measured once per
+// text, font and box.
 QLabel* make_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                    QWidget* parent = nullptr);
 // The same with a colour worked out while running ("#rrggbb").

@@ -1,7 +1,6 @@
 #include "gui/widgets/widgets.hpp"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -10,85 +9,6 @@
 #include "gui/shell/theme.hpp"
 
 namespace fondalia::gui {
-
-namespace {
-
-// Everything a plain-text label's sizes depend on, and which size is asked for
-// (-1 the size hint, -2 the minimum size hint, otherwise the height for that width).
-struct LabelBox {
-  QString text;
-  QString font;
-  int query;
-  int flags;  // alignment, word wrap
-  int margin, indent, frame;
-  QMargins contents;
-  int min_width, max_width, dpi;
-  bool operator==(const LabelBox&) const = default;
-};
-
-size_t qHash(const LabelBox& b, size_t seed = 0) {
-  return qHashMulti(seed, b.text, b.font, b.query, b.flags, b.margin, b.indent, b.frame,
-                    b.contents.left(), b.contents.top(), b.contents.right(), b.contents.bottom(),
-                    b.min_width, b.max_width, b.dpi);
-}
-
-// Only the window's thread builds widgets.
-QHash<LabelBox, QSize>& label_sizes() {
-  static QHash<LabelBox, QSize> sizes;
-  return sizes;
-}
-
-}  // namespace
-
-template <class Measure>
-QSize MeasuredLabel::remembered(int query, Measure measure) const {
-  // Rich text, pictures and links keep the label's own measuring.
-  if (textFormat() != Qt::PlainText || !pixmap().isNull()) return measure();
-  const LabelBox box{text(),         font().key(),
-                     query,          static_cast<int>(alignment()) | (wordWrap() ? 1 << 30 : 0),
-                     margin(),       indent(),
-                     frameWidth(),   contentsMargins(),
-                     minimumWidth(), maximumWidth(),
-                     logicalDpiY()};
-  QHash<LabelBox, QSize>& sizes = label_sizes();
-  if (const auto it = sizes.constFind(box); it != sizes.constEnd()) return *it;
-  if (sizes.size() > 20000) sizes.clear();  // texts of many months: start again
-  const QSize size = measure();
-  sizes.insert(box, size);
-  return size;
-}
-
-QSize MeasuredLabel::sizeHint() const {
-  return remembered(-1, [this] { return QLabel::sizeHint(); });
-}
-
-QSize MeasuredLabel::minimumSizeHint() const {
-  return remembered(-2, [this] { return QLabel::minimumSizeHint(); });
-}
-
-int MeasuredLabel::heightForWidth(int width) const {
-  if (width < 0) return QLabel::heightForWidth(width);
-  return remembered(width, [this, width] { return QSize(width, QLabel::heightForWidth(width)); })
-      .height();
-}
-
-QLabel* measured_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
-                           QWidget* parent) {
-  auto* label = new MeasuredLabel(text, parent);
-  label->setFont(make_font(font));
-  set_label_color(label, color_hex);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QLabel* measured_wrapped_label(const QString& text, const FontStyle& font,
-                               const PaletteColor& color, int wrap) {
-  QLabel* l = measured_label(text, font, color);
-  l->setWordWrap(true);
-  l->setMaximumWidth(wrap);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
-}
 
 TableHeader make_table_header() {
   auto* header = new QFrame();
@@ -115,7 +35,7 @@ Card::Card(QWidget* parent, const QString& title) : QFrame(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   if (!title.isEmpty()) {
-    title_ = measured_label(title, AppStyles::FONT_HEADING, "gold", this);
+    title_ = make_label(title, AppStyles::FONT_HEADING, "gold", this);
     title_->setObjectName(QStringLiteral("CardTitle"));
     title_->setContentsMargins(16, 12, 0, 4);
     outer->addWidget(title_);
@@ -137,11 +57,11 @@ MetricCard::MetricCard(QWidget* parent, const QString& label, const QString& val
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 10, 14, 12);
   layout->setSpacing(2);
-  label_ = measured_label(label, AppStyles::FONT_SMALL, "text_muted", this);
+  label_ = make_label(label, AppStyles::FONT_SMALL, "text_muted", this);
   label_->setObjectName(QStringLiteral("MetricLabel"));
   const QString shown = unit.isEmpty() ? value : value + unit;
-  value_ = measured_label(shown, FontStyle{"Segoe UI", 22, true},
-                          color_hex.isEmpty() ? hex("text_white") : color_hex, this);
+  value_ = make_label(shown, FontStyle{"Segoe UI", 22, true},
+                      color_hex.isEmpty() ? hex("text_white") : color_hex, this);
   value_->setObjectName(QStringLiteral("MetricValue"));
   layout->addWidget(label_);
   layout->addWidget(value_);

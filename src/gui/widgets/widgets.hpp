@@ -10,43 +10,12 @@
 #include <functional>
 
 #include "gui/shell/theme.hpp"
+#include "gui/widgets/measured_label.hpp"
 
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace fondalia::gui {
-
-// A plain-text label whose sizes are worked out once per text, font and box and then
-// remembered for the program's life. Laying text out is most of the cost of building a
-// screen (a colour emoji is decoded afresh each time its width is asked for), screens are
-// rebuilt on every visit with the same texts, and a layout asks each label several times.
-class MeasuredLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-  int heightForWidth(int width) const override;
-
- private:
-  template <class Measure>
-  QSize remembered(int query, Measure measure) const;
-};
-
-// make_label and wrapped_label (ui_helpers.hpp) as MeasuredLabel: the same font, colour
-// ("fg" property) and wrapping.
-QLabel* measured_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
-                           QWidget* parent = nullptr);
-inline QLabel* measured_label(const QString& text, const FontStyle& font, const PaletteColor& color,
-                              QWidget* parent = nullptr) {
-  return measured_label_hex(text, font, hex(color), parent);
-}
-template <std::same_as<QString> Hex>
-QLabel* measured_label(const QString& text, const FontStyle& font, const Hex& color_hex,
-                       QWidget* parent = nullptr) {
-  return measured_label_hex(text, font, color_hex, parent);
-}
-QLabel* measured_wrapped_label(const QString& text, const FontStyle& font,
-                               const PaletteColor& color, int wrap = 800);
 
 // The shaded header strip over a table of rows; column titles go into its row layout.
 struct TableHeader {
