@@ -69,10 +69,11 @@ TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
   }
 }
 
-TEST(Widgets, ButtonStylesAndFallback) {
+// Each style's face and text colours; a name outside the five does not build (ButtonStyle).
+TEST(Widgets, ButtonStyles) {
   struct Case {
-    const char* style;
-    const char* resolved;
+    ButtonStyle style;
+    const char* name;
     const char* face;
     const char* fg;
   };
@@ -82,16 +83,18 @@ TEST(Widgets, ButtonStylesAndFallback) {
       {"gold", "gold", "#d4a574", "#1a1a2e"},
       {"success", "success", "#2ecc71", "#ffffff"},
       {"danger", "danger", "#e74c3c", "#ffffff"},
-      {"fucsia", "primary", "#e94560", "#ffffff"},
   };
   for (const Case& c : cases) {
-    StyledButton b(nullptr, QStringLiteral("x"), nullptr, QString::fromUtf8(c.style), 150);
-    EXPECT_EQ(b.style_name(), QString::fromUtf8(c.resolved)) << c.style;
-    EXPECT_EQ(b.property("face").toString(), QString::fromUtf8(c.face)) << c.style;
-    EXPECT_EQ(b.property("fg").toString(), QString::fromUtf8(c.fg)) << c.style;
+    StyledButton b(nullptr, QStringLiteral("x"), nullptr, c.style, 150);
+    EXPECT_EQ(b.style_name(), QString::fromUtf8(c.name)) << c.name;
+    EXPECT_EQ(b.property("style_name").toString(), QString::fromUtf8(c.name)) << c.name;
+    EXPECT_EQ(b.property("face").toString(), QString::fromUtf8(c.face)) << c.name;
+    EXPECT_EQ(b.property("fg").toString(), QString::fromUtf8(c.fg)) << c.name;
     EXPECT_EQ(b.width(), 150);
     EXPECT_EQ(b.height(), 40);
   }
+  EXPECT_EQ(StyledButton(nullptr, QStringLiteral("x"), nullptr).style_name(),
+            QStringLiteral("primary"));
 }
 
 TEST(Widgets, MetricCardJoinsValueAndUnit) {

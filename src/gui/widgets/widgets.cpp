@@ -89,30 +89,31 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
 namespace {
 
 struct ButtonColors {
-  const char* style;
-  QString face;
-  QString hover;
+  PaletteColor face;
+  PaletteColor hover;
 };
 
-ButtonColors colors_for(const QString& style) {
-  if (style == QLatin1String("secondary"))
-    return {"secondary", hex("bg_light"), hex("card_border")};
-  if (style == QLatin1String("gold")) return {"gold", hex("gold"), hex("gold_light")};
-  if (style == QLatin1String("success")) return {"success", hex("success"), hex("success_pressed")};
-  if (style == QLatin1String("danger")) return {"danger", hex("danger"), hex("danger_pressed")};
-  return {"primary", hex("accent"), hex("accent_hover")};
+ButtonColors colors_for(ButtonStyle style) {
+  if (style == button_style::secondary) return {"bg_light", "card_border"};
+  if (style == button_style::gold) return {"gold", "gold_light"};
+  if (style == button_style::success) return {"success", "success_pressed"};
+  if (style == button_style::danger) return {"danger", "danger_pressed"};
+  return {"accent", "accent_hover"};
 }
 
 }  // namespace
 
 StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<void()> command,
-                           const QString& style, int width)
+                           ButtonStyle style, int width)
     : QPushButton(text, parent) {
   const ButtonColors c = colors_for(style);
-  style_ = QString::fromLatin1(c.style);
-  const QString fg = style_ == QLatin1String("gold") ? hex("bg_dark") : hex("text_white");
+  const std::string_view name = style.name();
+  style_ = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  const bool gold = style == button_style::gold;
+  const QString face = hex(c.face);
+  const QString fg = gold ? hex("bg_dark") : hex("text_white");
   setProperty("style_name", style_);
-  setProperty("face", c.face);
+  setProperty("face", face);
   setProperty("fg", fg);
   setFixedSize(width, AppStyles::BUTTON_HEIGHT);
   setFont(make_font("Segoe UI", 13, true));
@@ -122,9 +123,9 @@ StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<v
                                "QPushButton:hover { background-color: %3; }"
                                "QPushButton:pressed { background-color: %3; }"
                                "QPushButton:focus { border: 2px solid %5; }")
-                    .arg(c.face, fg, c.hover)
+                    .arg(face, fg, hex(c.hover))
                     .arg(AppStyles::BUTTON_CORNER)
-                    .arg(style_ == QLatin1String("gold") ? hex("text_white") : hex("gold")));
+                    .arg(gold ? hex("text_white") : hex("gold")));
   if (command)
     QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] { cmd(); });
 }

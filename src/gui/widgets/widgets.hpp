@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <concepts>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "gui/shell/theme.hpp"
 #include "gui/widgets/measured_label.hpp"
@@ -56,13 +58,43 @@ class StyledEntry : public QLineEdit {
   explicit StyledEntry(QWidget* parent = nullptr, const QString& placeholder = {}, int width = 200);
 };
 
-// Button in one of the five styles ("primary", "secondary", "gold", "success", "danger");
-// an unknown style looks like "primary". The chosen style and face colour are readable
-// from the "style_name" and "face" properties.
+// One of the buttons' five looks, named in the code: "primary", "secondary", "gold",
+// "success" or "danger". Like a palette colour, the name is looked up while the program is
+// built, so a misspelt style stops the build instead of drawing another button.
+class ButtonStyle {
+ public:
+  static constexpr std::array<std::string_view, 5> NAMES = {"primary", "secondary", "gold",
+                                                            "success", "danger"};
+  // Implicit on purpose: a quoted name reads as the style it names.
+  consteval ButtonStyle(const char* name) : index_(find(name)) {}
+  constexpr std::string_view name() const { return NAMES[index_]; }
+  constexpr bool operator==(const ButtonStyle&) const = default;
+
+ private:
+  static consteval std::size_t find(std::string_view name) {
+    for (std::size_t i = 0; i < NAMES.size(); ++i) {
+      if (NAMES[i] == name) return i;
+    }
+    throw "not a button style";  // reached only at build time, where it is the error shown
+  }
+  std::size_t index_;
+};
+
+// The styles as constants, for a style chosen by a rule: cond ? button_style::gold : ...
+namespace button_style {
+inline constexpr ButtonStyle primary{"primary"};
+inline constexpr ButtonStyle secondary{"secondary"};
+inline constexpr ButtonStyle gold{"gold"};
+inline constexpr ButtonStyle success{"success"};
+inline constexpr ButtonStyle danger{"danger"};
+}  // namespace button_style
+
+// A button in one of the five styles. The style and face colour are readable from the
+// "style_name" and "face" properties.
 class StyledButton : public QPushButton {
  public:
   StyledButton(QWidget* parent, const QString& text, std::function<void()> command,
-               const QString& style = QStringLiteral("primary"), int width = 180);
+               ButtonStyle style = button_style::primary, int width = 180);
   QString style_name() const { return style_; }
 
  protected:
