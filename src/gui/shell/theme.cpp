@@ -8,6 +8,7 @@
 
 #include "core/model/config.hpp"
 #include "gui/widgets/measured_label.hpp"
+#include "gui/widgets/widgets.hpp"
 
 namespace fondalia::gui {
 
@@ -114,9 +115,11 @@ void apply_theme(QApplication& app) {
                      "min-width: 30px; }"
                      "QScrollBar::handle:horizontal:hover { background: %5; }"
                      "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { "
-                     "width: 0; }")
+                     "width: 0; }"
+                     "QWidget#ScrollContent { background-color: %4; }")
           .arg(hex("text_white"), hex("card_bg"), hex("card_border"), hex("bg_dark"),
-               hex("bg_light")));
+               hex("bg_light")) +
+      shared_widget_style());
 }
 
 QString combo_box_style() {

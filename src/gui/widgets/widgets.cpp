@@ -14,9 +14,6 @@ TableHeader make_table_header() {
   auto* header = new QFrame();
   header->setObjectName(QStringLiteral("TableHeader"));
   header->setAttribute(Qt::WA_StyledBackground, true);
-  header->setStyleSheet(
-      QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
-          .arg(hex("bg_light")));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(8, 6, 8, 6);
   row->setSpacing(6);
@@ -26,11 +23,6 @@ TableHeader make_table_header() {
 Card::Card(QWidget* parent, const QString& title) : QFrame(parent) {
   setProperty("panel", QStringLiteral("card"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(
-      QStringLiteral("QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
-                     "border-radius: %3px; }")
-          .arg(hex("card_bg"), hex("card_border"))
-          .arg(AppStyles::CARD_CORNER));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
@@ -51,9 +43,6 @@ MetricCard::MetricCard(QWidget* parent, const QString& label, const QString& val
     : QFrame(parent) {
   setProperty("panel", QStringLiteral("metric"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QFrame[panel=\"metric\"] { background-color: %1; border: 1px solid "
-                               "%2; border-radius: 10px; }")
-                    .arg(hex("card_bg"), hex("card_border")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 10, 14, 12);
   layout->setSpacing(2);
@@ -73,14 +62,7 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
   setFixedHeight(38);
   setFixedWidth(width);
   setFont(make_font(AppStyles::FONT_BODY));
-  // The field with the focus has a gold outline; a field whose text cannot be read has a
-  // red one (property "invalido", set by the form that reads it).
-  setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; "
-                               "border-radius: 8px; color: %3; padding: 0 8px; }"
-                               "QLineEdit:focus { border: 2px solid %4; }"
-                               "QLineEdit[invalido=\"true\"] { border: 2px solid %5; }")
-                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("gold"),
-                         hex("danger")));
+  setProperty("styled_entry", true);  // its look: shared_widget_style()
   QPalette p = palette();
   p.setColor(QPalette::PlaceholderText, qcolor("text_muted"));
   setPalette(p);
@@ -91,17 +73,62 @@ namespace {
 struct ButtonColors {
   PaletteColor face;
   PaletteColor hover;
+  PaletteColor fg;     // the text
+  PaletteColor focus;  // the outline of the focused button
 };
 
 ButtonColors colors_for(ButtonStyle style) {
-  if (style == button_style::secondary) return {"bg_light", "card_border"};
-  if (style == button_style::gold) return {"gold", "gold_light"};
-  if (style == button_style::success) return {"success", "success_pressed"};
-  if (style == button_style::danger) return {"danger", "danger_pressed"};
-  return {"accent", "accent_hover"};
+  if (style == button_style::secondary) return {"bg_light", "card_border", "text_white", "gold"};
+  if (style == button_style::gold) return {"gold", "gold_light", "bg_dark", "text_white"};
+  if (style == button_style::success) return {"success", "success_pressed", "text_white", "gold"};
+  if (style == button_style::danger) return {"danger", "danger_pressed", "text_white", "gold"};
+  return {"accent", "accent_hover", "text_white", "gold"};
 }
 
 }  // namespace
+
+QString shared_widget_style() {
+  QString rules = QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
+                      .arg(hex("bg_light"));
+  rules += QStringLiteral(
+               "QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
+               "border-radius: %3px; }")
+               .arg(hex("card_bg"), hex("card_border"))
+               .arg(AppStyles::CARD_CORNER);
+  rules += QStringLiteral(
+               "QFrame[panel=\"metric\"] { background-color: %1; border: 1px solid "
+               "%2; border-radius: 10px; }")
+               .arg(hex("card_bg"), hex("card_border"));
+  // The entry with the focus has a gold outline; one whose text cannot be read has a red one
+  // (property "invalido", set by the form that reads it).
+  rules +=
+      QStringLiteral(
+          "QLineEdit[styled_entry=\"true\"] { background-color: %1; border: 1px "
+          "solid %2; border-radius: 8px; color: %3; padding: 0 8px; }"
+          "QLineEdit[styled_entry=\"true\"]:focus { border: 2px solid %4; }"
+          "QLineEdit[styled_entry=\"true\"][invalido=\"true\"] { border: 2px "
+          "solid %5; }")
+          .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("gold"), hex("danger"));
+  for (const ButtonStyle style :
+       {button_style::primary, button_style::secondary, button_style::gold, button_style::success,
+        button_style::danger}) {
+    const ButtonColors c = colors_for(style);
+    const std::string_view name = style.name();
+    const QString button =
+        QStringLiteral("QPushButton[style_name=\"%1\"]")
+            .arg(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+    rules += QStringLiteral(
+                 "%1 { background-color: %2; color: %3; border: none; "
+                 "border-radius: %5px; padding: 0 10px; }"
+                 "%1:hover { background-color: %4; }"
+                 "%1:pressed { background-color: %4; }"
+                 "%1:focus { border: 2px solid %6; }")
+                 .arg(button, hex(c.face), hex(c.fg), hex(c.hover))
+                 .arg(AppStyles::BUTTON_CORNER)
+                 .arg(hex(c.focus));
+  }
+  return rules;
+}
 
 StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<void()> command,
                            ButtonStyle style, int width)
@@ -109,23 +136,13 @@ StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<v
   const ButtonColors c = colors_for(style);
   const std::string_view name = style.name();
   style_ = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  const bool gold = style == button_style::gold;
-  const QString face = hex(c.face);
-  const QString fg = gold ? hex("bg_dark") : hex("text_white");
+  // Its look comes from shared_widget_style() by the "style_name" property.
   setProperty("style_name", style_);
-  setProperty("face", face);
-  setProperty("fg", fg);
+  setProperty("face", hex(c.face));
+  setProperty("fg", hex(c.fg));
   setFixedSize(width, AppStyles::BUTTON_HEIGHT);
   setFont(make_font("Segoe UI", 13, true));
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
-                               "border-radius: %4px; padding: 0 10px; }"
-                               "QPushButton:hover { background-color: %3; }"
-                               "QPushButton:pressed { background-color: %3; }"
-                               "QPushButton:focus { border: 2px solid %5; }")
-                    .arg(face, fg, hex(c.hover))
-                    .arg(AppStyles::BUTTON_CORNER)
-                    .arg(gold ? hex("text_white") : hex("gold")));
   if (command)
     QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] { cmd(); });
 }

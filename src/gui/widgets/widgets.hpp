@@ -104,6 +104,13 @@ class StyledButton : public QPushButton {
   QString style_;
 };
 
+// The looks of the widgets above (cards, metric cards, table headers, entries and the five
+// button styles), selected by their properties and object names. Part of the application's
+// stylesheet (apply_theme): kept there once rather than on each widget, a screen's widgets
+// are styled once when shown instead of again each time a part of the screen is put into
+// another while it is built.
+QString shared_widget_style();
+
 // Outlines an entry in red while its text cannot be read (and clears the outline).
 void mark_invalid(QLineEdit* entry, bool invalid);
 
