@@ -14,7 +14,7 @@ MonthSelector::MonthSelector(const TodayFn& today, int count) {
   setCurrentIndex(count > 1 ? 1 : 0);
   setFixedSize(190, 38);
   setFont(make_font(AppStyles::FONT_BODY));
-  setStyleSheet(combo_box_style());
+  style_combo_box(this);
   setMaxVisibleItems(12);
 }
 

@@ -30,7 +30,7 @@ QComboBox* editable_combo(const char* const* values, int count, int width) {
     combo->addItem(QString::fromUtf8(values[i]));
   combo->setFixedSize(width, 38);
   combo->setFont(make_font(AppStyles::FONT_BODY));
-  combo->setStyleSheet(combo_box_style());
+  style_combo_box(combo);
   return combo;
 }
 

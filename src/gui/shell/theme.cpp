@@ -1,6 +1,7 @@
 #include "gui/shell/theme.hpp"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
@@ -119,21 +120,25 @@ void apply_theme(QApplication& app) {
                      "QWidget#ScrollContent { background-color: %4; }")
           .arg(hex("text_white"), hex("card_bg"), hex("card_border"), hex("bg_dark"),
                hex("bg_light")) +
-      shared_widget_style());
+      shared_widget_style() + combo_box_style());
 }
 
 QString combo_box_style() {
   return QStringLiteral(
-             "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
-             "color: %3; padding: 0 8px; }"
-             "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
-             "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-             "QComboBox::down-arrow { image: url(:/assets/arrow_down.png); width: 12px; "
-             "height: 8px; }"
-             "QComboBox QAbstractItemView { background-color: %5; color: %3; "
-             "selection-background-color: %4; border: 1px solid %6; }")
+             "QComboBox[styled_combo=\"true\"] { background-color: %1; border: 1px solid %2; "
+             "border-radius: 8px; color: %3; padding: 0 8px; }"
+             "QComboBox[styled_combo=\"true\"]::drop-down { background-color: %4; width: 24px; "
+             "border: none; border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
+             "QComboBox[styled_combo=\"true\"]::down-arrow { image: url(:/assets/arrow_down.png); "
+             "width: 12px; height: 8px; }"
+             "QComboBox[styled_combo=\"true\"] QAbstractItemView { background-color: %5; "
+             "color: %3; selection-background-color: %4; border: 1px solid %6; }")
       .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
            hex("card_border"));
+}
+
+void style_combo_box(QComboBox* combo) {
+  combo->setProperty("styled_combo", true);
 }
 
 }  // namespace fondalia::gui

@@ -90,6 +90,13 @@ ButtonColors colors_for(ButtonStyle style) {
 QString shared_widget_style() {
   QString rules = QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
                       .arg(hex("bg_light"));
+  // The dish table of the data form: its header strip and each row's delete button.
+  rules += QStringLiteral(
+               "QFrame#DishHeader { background-color: %1; border-radius: 6px; }"
+               "QPushButton#delete_row { background-color: %2; color: %3; border: "
+               "none; border-radius: 6px; }"
+               "QPushButton#delete_row:hover { background-color: #c0392b; }")
+               .arg(hex("bg_light"), hex("danger"), hex("text_white"));
   rules += QStringLiteral(
                "QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
                "border-radius: %3px; }")
