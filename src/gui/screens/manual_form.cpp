@@ -232,13 +232,13 @@ void ManualForm::add_row() {
   row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), kDishName);
   stretch_name(row.nombre);
   row.categoria = new QComboBox();
+  style_combo_box(row.categoria);
   row.categoria->setEditable(true);
   row.categoria->addItems({QStringLiteral("entrante"), QStringLiteral("principal"),
                            QStringLiteral("postre"), QStringLiteral("bebida")});
   row.categoria->setCurrentText(QStringLiteral("principal"));
   row.categoria->setFixedSize(kDishCategory, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  style_combo_box(row.categoria);
   row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), kDishUnits);

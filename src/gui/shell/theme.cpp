@@ -138,6 +138,9 @@ QString combo_box_style() {
 }
 
 void style_combo_box(QComboBox* combo) {
+  // Marked before it is made editable or shown, the list styles its parts (the entry, the
+  // drop-down) with these rules from the start.
+  Q_ASSERT(!combo->isEditable() && !combo->testAttribute(Qt::WA_WState_Polished));
   combo->setProperty("styled_combo", true);
 }
 

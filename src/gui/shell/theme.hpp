@@ -62,9 +62,10 @@ QLabel* make_label(const QString& text, const FontStyle& font, const Hex& color_
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);
 
-// The drop-down lists' look: style_combo_box marks a list for the rules of combo_box_style,
-// which apply_theme puts in the application's stylesheet (once for every list, rather than a
-// stylesheet on each). The arrow is the program's own picture (:/assets).
+// The drop-down lists' look: style_combo_box marks a new list (before it is made editable or
+// shown) for the rules of combo_box_style, which apply_theme puts in the application's
+// stylesheet (once for every list, rather than a stylesheet on each). The arrow is the
+// program's own picture (:/assets).
 void style_combo_box(QComboBox* combo);
 QString combo_box_style();
 
