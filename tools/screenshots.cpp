@@ -217,7 +217,7 @@ bool save_update_banners(KitchoraApp& app, const QString& dir) {
               "download_url": "https://actualizaciones.fondalia.es/paquetes/fondalia-1.2.0.zip"})")
                                    .value();
   const auto button = [](QWidget* parent, const QString& text, std::function<void()> command) {
-    return new StyledButton(parent, text, std::move(command), QStringLiteral("gold"), 100);
+    return new StyledButton(parent, text, std::move(command), "gold", 100);
   };
   QTemporaryDir portable;
   using fondalia::UpdateStage;

@@ -278,9 +278,10 @@ class ReportDocument {
     QTextBlockFormat bf;
     bf.setAlignment(Qt::AlignHCenter);
     begin_block(bf);
-    doc_.addResource(QTextDocument::ImageResource, QUrl("report://logo"), QVariant(img));
+    doc_.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("report://logo")),
+                     QVariant(img));
     QTextImageFormat f;
-    f.setName("report://logo");
+    f.setName(QStringLiteral("report://logo"));
     f.setWidth(width);
     f.setHeight(height);
     cursor_.insertImage(f);
@@ -522,11 +523,12 @@ void cost_structure(ReportDocument& doc, const DatosRestaurante& d, const Estruc
       {{"TOTAL COSTES", amount_plain(d.costes_totales()), pct(c.pct_costes_totales)}, grand});
   doc.table(kCostTable, {"Concepto", "Importe (€)", "% sobre ingresos"}, rows);
   // The same four groups as the analysis screen's cost pie.
-  const PieChart pie{"Distribución de Costes",
-                     {{"Materia Prima", d.coste_mp_total, ink(COST_GROUP_COLORS[0])},
-                      {"Personal", d.coste_personal(), ink(COST_GROUP_COLORS[1])},
-                      {"Otros fijos", d.otros_costes_fijos(), ink(COST_GROUP_COLORS[2])},
-                      {"Otros variables", d.otros_costes_variables(), ink(COST_GROUP_COLORS[3])}}};
+  const PieChart pie{
+      QStringLiteral("Distribución de Costes"),
+      {{QStringLiteral("Materia Prima"), d.coste_mp_total, ink(COST_GROUP_COLORS[0])},
+       {QStringLiteral("Personal"), d.coste_personal(), ink(COST_GROUP_COLORS[1])},
+       {QStringLiteral("Otros fijos"), d.otros_costes_fijos(), ink(COST_GROUP_COLORS[2])},
+       {QStringLiteral("Otros variables"), d.otros_costes_variables(), ink(COST_GROUP_COLORS[3])}}};
   double total_costs = 0;
   for (const auto& slice : pie.slices)
     total_costs += std::max(0.0, slice.value);
@@ -576,9 +578,9 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
     bullet_list(doc, "Recomendaciones:", me->recomendaciones, true);
     if (!me->clasificacion.empty()) {
       ScatterChart map;
-      map.title = "Mapa de Menu Engineering";
-      map.x_title = "Índice de Popularidad (%)";
-      map.y_title = "Margen Bruto (€)";
+      map.title = QStringLiteral("Mapa de Menu Engineering");
+      map.x_title = QStringLiteral("Índice de Popularidad (%)");
+      map.y_title = QStringLiteral("Margen Bruto (€)");
       for (const PlatoClasificado& p : me->clasificacion) {
         const MenuCategory& cat = p.categoria_info();
         map.points.push_back({q(doc.clean(first_code_points(p.plato, 15))), p.indice_popularidad,
@@ -591,10 +593,10 @@ void menu_section(ReportDocument& doc, const Result<MenuEngineering>& m) {
       map.y_ref_label = q("Margen medio: " + dec2(me->margen_medio) + "€");
       map.x_ref_color = ink(palette::accent);
       map.y_ref_color = ink(palette::gold);
-      map.quadrants = {{"ESTRELLA", 0.75, 0.85, ink(QUADRANT_COLORS[0])},
-                       {"VACA", 0.75, 0.15, ink(QUADRANT_COLORS[1])},
-                       {"PUZZLE", 0.25, 0.85, ink(QUADRANT_COLORS[2])},
-                       {"PERRO", 0.25, 0.15, ink(QUADRANT_COLORS[3])}};
+      map.quadrants = {{QStringLiteral("ESTRELLA"), 0.75, 0.85, ink(QUADRANT_COLORS[0])},
+                       {QStringLiteral("VACA"), 0.75, 0.15, ink(QUADRANT_COLORS[1])},
+                       {QStringLiteral("PUZZLE"), 0.25, 0.85, ink(QUADRANT_COLORS[2])},
+                       {QStringLiteral("PERRO"), 0.25, 0.15, ink(QUADRANT_COLORS[3])}};
       doc.chart(std::move(map), cm(10));
     }
   }
@@ -661,11 +663,11 @@ void long_term(ReportDocument& doc, const LargoPlazo& l) {
             });
   if (!l.proyeccion_3_años.empty()) {
     BarChart bars;
-    bars.title = "Proyección a 3 años";
-    bars.y_title = "Miles €";
-    bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])},
-                   {"Costes", ink(PROJECTION_COLORS[1])},
-                   {"Beneficio", ink(PROJECTION_COLORS[2])}};
+    bars.title = QStringLiteral("Proyección a 3 años");
+    bars.y_title = QStringLiteral("Miles €");
+    bars.series = {{QStringLiteral("Ingresos"), ink(PROJECTION_COLORS[0])},
+                   {QStringLiteral("Costes"), ink(PROJECTION_COLORS[1])},
+                   {QStringLiteral("Beneficio"), ink(PROJECTION_COLORS[2])}};
     for (const ProyeccionAnual& y : l.proyeccion_3_años)
       bars.groups.push_back({q("Año " + std::to_string(y.año)),
                              {y.ingresos / 1000, y.costes / 1000, y.beneficio / 1000}});
@@ -701,9 +703,10 @@ void evolution(ReportDocument& doc, const std::vector<MesHistorico>& meses) {
   doc.table(kEvolutionTable,
             {"Mes", "Ingresos", "Costes", "Beneficio", "Margen", "Clientes", "Δ Ingresos"}, rows);
   BarChart bars;
-  bars.title = "Ingresos y beneficio por mes";
-  bars.y_title = "Miles €";
-  bars.series = {{"Ingresos", ink(PROJECTION_COLORS[0])}, {"Beneficio", ink(PROJECTION_COLORS[2])}};
+  bars.title = QStringLiteral("Ingresos y beneficio por mes");
+  bars.y_title = QStringLiteral("Miles €");
+  bars.series = {{QStringLiteral("Ingresos"), ink(PROJECTION_COLORS[0])},
+                 {QStringLiteral("Beneficio"), ink(PROJECTION_COLORS[2])}};
   for (std::size_t i = meses.size() > 12 ? meses.size() - 12 : 0; i < meses.size(); ++i) {
     const MesHistorico& m = meses[i];
     bars.groups.push_back({q(m.mes.substr(5, 2) + "/" + m.mes.substr(2, 2)),

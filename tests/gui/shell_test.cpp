@@ -1,4 +1,7 @@
 // The window's shell: title, sidebar, highlight, shared widgets.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 
 #include "gui/shell/theme.hpp"
@@ -69,10 +72,11 @@ TEST_F(GuiTest, HighlightSelectsExactlyOneItem) {
   }
 }
 
-TEST(Widgets, ButtonStylesAndFallback) {
+// Each style's face and text colours; a name outside the five does not build (ButtonStyle).
+TEST(Widgets, ButtonStyles) {
   struct Case {
-    const char* style;
-    const char* resolved;
+    ButtonStyle style;
+    const char* name;
     const char* face;
     const char* fg;
   };
@@ -82,16 +86,18 @@ TEST(Widgets, ButtonStylesAndFallback) {
       {"gold", "gold", "#d4a574", "#1a1a2e"},
       {"success", "success", "#2ecc71", "#ffffff"},
       {"danger", "danger", "#e74c3c", "#ffffff"},
-      {"fucsia", "primary", "#e94560", "#ffffff"},
   };
   for (const Case& c : cases) {
-    StyledButton b(nullptr, QStringLiteral("x"), nullptr, QString::fromUtf8(c.style), 150);
-    EXPECT_EQ(b.style_name(), QString::fromUtf8(c.resolved)) << c.style;
-    EXPECT_EQ(b.property("face").toString(), QString::fromUtf8(c.face)) << c.style;
-    EXPECT_EQ(b.property("fg").toString(), QString::fromUtf8(c.fg)) << c.style;
+    StyledButton b(nullptr, QStringLiteral("x"), nullptr, c.style, 150);
+    EXPECT_EQ(b.style_name(), QString::fromUtf8(c.name)) << c.name;
+    EXPECT_EQ(b.property("style_name").toString(), QString::fromUtf8(c.name)) << c.name;
+    EXPECT_EQ(b.property("face").toString(), QString::fromUtf8(c.face)) << c.name;
+    EXPECT_EQ(b.property("fg").toString(), QString::fromUtf8(c.fg)) << c.name;
     EXPECT_EQ(b.width(), 150);
     EXPECT_EQ(b.height(), 40);
   }
+  EXPECT_EQ(StyledButton(nullptr, QStringLiteral("x"), nullptr).style_name(),
+            QStringLiteral("primary"));
 }
 
 TEST(Widgets, MetricCardJoinsValueAndUnit) {
@@ -129,6 +135,59 @@ TEST_F(GuiTest, DataFreeScreensHighlightTheirItemWithoutMessages) {
     EXPECT_FALSE(label_texts().isEmpty()) << key;
   }
   EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// The looks kept once in the application's stylesheet draw what the same rules draw when set
+// on each widget: buttons and entries made inside a shown window, and a drop-down list with
+// its entry and its open list (marked before it is made editable).
+TEST(Widgets, SharedLooksDrawAsTheirOwnStylesheets) {
+  auto own_sheet = [](QString rules, const QString& selector) {
+    return rules.replace(selector, QString());
+  };
+  struct Shot {
+    QImage button, entry, combo, list;
+  };
+  Shot shots[2];
+  for (int own = 0; own < 2; ++own) {
+    QWidget host;
+    host.resize(400, 300);
+    auto* button = new StyledButton(&host, QStringLiteral("💾 Guardar"), nullptr, "gold", 150);
+    auto* entry = new StyledEntry(&host, QStringLiteral("0.00"), 120);
+    entry->move(0, 60);
+    entry->setText(QStringLiteral("12.5"));
+    auto* combo = new QComboBox(&host);
+    combo->move(0, 120);
+    if (!own) style_combo_box(combo);
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("entrante"), QStringLiteral("principal")});
+    combo->setFixedSize(110, 38);
+    if (own) {
+      button->setProperty("style_name", QVariant());
+      button->setStyleSheet(
+          QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
+                         "border-radius: 8px; padding: 0 10px; }"
+                         "QPushButton:hover { background-color: %3; }"
+                         "QPushButton:pressed { background-color: %3; }"
+                         "QPushButton:focus { border: 2px solid %4; }")
+              .arg(hex("gold"), hex("bg_dark"), hex("gold_light"), hex("text_white")));
+      entry->setProperty("styled_entry", QVariant());
+      entry->setStyleSheet(
+          own_sheet(shared_widget_style(), QStringLiteral("[styled_entry=\"true\"]")));
+      combo->setStyleSheet(own_sheet(combo_box_style(), QStringLiteral("[styled_combo=\"true\"]")));
+    }
+    host.show();
+    QApplication::processEvents();
+    combo->showPopup();
+    QApplication::processEvents();
+    shots[own] = {button->grab().toImage(), entry->grab().toImage(), combo->grab().toImage(),
+                  combo->view()->window()->grab().toImage()};
+    EXPECT_EQ(combo->view()->palette().color(QPalette::Base), qcolor("card_bg")) << own;
+    combo->hidePopup();
+  }
+  EXPECT_EQ(shots[0].button, shots[1].button);
+  EXPECT_EQ(shots[0].entry, shots[1].entry);
+  EXPECT_EQ(shots[0].combo, shots[1].combo);
+  EXPECT_EQ(shots[0].list, shots[1].list);
 }
 
 }  // namespace

@@ -71,15 +71,16 @@ TEST_F(ShippedFiles, EveryPictureTheWindowNamesIsBuiltIn) {
   settle();
   const auto combos = screen()->findChildren<QComboBox*>();
   ASSERT_FALSE(combos.isEmpty());
+  for (const QComboBox* combo : combos)
+    EXPECT_TRUE(combo->property("styled_combo").toBool()) << combo->objectName().toStdString();
+  EXPECT_TRUE(qApp->styleSheet().contains(combo_box_style()));
   const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
   int urls = 0;
-  for (const QComboBox* combo : combos) {
-    for (const auto& m : url.globalMatch(combo->styleSheet())) {
-      ++urls;
-      const QString named_file = m.captured(1);
-      EXPECT_TRUE(named_file.startsWith(QStringLiteral(":/"))) << named_file.toStdString();
-      EXPECT_FALSE(QImage(named_file).isNull()) << named_file.toStdString();
-    }
+  for (const auto& m : url.globalMatch(qApp->styleSheet())) {
+    ++urls;
+    const QString named_file = m.captured(1);
+    EXPECT_TRUE(named_file.startsWith(QStringLiteral(":/"))) << named_file.toStdString();
+    EXPECT_FALSE(QImage(named_file).isNull()) << named_file.toStdString();
   }
   EXPECT_GT(urls, 0);
   EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));

@@ -21,18 +21,18 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   auto* medium = new Card(nullptr, QStringLiteral("📅 Análisis a Medio Plazo"));
   medium->setObjectName(QStringLiteral("MediumTermCard"));
   medium->body()->addWidget(
-      measured_label(QStringLiteral("Proyección trimestral: %1€ ingresos | %2€ beneficio")
-                         .arg(qs(fmt_fixed(mp.ingresos_proyectados_trim, 0, true)),
-                              qs(fmt_fixed(mp.beneficio_proyectado_trim, 0, true))),
-                     AppStyles::FONT_BODY, "text_light"));
+      make_label(QStringLiteral("Proyección trimestral: %1€ ingresos | %2€ beneficio")
+                     .arg(qs(fmt_fixed(mp.ingresos_proyectados_trim, 0, true)),
+                          qs(fmt_fixed(mp.beneficio_proyectado_trim, 0, true))),
+                 AppStyles::FONT_BODY, "text_light"));
   medium->body()->addSpacing(6);
-  medium->body()->addWidget(measured_label(QStringLiteral("Simulaciones de mejora:"),
-                                           FontStyle{"Segoe UI", 13, true}, "gold"));
+  medium->body()->addWidget(make_label(QStringLiteral("Simulaciones de mejora:"),
+                                       FontStyle{"Segoe UI", 13, true}, "gold"));
   for (const Simulacion& s : mp.simulaciones) {
-    auto* l = measured_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
-                                 .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
-                             AppStyles::FONT_BODY,
-                             s.nuevo_margen > 15 ? palette::success : palette::warning);
+    auto* l =
+        make_label(QStringLiteral("📌 %1 → Nuevo margen: %2%")
+                       .arg(qs(s.nombre), qs(fmt_fixed(s.nuevo_margen, 1))),
+                   AppStyles::FONT_BODY, s.nuevo_margen > 15 ? palette::success : palette::warning);
     l->setObjectName(QStringLiteral("simulacion"));
     medium->body()->addWidget(l);
   }
@@ -68,14 +68,14 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
 
   const PaletteColor salud_color =
       PaletteColor::named(lp.salud_financiera.color).value_or(palette::text_light);
-  grid->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"), 1, 0, 1, 4);
-  auto* estado = measured_label(
+  grid->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"), 1, 0, 1, 4);
+  auto* estado = make_label(
       QStringLiteral("🏥 Salud financiera: %1").arg(qs(to_upper(lp.salud_financiera.estado))),
       FontStyle{"Segoe UI", 14, true}, salud_color);
   estado->setObjectName(QStringLiteral("SaludEstado"));
   grid->addWidget(estado, 2, 0, 1, 4);
   auto* mensaje =
-      measured_wrapped_label(qs(lp.salud_financiera.mensaje), AppStyles::FONT_BODY, "text_light");
+      wrapped_label(qs(lp.salud_financiera.mensaje), AppStyles::FONT_BODY, "text_light");
   grid->addWidget(mensaje, 3, 0, 1, 4);
   longterm->body()->addLayout(grid);
   if (!lp.proyeccion_3_años.empty()) {
@@ -90,8 +90,8 @@ void add_advanced_analysis(QVBoxLayout* v, const AnalisisFinanciero& analisis) {
   auto* plan = new Card(nullptr, QStringLiteral("📋 Plan de Acción Estratégico"));
   plan->setObjectName(QStringLiteral("ActionPlanCard"));
   for (const std::string& step : lp.plan_accion)
-    plan->body()->addWidget(measured_wrapped_label(qs(step), AppStyles::FONT_BODY, "text_light"));
-  plan->body()->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+    plan->body()->addWidget(wrapped_label(qs(step), AppStyles::FONT_BODY, "text_light"));
+  plan->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
   v->addWidget(plan);
 }
 

@@ -175,9 +175,6 @@ ManualForm::ManualForm(DatosRestaurante& datos, DialogService& dialogs,
   auto* header = new QFrame();
   header->setObjectName(QStringLiteral("DishHeader"));
   header->setAttribute(Qt::WA_StyledBackground, true);
-  header->setStyleSheet(QStringLiteral("QFrame#DishHeader { background-color: %1; border-radius: "
-                                       "6px; }")
-                            .arg(hex("bg_light")));
   auto* hl = new QHBoxLayout(header);
   hl->setContentsMargins(0, 6, 0, 6);
   hl->setSpacing(6);
@@ -235,13 +232,13 @@ void ManualForm::add_row() {
   row.nombre = new StyledEntry(nullptr, QStringLiteral("Ej: Solomillo"), kDishName);
   stretch_name(row.nombre);
   row.categoria = new QComboBox();
+  style_combo_box(row.categoria);
   row.categoria->setEditable(true);
   row.categoria->addItems({QStringLiteral("entrante"), QStringLiteral("principal"),
                            QStringLiteral("postre"), QStringLiteral("bebida")});
   row.categoria->setCurrentText(QStringLiteral("principal"));
   row.categoria->setFixedSize(kDishCategory, 38);
   row.categoria->setFont(make_font(AppStyles::FONT_BODY));
-  row.categoria->setStyleSheet(combo_box_style());
   row.precio = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.coste_mp = new StyledEntry(nullptr, QStringLiteral("0.00"), kDishNumber);
   row.unidades = new StyledEntry(nullptr, QStringLiteral("0"), kDishUnits);
@@ -250,10 +247,7 @@ void ManualForm::add_row() {
   remove->setFixedSize(kDishDelete, 38);
   remove->setFont(make_font("Segoe UI", 14, true));
   remove->setCursor(Qt::PointingHandCursor);
-  remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: "
-                                       "none; border-radius: 6px; }"
-                                       "QPushButton:hover { background-color: #c0392b; }")
-                            .arg(hex("danger"), hex("text_white")));
+  // Its look, and the header's above: shared_widget_style().
   h->addWidget(row.nombre, 1);
   h->addWidget(row.categoria);
   h->addWidget(row.precio);

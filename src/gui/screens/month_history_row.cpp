@@ -48,7 +48,7 @@ void MonthHistoryRow::save() {
   QStringList avisos;
   for (const MonthFileIssue& issue : r.avisos)
     avisos << qs(issue.aviso());
-  const QString extra = avisos.isEmpty() ? QString() : QStringLiteral("\n\n") + avisos.join('\n');
+  const QString extra = avisos.isEmpty() ? QString() : QStringLiteral("\n\n") + avisos.join(u'\n');
   if (!r.ok()) {
     dialogs.message(
         MessageKind::error, QStringLiteral("Error"),

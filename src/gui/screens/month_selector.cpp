@@ -7,6 +7,7 @@
 namespace fondalia::gui {
 
 MonthSelector::MonthSelector(const TodayFn& today, int count) {
+  style_combo_box(this);
   const QDate d = today ? today() : QDate::currentDate();
   for (const std::string& m :
        meses_hacia_atras(texto_mes(d.year(), d.month()), static_cast<std::size_t>(count)))
@@ -14,7 +15,6 @@ MonthSelector::MonthSelector(const TodayFn& today, int count) {
   setCurrentIndex(count > 1 ? 1 : 0);
   setFixedSize(190, 38);
   setFont(make_font(AppStyles::FONT_BODY));
-  setStyleSheet(combo_box_style());
   setMaxVisibleItems(12);
 }
 

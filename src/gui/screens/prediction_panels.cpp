@@ -17,7 +17,7 @@
 namespace fondalia::gui {
 
 QLabel* fixed_label(const QString& text, const FontStyle& font, const QString& color, int width) {
-  QLabel* l = measured_label(text, font, color);
+  QLabel* l = make_label(text, font, color);
   if (width > 0) l->setFixedWidth(width);
   return l;
 }
@@ -143,11 +143,11 @@ QWidget* make_health_card(const HealthScore& health) {
   const QString color = score_color(health.score);
   auto* top = new QHBoxLayout();
   top->setSpacing(20);
-  QLabel* score = measured_label(QStringLiteral("%1/100").arg(qs(fmt_fixed(health.score, 0))),
-                                 FontStyle{"Segoe UI", 36, true}, color);
+  QLabel* score = make_label(QStringLiteral("%1/100").arg(qs(fmt_fixed(health.score, 0))),
+                             FontStyle{"Segoe UI", 36, true}, color);
   score->setObjectName(QStringLiteral("health_score"));
-  QLabel* level = measured_label(QStringLiteral("Nivel: %1").arg(qs(health.nivel)),
-                                 FontStyle{"Segoe UI", 18, true}, color);
+  QLabel* level = make_label(QStringLiteral("Nivel: %1").arg(qs(health.nivel)),
+                             FontStyle{"Segoe UI", 18, true}, color);
   level->setObjectName(QStringLiteral("health_level"));
   top->addWidget(score);
   top->addWidget(level);
@@ -173,12 +173,12 @@ QWidget* make_health_card(const HealthScore& health) {
                                       "border-radius: 7px; }")
                            .arg(hex("input_bg"), fill));
     row->addWidget(bar);
-    row->addWidget(measured_label(QStringLiteral("%1/%2").arg(qs(fmt_fixed(f.score, 0))).arg(f.max),
-                                  AppStyles::FONT_SMALL, "text_muted"));
+    row->addWidget(make_label(QStringLiteral("%1/%2").arg(qs(fmt_fixed(f.score, 0))).arg(f.max),
+                              AppStyles::FONT_SMALL, "text_muted"));
     row->addStretch(1);
     card->body()->addLayout(row);
   }
-  card->body()->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+  card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
   return card;
 }
 
@@ -236,7 +236,7 @@ QWidget* make_price_card(const std::vector<PriceSuggestion>& suggestions) {
     row->addStretch(1);
     card->body()->addWidget(line);
   }
-  card->body()->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+  card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
   return card;
 }
 
@@ -289,7 +289,7 @@ void show_whatif_result(QWidget* area, const WhatIfResult& r) {
     QLabel* before = fixed_label(text(row.before), AppStyles::FONT_BODY, hex("text_muted"), 120);
     before->setObjectName(QStringLiteral("whatif_before"));
     h->addWidget(before);
-    QLabel* arrow = measured_label(QStringLiteral("→"), AppStyles::FONT_BODY, "text_muted");
+    QLabel* arrow = make_label(QStringLiteral("→"), AppStyles::FONT_BODY, "text_muted");
     arrow->setContentsMargins(10, 0, 10, 0);
     h->addWidget(arrow);
     QLabel* after = fixed_label(text(row.after), FontStyle{"Segoe UI", 13, true},
@@ -299,14 +299,14 @@ void show_whatif_result(QWidget* area, const WhatIfResult& r) {
     h->addStretch(1);
     layout->addWidget(line);
   }
-  layout->addWidget(measured_label(QString(), AppStyles::FONT_BODY, "text_light"));
+  layout->addWidget(make_label(QString(), AppStyles::FONT_BODY, "text_light"));
   const QString sign = r.impacto > 0 ? QStringLiteral("+") : QString();
-  QLabel* impact = measured_label(
+  QLabel* impact = make_label(
       QStringLiteral("Impacto mensual: %1%2€").arg(sign, qs(fmt_fixed(r.impacto, 0, true))),
       FontStyle{"Segoe UI", 15, true}, r.impacto > 0 ? hex("success") : hex("danger"));
   impact->setObjectName(QStringLiteral("whatif_impact"));
   layout->addWidget(impact);
-  QLabel* assumption = measured_label(qs(supuesto_demanda()), AppStyles::FONT_SMALL, "text_muted");
+  QLabel* assumption = make_label(qs(supuesto_demanda()), AppStyles::FONT_SMALL, "text_muted");
   assumption->setObjectName(QStringLiteral("whatif_assumption"));
   assumption->setWordWrap(true);
   layout->addWidget(assumption);

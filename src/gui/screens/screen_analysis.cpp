@@ -26,7 +26,7 @@ QString whole(double v) {
 
 QLabel* fixed_cell(const QString& text, const FontStyle& font, const QString& color_hex,
                    int width) {
-  QLabel* l = measured_label(text, font, color_hex);
+  QLabel* l = make_label(text, font, color_hex);
   l->setFixedWidth(width);
   return l;
 }
@@ -37,8 +37,7 @@ QWidget* export_row(const ReportExport& exporter, bool second) {
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 6, 0, 6);
   h->setSpacing(10);
-  h->addWidget(
-      measured_label(QStringLiteral("📤 Exportar informe:"), AppStyles::FONT_HEADING, "gold"));
+  h->addWidget(make_label(QStringLiteral("📤 Exportar informe:"), AppStyles::FONT_HEADING, "gold"));
   const int width = second ? 160 : 120;
   auto* pdf = new StyledButton(
       nullptr, second ? QStringLiteral("📄 Exportar PDF") : QStringLiteral("📄 PDF"),
@@ -64,8 +63,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   QVBoxLayout* v = column();
 
   auto* title =
-      measured_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
-                     AppStyles::FONT_TITLE, "text_white");
+      make_label(QStringLiteral("📊 Análisis Financiero — %1").arg(qs(datos.nombre_restaurante)),
+                 AppStyles::FONT_TITLE, "text_white");
   title->setObjectName(QStringLiteral("AnalysisTitle"));
   title->setWordWrap(true);  // a long restaurant name wraps instead of widening the screen
   v->addWidget(title);
@@ -104,8 +103,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
     auto* card = new Card(nullptr, QStringLiteral("⚠️ Alertas"));
     card->setObjectName(QStringLiteral("AlertsCard"));
     for (const std::string& alerta : alertas)
-      card->body()->addWidget(measured_wrapped_label(qs(alerta), AppStyles::FONT_BODY, "warning"));
-    card->body()->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+      card->body()->addWidget(wrapped_label(qs(alerta), AppStyles::FONT_BODY, "warning"));
+    card->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
     v->addWidget(card);
   }
 
@@ -121,7 +120,7 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
   pm_card->title_label()->setToolTip(glossary_tip(Term::punto_muerto));
   const Result<PuntoMuerto> pm_result = a.punto_muerto();
   if (const auto* err = std::get_if<ErrorRecord>(&pm_result)) {
-    auto* l = measured_wrapped_label(qs(err->error), AppStyles::FONT_BODY, "warning");
+    auto* l = wrapped_label(qs(err->error), AppStyles::FONT_BODY, "warning");
     l->setObjectName(QStringLiteral("BreakEvenError"));
     pm_card->body()->addWidget(l);
   } else {
@@ -175,11 +174,11 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       auto* tl = new QVBoxLayout(tile);
       tl->setContentsMargins(12, 8, 12, 8);
       tl->setSpacing(2);
-      tl->addWidget(measured_label(qs(cat.label), FontStyle{"Segoe UI", 14, true}, qs(cat.color)));
-      tl->addWidget(measured_label(count_text(r.count, "plato", "platos"), AppStyles::FONT_BODY,
-                                   "text_light"));
-      tl->addWidget(measured_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
-                                   AppStyles::FONT_SMALL, "text_muted"));
+      tl->addWidget(make_label(qs(cat.label), FontStyle{"Segoe UI", 14, true}, qs(cat.color)));
+      tl->addWidget(
+          make_label(count_text(r.count, "plato", "platos"), AppStyles::FONT_BODY, "text_light"));
+      tl->addWidget(make_label(QStringLiteral("Beneficio: %1€").arg(whole(r.beneficio)),
+                               AppStyles::FONT_SMALL, "text_muted"));
       tiles->addWidget(tile, 1);
     }
     me_card->body()->addLayout(tiles);
@@ -239,8 +238,8 @@ AnalysisScreen::AnalysisScreen(const DatosRestaurante& datos, const AnalisisFina
       auto* rec = new Card(nullptr, QStringLiteral("💡 Recomendaciones Menu Engineering"));
       rec->setObjectName(QStringLiteral("RecommendationsCard"));
       for (const std::string& r : me->recomendaciones)
-        rec->body()->addWidget(measured_wrapped_label(qs(r), AppStyles::FONT_BODY, "text_light"));
-      rec->body()->addWidget(measured_label(QString(), AppStyles::FONT_SMALL, "text_light"));
+        rec->body()->addWidget(wrapped_label(qs(r), AppStyles::FONT_BODY, "text_light"));
+      rec->body()->addWidget(make_label(QString(), AppStyles::FONT_SMALL, "text_light"));
       v->addWidget(rec);
     }
   }

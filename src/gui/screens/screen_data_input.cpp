@@ -31,11 +31,12 @@ DataInputScreen::DataInputScreen(const QString& mode, MonthSession& month, Dialo
   const bool pdf = mode_ == QLatin1String("pdf");
   auto* pdf_button = new StyledButton(
       nullptr, QStringLiteral("📄 Subir PDFs"), [nav] { nav.data_input(QStringLiteral("pdf")); },
-      pdf ? "primary" : "secondary", 180);
+      pdf ? button_style::primary : button_style::secondary, 180);
   pdf_button->setObjectName(QStringLiteral("mode_pdf"));
   auto* manual_button = new StyledButton(
       nullptr, QStringLiteral("✏️ Plantilla Manual"),
-      [nav] { nav.data_input(QStringLiteral("manual")); }, pdf ? "secondary" : "primary", 180);
+      [nav] { nav.data_input(QStringLiteral("manual")); },
+      pdf ? button_style::secondary : button_style::primary, 180);
   manual_button->setObjectName(QStringLiteral("mode_manual"));
   modes->addWidget(pdf_button);
   modes->addWidget(manual_button);

@@ -199,7 +199,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   import_row->setSpacing(10);
   auto* import = new StyledButton(
       nullptr, QStringLiteral("📁 Importar facturas y escandallos"), [this] { import_documents(); },
-      QStringLiteral("primary"), 300);
+      "primary", 300);
   import->setObjectName(QStringLiteral("KitchenImport"));
   import_button_ = import;
   import_progress_ = make_label(QString(), AppStyles::FONT_SMALL, "text_muted");
@@ -207,8 +207,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
   import_progress_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   import_progress_->hide();
   auto* stop = new StyledButton(
-      nullptr, QStringLiteral("Cancelar"), [this] { cancel_import(); }, QStringLiteral("secondary"),
-      120);
+      nullptr, QStringLiteral("Cancelar"), [this] { cancel_import(); }, "secondary", 120);
   stop->setObjectName(QStringLiteral("KitchenImportCancel"));
   stop->hide();
   import_cancel_ = stop;
@@ -233,7 +232,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
       AppStyles::FONT_SMALL, "text_muted")));
   auto* update = new StyledButton(
       nullptr, QStringLiteral("Actualizar costes desde recetas"),
-      [this] { update_costs_from_recipes(); }, QStringLiteral("gold"), 300);
+      [this] { update_costs_from_recipes(); }, "gold", 300);
   update->setObjectName(QStringLiteral("KitchenUpdateCosts"));
   month->body()->addWidget(update, 0, Qt::AlignLeft);
   v->addWidget(month);
@@ -330,7 +329,7 @@ KitchenScreen::KitchenScreen(KitchenStore* store, const QString& store_error,
         }
         if (add_recipe_line(new_ingredient_->currentText(), qty, u)) new_quantity_->clear();
       },
-      QStringLiteral("success"), 170);
+      "success", 170);
   add_row->addWidget(new_ingredient_);
   add_row->addWidget(new_quantity_);
   add_row->addWidget(new_unit_);
@@ -511,17 +510,15 @@ void KitchenScreen::fill_pending() {
     if (l.sugerido_id) {
       auto* ok = new StyledButton(
           nullptr, QStringLiteral("Confirmar"),
-          [this, r] { resolve_pending(r, QStringLiteral("confirmar")); }, QStringLiteral("success"),
-          100);
+          [this, r] { resolve_pending(r, QStringLiteral("confirmar")); }, "success", 100);
       h->addWidget(ok);
     }
     h->addWidget(new StyledButton(
         nullptr, QStringLiteral("Crear"),
-        [this, r] { resolve_pending(r, QStringLiteral("crear")); }, QStringLiteral("primary"), 80));
+        [this, r] { resolve_pending(r, QStringLiteral("crear")); }, "primary", 80));
     h->addWidget(new StyledButton(
         nullptr, QStringLiteral("Omitir"),
-        [this, r] { resolve_pending(r, QStringLiteral("omitir")); }, QStringLiteral("secondary"),
-        80));
+        [this, r] { resolve_pending(r, QStringLiteral("omitir")); }, "secondary", 80));
     pending_->setCellWidget(r, 0, actions);
   }
   fit_columns(pending_, 220, 300);
@@ -664,7 +661,7 @@ void KitchenScreen::fill_recipe() {
                 dialogs_.message(MessageKind::error, QStringLiteral("Error"), qs(s.detail()));
               fill_recipe();
             },
-            QStringLiteral("danger"), 80));
+            "danger", 80));
   }
   recipe_->resizeColumnsToContents();
   QString text = QStringLiteral("Coste por ración: %1").arg(money(receta.coste_racion));
@@ -760,12 +757,12 @@ void KitchenScreen::update_costs_from_recipes() {
                          ? QStringLiteral("El mes todavía no tiene platos.")
                          : QStringLiteral("Ningún plato del mes tiene una receta con todos sus "
                                           "precios.\n\n") +
-                               lines.join(QChar('\n')));
+                               lines.join(u'\n'));
     return;
   }
   if (!dialogs_.confirm(QStringLiteral("Actualizar costes desde recetas"),
                         QStringLiteral("Coste por ración de cada plato, antes → después:\n\n") +
-                            lines.join(QChar('\n')),
+                            lines.join(u'\n'),
                         QStringLiteral("Actualizar")))
     return;
   aplicar_costes(datos_, *cambios);

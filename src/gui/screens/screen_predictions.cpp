@@ -17,7 +17,7 @@ namespace fondalia::gui {
 
 Screen* make_predictions_notice(const QString& text) {
   auto* screen = new Screen(Screen::Frame::plain);
-  QLabel* l = measured_label(text, AppStyles::FONT_SUBTITLE, "warning");
+  QLabel* l = make_label(text, AppStyles::FONT_SUBTITLE, "warning");
   l->setObjectName(QStringLiteral("ia_message"));
   l->setContentsMargins(0, 40, 0, 40);
   screen->column()->addWidget(l);
@@ -28,18 +28,17 @@ Screen* make_predictions_notice(const QString& text) {
 PredictionsScreen::PredictionsScreen(const DatosRestaurante& datos, KitchoraEngine& engine)
     : Screen(Frame::scrolling) {
   QVBoxLayout* v = column();
-  QLabel* title = measured_label(
-      QStringLiteral("🤖 IA Predictiva — Análisis Avanzado con Machine Learning"),
-      AppStyles::FONT_TITLE, "text_white");
+  QLabel* title =
+      make_label(QStringLiteral("🤖 IA Predictiva — Análisis Avanzado con Machine Learning"),
+                 AppStyles::FONT_TITLE, "text_white");
   title->setWordWrap(true);  // wider than the smallest window: it wraps instead of scrolling
   v->addWidget(title);
 
   engine.set_datos(&datos);
   const TrainingResult trained = engine.train_models();
   if (!trained.success) {
-    QLabel* l =
-        measured_label(QStringLiteral("Error entrenando modelos: %1").arg(qs(trained.error)),
-                       AppStyles::FONT_BODY, "danger");
+    QLabel* l = make_label(QStringLiteral("Error entrenando modelos: %1").arg(qs(trained.error)),
+                           AppStyles::FONT_BODY, "danger");
     l->setObjectName(QStringLiteral("ia_training_error"));
     v->addWidget(l);
     v->addStretch(1);
@@ -56,15 +55,15 @@ PredictionsScreen::PredictionsScreen(const DatosRestaurante& datos, KitchoraEngi
     text += QStringLiteral("\nPrecisión ingresos (R²): ") + qs(fmt_fixed(*trained.revenue_r2, 3));
   if (trained.demand_r2)
     text += QStringLiteral("\nPrecisión demanda (R²): ") + qs(fmt_fixed(*trained.demand_r2, 3));
-  QLabel* models_label = measured_label(text, AppStyles::FONT_BODY, "success");
+  QLabel* models_label = make_label(text, AppStyles::FONT_BODY, "success");
   models_label->setObjectName(QStringLiteral("ia_models"));
   if (trained.revenue_r2 || trained.demand_r2) models_label->setToolTip(glossary_tip(Term::r2));
   models->body()->addWidget(models_label);
   // Which history the models learnt from, once the owner keeps one (twelve stored months or
   // more: the real months; fewer: the history simulated out of this month).
   if (!datos.historico_mensual.empty()) {
-    QLabel* history = measured_label(qs(texto_base_prevision(engine.real_history_months())),
-                                     AppStyles::FONT_BODY, "text_light");
+    QLabel* history = make_label(qs(texto_base_prevision(engine.real_history_months())),
+                                 AppStyles::FONT_BODY, "text_light");
     history->setObjectName(QStringLiteral("ia_history"));
     models->body()->addWidget(history);
   }

@@ -25,12 +25,12 @@ const char* const WEATHER[] = {"soleado", "nublado", "lluvioso", "frío", "calur
 
 QComboBox* editable_combo(const char* const* values, int count, int width) {
   auto* combo = new QComboBox();
+  style_combo_box(combo);
   combo->setEditable(true);
   for (int i = 0; i < count; ++i)
     combo->addItem(QString::fromUtf8(values[i]));
   combo->setFixedSize(width, 38);
   combo->setFont(make_font(AppStyles::FONT_BODY));
-  combo->setStyleSheet(combo_box_style());
   return combo;
 }
 

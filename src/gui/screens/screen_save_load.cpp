@@ -35,7 +35,7 @@ SaveLoadScreen::SaveLoadScreen(const DatosRestaurante& datos, DialogService& dia
   save->body()->addSpacing(6);
   auto* save_button = new StyledButton(
       nullptr, QStringLiteral("💾 Guardar como..."), [this] { do_save(); },
-      has_dishes ? "gold" : "secondary", 200);
+      has_dishes ? button_style::gold : button_style::secondary, 200);
   save_button->setObjectName(QStringLiteral("save_session"));
   save->body()->addWidget(save_button);
   save->body()->addSpacing(4);

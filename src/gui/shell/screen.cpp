@@ -11,9 +11,7 @@ Screen::Screen(Frame frame) : frame_(frame) {
   column_->setSpacing(10);
   if (frame == Frame::scrolling) {
     setObjectName(QStringLiteral("ScrollContent"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(
-        QStringLiteral("QWidget#ScrollContent { background-color: %1; }").arg(hex("bg_dark")));
+    setAttribute(Qt::WA_StyledBackground, true);  // its background: apply_theme
     column_->setContentsMargins(0, 0, 12, 0);
   } else {
     setObjectName(QStringLiteral("PlainFrame"));

@@ -1,12 +1,15 @@
 #include "gui/shell/theme.hpp"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
 #include <QStyleFactory>
 
 #include "core/model/config.hpp"
+#include "gui/widgets/measured_label.hpp"
+#include "gui/widgets/widgets.hpp"
 
 namespace fondalia::gui {
 
@@ -44,7 +47,7 @@ void set_label_color(QLabel* label, const QString& color_hex) {
 
 QLabel* make_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
                        QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new MeasuredLabel(text, parent);
   label->setFont(make_font(font));
   set_label_color(label, color_hex);
   label->setTextFormat(Qt::PlainText);
@@ -113,23 +116,32 @@ void apply_theme(QApplication& app) {
                      "min-width: 30px; }"
                      "QScrollBar::handle:horizontal:hover { background: %5; }"
                      "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { "
-                     "width: 0; }")
+                     "width: 0; }"
+                     "QWidget#ScrollContent { background-color: %4; }")
           .arg(hex("text_white"), hex("card_bg"), hex("card_border"), hex("bg_dark"),
-               hex("bg_light")));
+               hex("bg_light")) +
+      shared_widget_style() + combo_box_style());
 }
 
 QString combo_box_style() {
   return QStringLiteral(
-             "QComboBox { background-color: %1; border: 1px solid %2; border-radius: 8px; "
-             "color: %3; padding: 0 8px; }"
-             "QComboBox::drop-down { background-color: %4; width: 24px; border: none; "
-             "border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
-             "QComboBox::down-arrow { image: url(:/assets/arrow_down.png); width: 12px; "
-             "height: 8px; }"
-             "QComboBox QAbstractItemView { background-color: %5; color: %3; "
-             "selection-background-color: %4; border: 1px solid %6; }")
+             "QComboBox[styled_combo=\"true\"] { background-color: %1; border: 1px solid %2; "
+             "border-radius: 8px; color: %3; padding: 0 8px; }"
+             "QComboBox[styled_combo=\"true\"]::drop-down { background-color: %4; width: 24px; "
+             "border: none; border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"
+             "QComboBox[styled_combo=\"true\"]::down-arrow { image: url(:/assets/arrow_down.png); "
+             "width: 12px; height: 8px; }"
+             "QComboBox[styled_combo=\"true\"] QAbstractItemView { background-color: %5; "
+             "color: %3; selection-background-color: %4; border: 1px solid %6; }")
       .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("bg_light"), hex("card_bg"),
            hex("card_border"));
+}
+
+void style_combo_box(QComboBox* combo) {
+  // Marked before it is made editable or shown, the list styles its parts (the entry, the
+  // drop-down) with these rules from the start.
+  Q_ASSERT(!combo->isEditable() && !combo->testAttribute(Qt::WA_WState_Polished));
+  combo->setProperty("styled_combo", true);
 }
 
 }  // namespace fondalia::gui

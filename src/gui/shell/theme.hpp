@@ -10,6 +10,7 @@
 #include "core/model/config.hpp"
 
 class QApplication;
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -44,6 +45,8 @@ QFont make_font(const char* family, int size, bool bold = false);
 
 // A label in the given font and text colour. The colour is kept in the label's "fg"
 // property as "#rrggbb" so that callers (and tests) can read which colour a rule chose.
+// It is a MeasuredLabel (gui/widgets/measured_label.hpp): its sizes are measured once per
+// text, font and box.
 QLabel* make_label(const QString& text, const FontStyle& font, const PaletteColor& color,
                    QWidget* parent = nullptr);
 // The same with a colour worked out while running ("#rrggbb").
@@ -59,7 +62,11 @@ QLabel* make_label(const QString& text, const FontStyle& font, const Hex& color_
 // Changes the text colour of a label made by make_label.
 void set_label_color(QLabel* label, const QString& color_hex);
 
-// The drop-down lists' stylesheet; the arrow is the program's own picture (:/assets).
+// The drop-down lists' look: style_combo_box marks a new list (before it is made editable or
+// shown) for the rules of combo_box_style, which apply_theme puts in the application's
+// stylesheet (once for every list, rather than a stylesheet on each). The arrow is the
+// program's own picture (:/assets).
+void style_combo_box(QComboBox* combo);
 QString combo_box_style();
 
 // Fusion style, the dark palette with a blue accent, the font substitutes (DejaVu for

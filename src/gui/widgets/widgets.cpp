@@ -1,7 +1,6 @@
 #include "gui/widgets/widgets.hpp"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -11,92 +10,10 @@
 
 namespace fondalia::gui {
 
-namespace {
-
-// Everything a plain-text label's sizes depend on, and which size is asked for
-// (-1 the size hint, -2 the minimum size hint, otherwise the height for that width).
-struct LabelBox {
-  QString text;
-  QString font;
-  int query;
-  int flags;  // alignment, word wrap
-  int margin, indent, frame;
-  QMargins contents;
-  int min_width, max_width, dpi;
-  bool operator==(const LabelBox&) const = default;
-};
-
-size_t qHash(const LabelBox& b, size_t seed = 0) {
-  return qHashMulti(seed, b.text, b.font, b.query, b.flags, b.margin, b.indent, b.frame,
-                    b.contents.left(), b.contents.top(), b.contents.right(), b.contents.bottom(),
-                    b.min_width, b.max_width, b.dpi);
-}
-
-// Only the window's thread builds widgets.
-QHash<LabelBox, QSize>& label_sizes() {
-  static QHash<LabelBox, QSize> sizes;
-  return sizes;
-}
-
-}  // namespace
-
-template <class Measure>
-QSize MeasuredLabel::remembered(int query, Measure measure) const {
-  // Rich text, pictures and links keep the label's own measuring.
-  if (textFormat() != Qt::PlainText || !pixmap().isNull()) return measure();
-  const LabelBox box{text(),         font().key(),
-                     query,          static_cast<int>(alignment()) | (wordWrap() ? 1 << 30 : 0),
-                     margin(),       indent(),
-                     frameWidth(),   contentsMargins(),
-                     minimumWidth(), maximumWidth(),
-                     logicalDpiY()};
-  QHash<LabelBox, QSize>& sizes = label_sizes();
-  if (const auto it = sizes.constFind(box); it != sizes.constEnd()) return *it;
-  if (sizes.size() > 20000) sizes.clear();  // texts of many months: start again
-  const QSize size = measure();
-  sizes.insert(box, size);
-  return size;
-}
-
-QSize MeasuredLabel::sizeHint() const {
-  return remembered(-1, [this] { return QLabel::sizeHint(); });
-}
-
-QSize MeasuredLabel::minimumSizeHint() const {
-  return remembered(-2, [this] { return QLabel::minimumSizeHint(); });
-}
-
-int MeasuredLabel::heightForWidth(int width) const {
-  if (width < 0) return QLabel::heightForWidth(width);
-  return remembered(width, [this, width] { return QSize(width, QLabel::heightForWidth(width)); })
-      .height();
-}
-
-QLabel* measured_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
-                           QWidget* parent) {
-  auto* label = new MeasuredLabel(text, parent);
-  label->setFont(make_font(font));
-  set_label_color(label, color_hex);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QLabel* measured_wrapped_label(const QString& text, const FontStyle& font,
-                               const PaletteColor& color, int wrap) {
-  QLabel* l = measured_label(text, font, color);
-  l->setWordWrap(true);
-  l->setMaximumWidth(wrap);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return l;
-}
-
 TableHeader make_table_header() {
   auto* header = new QFrame();
   header->setObjectName(QStringLiteral("TableHeader"));
   header->setAttribute(Qt::WA_StyledBackground, true);
-  header->setStyleSheet(
-      QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
-          .arg(hex("bg_light")));
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(8, 6, 8, 6);
   row->setSpacing(6);
@@ -106,16 +23,11 @@ TableHeader make_table_header() {
 Card::Card(QWidget* parent, const QString& title) : QFrame(parent) {
   setProperty("panel", QStringLiteral("card"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(
-      QStringLiteral("QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
-                     "border-radius: %3px; }")
-          .arg(hex("card_bg"), hex("card_border"))
-          .arg(AppStyles::CARD_CORNER));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   if (!title.isEmpty()) {
-    title_ = measured_label(title, AppStyles::FONT_HEADING, "gold", this);
+    title_ = make_label(title, AppStyles::FONT_HEADING, "gold", this);
     title_->setObjectName(QStringLiteral("CardTitle"));
     title_->setContentsMargins(16, 12, 0, 4);
     outer->addWidget(title_);
@@ -131,17 +43,14 @@ MetricCard::MetricCard(QWidget* parent, const QString& label, const QString& val
     : QFrame(parent) {
   setProperty("panel", QStringLiteral("metric"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QFrame[panel=\"metric\"] { background-color: %1; border: 1px solid "
-                               "%2; border-radius: 10px; }")
-                    .arg(hex("card_bg"), hex("card_border")));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 10, 14, 12);
   layout->setSpacing(2);
-  label_ = measured_label(label, AppStyles::FONT_SMALL, "text_muted", this);
+  label_ = make_label(label, AppStyles::FONT_SMALL, "text_muted", this);
   label_->setObjectName(QStringLiteral("MetricLabel"));
   const QString shown = unit.isEmpty() ? value : value + unit;
-  value_ = measured_label(shown, FontStyle{"Segoe UI", 22, true},
-                          color_hex.isEmpty() ? hex("text_white") : color_hex, this);
+  value_ = make_label(shown, FontStyle{"Segoe UI", 22, true},
+                      color_hex.isEmpty() ? hex("text_white") : color_hex, this);
   value_->setObjectName(QStringLiteral("MetricValue"));
   layout->addWidget(label_);
   layout->addWidget(value_);
@@ -153,14 +62,7 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
   setFixedHeight(38);
   setFixedWidth(width);
   setFont(make_font(AppStyles::FONT_BODY));
-  // The field with the focus has a gold outline; a field whose text cannot be read has a
-  // red one (property "invalido", set by the form that reads it).
-  setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; "
-                               "border-radius: 8px; color: %3; padding: 0 8px; }"
-                               "QLineEdit:focus { border: 2px solid %4; }"
-                               "QLineEdit[invalido=\"true\"] { border: 2px solid %5; }")
-                    .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("gold"),
-                         hex("danger")));
+  setProperty("styled_entry", true);  // its look: shared_widget_style()
   QPalette p = palette();
   p.setColor(QPalette::PlaceholderText, qcolor("text_muted"));
   setPalette(p);
@@ -169,42 +71,85 @@ StyledEntry::StyledEntry(QWidget* parent, const QString& placeholder, int width)
 namespace {
 
 struct ButtonColors {
-  const char* style;
-  QString face;
-  QString hover;
+  PaletteColor face;
+  PaletteColor hover;
+  PaletteColor fg;     // the text
+  PaletteColor focus;  // the outline of the focused button
 };
 
-ButtonColors colors_for(const QString& style) {
-  if (style == QLatin1String("secondary"))
-    return {"secondary", hex("bg_light"), hex("card_border")};
-  if (style == QLatin1String("gold")) return {"gold", hex("gold"), hex("gold_light")};
-  if (style == QLatin1String("success")) return {"success", hex("success"), hex("success_pressed")};
-  if (style == QLatin1String("danger")) return {"danger", hex("danger"), hex("danger_pressed")};
-  return {"primary", hex("accent"), hex("accent_hover")};
+ButtonColors colors_for(ButtonStyle style) {
+  if (style == button_style::secondary) return {"bg_light", "card_border", "text_white", "gold"};
+  if (style == button_style::gold) return {"gold", "gold_light", "bg_dark", "text_white"};
+  if (style == button_style::success) return {"success", "success_pressed", "text_white", "gold"};
+  if (style == button_style::danger) return {"danger", "danger_pressed", "text_white", "gold"};
+  return {"accent", "accent_hover", "text_white", "gold"};
 }
 
 }  // namespace
 
+QString shared_widget_style() {
+  QString rules = QStringLiteral("QFrame#TableHeader { background-color: %1; border-radius: 6px; }")
+                      .arg(hex("bg_light"));
+  // The dish table of the data form: its header strip and each row's delete button.
+  rules += QStringLiteral(
+               "QFrame#DishHeader { background-color: %1; border-radius: 6px; }"
+               "QPushButton#delete_row { background-color: %2; color: %3; border: "
+               "none; border-radius: 6px; }"
+               "QPushButton#delete_row:hover { background-color: #c0392b; }")
+               .arg(hex("bg_light"), hex("danger"), hex("text_white"));
+  rules += QStringLiteral(
+               "QFrame[panel=\"card\"] { background-color: %1; border: 1px solid %2; "
+               "border-radius: %3px; }")
+               .arg(hex("card_bg"), hex("card_border"))
+               .arg(AppStyles::CARD_CORNER);
+  rules += QStringLiteral(
+               "QFrame[panel=\"metric\"] { background-color: %1; border: 1px solid "
+               "%2; border-radius: 10px; }")
+               .arg(hex("card_bg"), hex("card_border"));
+  // The entry with the focus has a gold outline; one whose text cannot be read has a red one
+  // (property "invalido", set by the form that reads it).
+  rules +=
+      QStringLiteral(
+          "QLineEdit[styled_entry=\"true\"] { background-color: %1; border: 1px "
+          "solid %2; border-radius: 8px; color: %3; padding: 0 8px; }"
+          "QLineEdit[styled_entry=\"true\"]:focus { border: 2px solid %4; }"
+          "QLineEdit[styled_entry=\"true\"][invalido=\"true\"] { border: 2px "
+          "solid %5; }")
+          .arg(hex("input_bg"), hex("input_border"), hex("text_white"), hex("gold"), hex("danger"));
+  for (const ButtonStyle style :
+       {button_style::primary, button_style::secondary, button_style::gold, button_style::success,
+        button_style::danger}) {
+    const ButtonColors c = colors_for(style);
+    const std::string_view name = style.name();
+    const QString button =
+        QStringLiteral("QPushButton[style_name=\"%1\"]")
+            .arg(QLatin1StringView(name.data(), static_cast<qsizetype>(name.size())));
+    rules += QStringLiteral(
+                 "%1 { background-color: %2; color: %3; border: none; "
+                 "border-radius: %5px; padding: 0 10px; }"
+                 "%1:hover { background-color: %4; }"
+                 "%1:pressed { background-color: %4; }"
+                 "%1:focus { border: 2px solid %6; }")
+                 .arg(button, hex(c.face), hex(c.fg), hex(c.hover))
+                 .arg(AppStyles::BUTTON_CORNER)
+                 .arg(hex(c.focus));
+  }
+  return rules;
+}
+
 StyledButton::StyledButton(QWidget* parent, const QString& text, std::function<void()> command,
-                           const QString& style, int width)
+                           ButtonStyle style, int width)
     : QPushButton(text, parent) {
   const ButtonColors c = colors_for(style);
-  style_ = QString::fromLatin1(c.style);
-  const QString fg = style_ == QLatin1String("gold") ? hex("bg_dark") : hex("text_white");
+  const std::string_view name = style.name();
+  style_ = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  // Its look comes from shared_widget_style() by the "style_name" property.
   setProperty("style_name", style_);
-  setProperty("face", c.face);
-  setProperty("fg", fg);
+  setProperty("face", hex(c.face));
+  setProperty("fg", hex(c.fg));
   setFixedSize(width, AppStyles::BUTTON_HEIGHT);
   setFont(make_font("Segoe UI", 13, true));
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; "
-                               "border-radius: %4px; padding: 0 10px; }"
-                               "QPushButton:hover { background-color: %3; }"
-                               "QPushButton:pressed { background-color: %3; }"
-                               "QPushButton:focus { border: 2px solid %5; }")
-                    .arg(c.face, fg, c.hover)
-                    .arg(AppStyles::BUTTON_CORNER)
-                    .arg(style_ == QLatin1String("gold") ? hex("text_white") : hex("gold")));
   if (command)
     QObject::connect(this, &QPushButton::clicked, this, [cmd = std::move(command)] { cmd(); });
 }

@@ -6,47 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <concepts>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "gui/shell/theme.hpp"
+#include "gui/widgets/measured_label.hpp"
 
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace fondalia::gui {
-
-// A plain-text label whose sizes are worked out once per text, font and box and then
-// remembered for the program's life. Laying text out is most of the cost of building a
-// screen (a colour emoji is decoded afresh each time its width is asked for), screens are
-// rebuilt on every visit with the same texts, and a layout asks each label several times.
-class MeasuredLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-  int heightForWidth(int width) const override;
-
- private:
-  template <class Measure>
-  QSize remembered(int query, Measure measure) const;
-};
-
-// make_label and wrapped_label (ui_helpers.hpp) as MeasuredLabel: the same font, colour
-// ("fg" property) and wrapping.
-QLabel* measured_label_hex(const QString& text, const FontStyle& font, const QString& color_hex,
-                           QWidget* parent = nullptr);
-inline QLabel* measured_label(const QString& text, const FontStyle& font, const PaletteColor& color,
-                              QWidget* parent = nullptr) {
-  return measured_label_hex(text, font, hex(color), parent);
-}
-template <std::same_as<QString> Hex>
-QLabel* measured_label(const QString& text, const FontStyle& font, const Hex& color_hex,
-                       QWidget* parent = nullptr) {
-  return measured_label_hex(text, font, color_hex, parent);
-}
-QLabel* measured_wrapped_label(const QString& text, const FontStyle& font,
-                               const PaletteColor& color, int wrap = 800);
 
 // The shaded header strip over a table of rows; column titles go into its row layout.
 struct TableHeader {
@@ -87,13 +58,43 @@ class StyledEntry : public QLineEdit {
   explicit StyledEntry(QWidget* parent = nullptr, const QString& placeholder = {}, int width = 200);
 };
 
-// Button in one of the five styles ("primary", "secondary", "gold", "success", "danger");
-// an unknown style looks like "primary". The chosen style and face colour are readable
-// from the "style_name" and "face" properties.
+// One of the buttons' five looks, named in the code: "primary", "secondary", "gold",
+// "success" or "danger". Like a palette colour, the name is looked up while the program is
+// built, so a misspelt style stops the build instead of drawing another button.
+class ButtonStyle {
+ public:
+  static constexpr std::array<std::string_view, 5> NAMES = {"primary", "secondary", "gold",
+                                                            "success", "danger"};
+  // Implicit on purpose: a quoted name reads as the style it names.
+  consteval ButtonStyle(const char* name) : index_(find(name)) {}
+  constexpr std::string_view name() const { return NAMES[index_]; }
+  constexpr bool operator==(const ButtonStyle&) const = default;
+
+ private:
+  static consteval std::size_t find(std::string_view name) {
+    for (std::size_t i = 0; i < NAMES.size(); ++i) {
+      if (NAMES[i] == name) return i;
+    }
+    throw "not a button style";  // reached only at build time, where it is the error shown
+  }
+  std::size_t index_;
+};
+
+// The styles as constants, for a style chosen by a rule: cond ? button_style::gold : ...
+namespace button_style {
+inline constexpr ButtonStyle primary{"primary"};
+inline constexpr ButtonStyle secondary{"secondary"};
+inline constexpr ButtonStyle gold{"gold"};
+inline constexpr ButtonStyle success{"success"};
+inline constexpr ButtonStyle danger{"danger"};
+}  // namespace button_style
+
+// A button in one of the five styles. The style and face colour are readable from the
+// "style_name" and "face" properties.
 class StyledButton : public QPushButton {
  public:
   StyledButton(QWidget* parent, const QString& text, std::function<void()> command,
-               const QString& style = QStringLiteral("primary"), int width = 180);
+               ButtonStyle style = button_style::primary, int width = 180);
   QString style_name() const { return style_; }
 
  protected:
@@ -102,6 +103,13 @@ class StyledButton : public QPushButton {
  private:
   QString style_;
 };
+
+// The looks of the widgets above (cards, metric cards, table headers, entries and the five
+// button styles), selected by their properties and object names. Part of the application's
+// stylesheet (apply_theme): kept there once rather than on each widget, a screen's widgets
+// are styled once when shown instead of again each time a part of the screen is put into
+// another while it is built.
+QString shared_widget_style();
 
 // Outlines an entry in red while its text cannot be read (and clears the outline).
 void mark_invalid(QLineEdit* entry, bool invalid);
