@@ -19,21 +19,21 @@ QString qs(std::string_view s) {
 }
 
 QString first_word(std::string_view nombre) {
-  const QStringList words = qs(sin_acentos(nombre)).split(QChar(' '), Qt::SkipEmptyParts);
+  const QStringList words = qs(sin_acentos(nombre)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   return words.isEmpty() ? QString() : words.front();
 }
 
 bool feminine(const QString& w) {
-  static const std::set<QString> feminine_words = {
-      "leche", "sal",     "carne", "miel", "nuez",     "col",      "coliflor", "flor",
-      "piel",  "mostaza", "clara", "yema", "costilla", "codorniz", "perdiz"};
-  static const std::set<QString> masculine_words = {"agua",  "dia", "mapa", "atun",
-                                                    "arroz", "pan", "ajo"};
+  static const std::set<QString> feminine_words =
+      word_set({"leche", "sal", "carne", "miel", "nuez", "col", "coliflor", "flor", "piel",
+                "mostaza", "clara", "yema", "costilla", "codorniz", "perdiz"});
+  static const std::set<QString> masculine_words =
+      word_set({"agua", "dia", "mapa", "atun", "arroz", "pan", "ajo"});
   QString singular = w;
-  if (singular.endsWith(QChar('s')) && singular.size() > 3) singular.chop(1);
+  if (singular.endsWith(QLatin1Char('s')) && singular.size() > 3) singular.chop(1);
   if (masculine_words.count(w) || masculine_words.count(singular)) return false;
   if (feminine_words.count(w) || feminine_words.count(singular)) return true;
-  if (w.endsWith(QStringLiteral("as")) || w.endsWith(QChar('a'))) return true;
+  if (w.endsWith(QStringLiteral("as")) || w.endsWith(QLatin1Char('a'))) return true;
   return w.endsWith(QStringLiteral("ion")) || w.endsWith(QStringLiteral("iones")) ||
          w.endsWith(QStringLiteral("dad")) || w.endsWith(QStringLiteral("dades"));
 }
@@ -68,10 +68,10 @@ void costear(Receta& receta, const std::map<long long, PrecioIngrediente>& preci
 bool es_plural(std::string_view nombre) {
   const QString w = first_word(nombre);
   if (w.size() <= 3) return false;
-  static const std::set<QString> singular_words = {"arroz", "anis", "ananas",
-                                                   "mais",  "cus",  "cous"};
+  static const std::set<QString> singular_words =
+      word_set({"arroz", "anis", "ananas", "mais", "cus", "cous"});
   if (singular_words.count(w)) return false;
-  return w.endsWith(QChar('s'));
+  return w.endsWith(QLatin1Char('s'));
 }
 
 std::string con_articulo(std::string_view nombre, bool al_principio, bool nombre_en_minuscula) {
@@ -86,7 +86,7 @@ std::string con_articulo(std::string_view nombre, bool al_principio, bool nombre
   QString article = feminine(w) ? (plural ? QStringLiteral("las") : QStringLiteral("la"))
                                 : (plural ? QStringLiteral("los") : QStringLiteral("el"));
   if (al_principio) article[0] = article.at(0).toUpper();
-  return (article + QChar(' ') + name).toStdString();
+  return (article + QLatin1Char(' ') + name).toStdString();
 }
 
 std::string texto_alerta(const AlertaPrecio& a) {

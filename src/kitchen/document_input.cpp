@@ -53,10 +53,10 @@ QStringList cells_of(const std::string& linea) {
 // ("0,85") is read as one.
 std::optional<double> percent(const std::string& text) {
   const QString t = qs(text);
-  const auto q = leer_cantidad(QString(t).remove(QChar('%')).toStdString());
+  const auto q = leer_cantidad(QString(t).remove(QLatin1Char('%')).toStdString());
   if (!q || q->unidad) return std::nullopt;
   const double v =
-      !t.contains(QChar('%')) && q->cantidad <= 1.0 ? q->cantidad * 100.0 : q->cantidad;
+      !t.contains(QLatin1Char('%')) && q->cantidad <= 1.0 ? q->cantidad * 100.0 : q->cantidad;
   if (v > 100) return std::nullopt;
   return v;
 }
@@ -75,7 +75,8 @@ std::string waste_told_otherwise(const IngredienteEscandallo& l, const std::stri
       waste = (1.0 - net->cantidad / gross->cantidad) * 100.0;
   }
   if (!waste || *waste >= 100.0) return {};
-  return QString::number(*waste, 'f', 4).replace(QChar('.'), QChar(',')).toStdString() + " %";
+  return QString::number(*waste, 'f', 4).replace(QLatin1Char('.'), QLatin1Char(',')).toStdString() +
+         " %";
 }
 
 LineaDocumento line_of(const IngredienteEscandallo& l) {
@@ -102,12 +103,12 @@ LineaDocumento line_of(const IngredienteEscandallo& l) {
       }
     }
   }
-  if (!d.merma.empty() && !qs(d.merma).contains(QChar('%')) && with_unit(qs(d.merma)))
+  if (!d.merma.empty() && !qs(d.merma).contains(QLatin1Char('%')) && with_unit(qs(d.merma)))
     d.merma.clear();
   if (d.merma.empty()) d.merma = waste_told_otherwise(l, d.cantidad);
   if (d.merma.empty() && l.rendimiento.empty()) {
     for (const QString& c : cells_of(l.linea)) {
-      if (c.contains(QChar('%'))) {
+      if (c.contains(QLatin1Char('%'))) {
         d.merma = c.toStdString();
         break;
       }

@@ -207,8 +207,8 @@ std::string cents_text(double v) {
 std::optional<double> read_waste(const std::string& text) {
   if (text.empty()) return std::nullopt;
   QString t = qs(text).trimmed();
-  const bool sign = t.contains(QChar('%'));
-  t.remove(QChar('%'));
+  const bool sign = t.contains(QLatin1Char('%'));
+  t.remove(QLatin1Char('%'));
   const auto q = leer_cantidad(t.toStdString());
   if (!q || q->unidad) return std::nullopt;
   double v = q->cantidad;

@@ -125,25 +125,26 @@ const std::map<QString, QString>& abbreviations() {
 }
 
 bool is_vowel(QChar c) {
-  return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+  return QStringLiteral("aeiou").contains(c);
 }
 
 // Spanish plural endings: "calamares" → "calamar", "nueces" → "nuez", "tomates" →
 // "tomate", "gambas" → "gamba". Short words and words that only look plural keep theirs.
 QString singular(const QString& w) {
-  static const std::set<QString> keep = {"anis", "ananas", "arroz", "mas",  "gas", "tres",
-                                         "seis", "pais",   "lunes", "cous", "cus"};
+  static const std::set<QString> keep = word_set(
+      {"anis", "ananas", "arroz", "mas", "gas", "tres", "seis", "pais", "lunes", "cous", "cus"});
   if (w.size() <= 3 || keep.count(w)) return w;
-  if (w.endsWith(QStringLiteral("ces"))) return w.left(w.size() - 3) + QChar('z');
+  if (w.endsWith(QStringLiteral("ces"))) return w.left(w.size() - 3) + QLatin1Char('z');
   if (w.endsWith(QStringLiteral("iones"))) return w.left(w.size() - 5) + QStringLiteral("ion");
   if (w.endsWith(QStringLiteral("es")) && w.size() > 4) {
     const QChar before = w.at(w.size() - 3);
     // "verdes" is "verde" and "redes" "red": after a "d" the "e" stays unless a vowel
     // comes before it.
-    const bool stem_ends_in_d = before == 'd' && is_vowel(w.at(w.size() - 4));
+    const bool stem_ends_in_d = before == QLatin1Char('d') && is_vowel(w.at(w.size() - 4));
     if (QStringLiteral("lnrjy").contains(before) || stem_ends_in_d) return w.left(w.size() - 2);
   }
-  if (w.endsWith(QChar('s')) && !w.endsWith(QStringLiteral("ss")) && is_vowel(w.at(w.size() - 2)))
+  if (w.endsWith(QLatin1Char('s')) && !w.endsWith(QStringLiteral("ss")) &&
+      is_vowel(w.at(w.size() - 2)))
     return w.left(w.size() - 1);
   return w;
 }
@@ -159,6 +160,13 @@ bool same_word(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::set<QString> word_set(std::initializer_list<const char*> words) {
+  std::set<QString> out;
+  for (const char* w : words)
+    out.insert(QString::fromUtf8(w));
+  return out;
+}
 
 std::string sin_acentos(std::string_view texto) {
   return fold(qs(texto)).simplified().toStdString();
@@ -179,7 +187,7 @@ std::string clave_nombre(std::string_view nombre) {
   for (auto it = dotted.globalMatch(t); it.hasNext();) {
     const auto m = it.next();
     QString joined = m.captured(0);
-    joined.remove(QChar('.'));
+    joined.remove(QLatin1Char('.'));
     t.replace(m.captured(0), QStringLiteral(" ") + joined + QStringLiteral(" "));
   }
   const QStringList raw = t.split(non_word, Qt::SkipEmptyParts);
@@ -187,7 +195,7 @@ std::string clave_nombre(std::string_view nombre) {
   for (const QString& w : raw) {
     const auto a = abbreviations().find(w);
     if (a != abbreviations().end()) {
-      for (const QString& part : a->second.split(QChar(' '), Qt::SkipEmptyParts))
+      for (const QString& part : a->second.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         words.insert(part);
       continue;
     }
@@ -196,7 +204,7 @@ std::string clave_nombre(std::string_view nombre) {
     words.insert(singular(w));
   }
   QStringList out(words.begin(), words.end());
-  return out.join(QChar(' ')).toStdString();
+  return out.join(QLatin1Char(' ')).toStdString();
 }
 
 std::vector<std::string> palabras(std::string_view clave) {

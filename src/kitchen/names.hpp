@@ -5,6 +5,10 @@
 // aceite virgen").
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +33,8 @@ std::string clave_plato(std::string_view nombre);
 // The name without accents, in lower case ("Jamón Ibérico" → "jamon iberico"), for
 // comparing what a person typed.
 std::string sin_acentos(std::string_view texto);
+
+// A list of words written in the code (UTF-8) as a set to look folded words up in.
+std::set<QString> word_set(std::initializer_list<const char*> words);
 
 }  // namespace fondalia::kitchen

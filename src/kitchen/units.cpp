@@ -13,36 +13,39 @@ QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+QRegularExpression rx(const QString& pattern) {
+  return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption |
+                                         QRegularExpression::CaseInsensitiveOption);
+}
+
 QRegularExpression rx(const char* pattern) {
-  return QRegularExpression(
-      QString::fromUtf8(pattern),
-      QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+  return rx(QString::fromUtf8(pattern));
 }
 
 // A number as a person prints it on a quantity: "1,5" and "1.5" are decimals, "1.200" and
 // "1.234,5" group thousands, "0.150" (a scale ticket's weight) is a decimal.
 std::optional<double> number(const QString& text) {
   QString t = text;
-  t.remove(QChar(' '));
-  const qsizetype comma = t.lastIndexOf(QChar(','));
-  const qsizetype point = t.lastIndexOf(QChar('.'));
+  t.remove(QLatin1Char(' '));
+  const qsizetype comma = t.lastIndexOf(QLatin1Char(','));
+  const qsizetype point = t.lastIndexOf(QLatin1Char('.'));
   if (comma >= 0 && point >= 0) {
     if (comma > point) {
-      t.remove(QChar('.'));
-      t.replace(QChar(','), QChar('.'));
+      t.remove(QLatin1Char('.'));
+      t.replace(QLatin1Char(','), QLatin1Char('.'));
     } else {
-      t.remove(QChar(','));
+      t.remove(QLatin1Char(','));
     }
   } else if (comma >= 0) {
-    if (t.count(QChar(',')) > 1)
-      t.remove(QChar(','));
+    if (t.count(QLatin1Char(',')) > 1)
+      t.remove(QLatin1Char(','));
     else
-      t.replace(QChar(','), QChar('.'));
+      t.replace(QLatin1Char(','), QLatin1Char('.'));
   } else if (point >= 0) {
     static const QRegularExpression grouped(QStringLiteral(R"(^[1-9]\d{0,2}(?:\.\d{3})+$)"));
-    if (t.count(QChar('.')) > 1 || grouped.match(t).hasMatch()) {
+    if (t.count(QLatin1Char('.')) > 1 || grouped.match(t).hasMatch()) {
       if (!grouped.match(t).hasMatch()) return std::nullopt;
-      t.remove(QChar('.'));
+      t.remove(QLatin1Char('.'));
     }
   }
   bool ok = false;
@@ -58,7 +61,7 @@ struct Scale {
 
 // Every spelling of a measure unit, with what it is worth in a unit of use.
 std::optional<Scale> scale_of(const QString& word) {
-  const QString w = word.toLower().remove(QChar('.'));
+  const QString w = word.toLower().remove(QLatin1Char('.'));
   static const std::pair<const char*, Scale> table[] = {
       {"kg", {Unidad::kg, 1}},      {"kgs", {Unidad::kg, 1}},       {"kilo", {Unidad::kg, 1}},
       {"kilos", {Unidad::kg, 1}},   {"kilogramo", {Unidad::kg, 1}}, {"kilogramos", {Unidad::kg, 1}},
@@ -127,13 +130,15 @@ std::optional<Envase> leer_envase(std::string_view descripcion) {
 
   // "6 × 1 l", "12x330ml"
   static const QRegularExpression count_then_size =
-      rx((R"((?<![\d.,])(\d{1,3}))" + times + num + R"(\s*)" + unit + R"((?!\p{L}))").toUtf8());
+      rx(QStringLiteral(R"((?<![\d.,])(\d{1,3}))") + times + num + QStringLiteral(R"(\s*)") + unit +
+         QStringLiteral(R"((?!\p{L}))"));
   // "1 l × 6", "330 ml x 24"
   static const QRegularExpression size_then_count =
-      rx((num + R"(\s*)" + unit + times + R"((\d{1,3})(?![\d.,]))").toUtf8());
+      rx(num + QStringLiteral(R"(\s*)") + unit + times + QStringLiteral(R"((\d{1,3})(?![\d.,]))"));
   // "5 kg", "1,5 L", "75 cl"
   static const QRegularExpression size =
-      rx((R"((?<![\d.,]))" + num + R"(\s*)" + unit + R"((?!\p{L}))").toUtf8());
+      rx(QStringLiteral(R"((?<![\d.,]))") + num + QStringLiteral(R"(\s*)") + unit +
+         QStringLiteral(R"((?!\p{L}))"));
   // "caja 24", "caja de 6", "pack 12 uds", "24 latas", "6 botellas"
   static const QRegularExpression pack_count = rx(
       R"((?:caja|cajas|pack|paquete|bandeja|estuche|lote|fardo|retractilado|cart[oó]n|bolsa|malla|saco|red)\s*(?:de\s*)?(\d{1,3})(?![\d.,]|\s*(?:kgs?|kilos?|gr?s?|gramos?|lts?|l|litros?|ml|cl)(?!\p{L})))");
@@ -180,10 +185,10 @@ std::optional<Envase> leer_envase(std::string_view descripcion) {
   }
   if (auto m = dozen.match(d); m.hasMatch()) {
     double n = 1;
-    const QString count = m.captured(1).remove(QChar(' '));
+    const QString count = m.captured(1).remove(QLatin1Char(' '));
     if (count == QStringLiteral("media") || count == QStringLiteral("½")) {
       n = 0.5;
-    } else if (const qsizetype slash = count.indexOf(QChar('/')); slash > 0) {
+    } else if (const qsizetype slash = count.indexOf(QLatin1Char('/')); slash > 0) {
       const double den = count.mid(slash + 1).toDouble();
       n = den > 0 ? count.left(slash).toDouble() / den : 0;
     } else if (!count.isEmpty()) {
