@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,8 +18,10 @@
 #include "core/analysis/analysis_engine.hpp"
 #include "core/analysis/prediction_source.hpp"
 #include "core/analysis/what_if.hpp"
+#include "core/assistant/chatbot.hpp"
 #include "core/model/kitchen_facts.hpp"
 #include "core/model/restaurant_data.hpp"
+#include "core/session/data_persistence.hpp"
 #include "core/text/format.hpp"
 
 namespace fondalia::cocina_de_prueba_ns {
@@ -173,5 +177,34 @@ class MotorDeMes : public PredictionSource {
  private:
   const DatosRestaurante& d_;
 };
+
+struct MesDeLaDemo {
+  DatosRestaurante datos;
+  std::unique_ptr<AnalisisFinanciero> analisis;
+  std::unique_ptr<MotorDeMes> motor;
+  CocinaDelMes cocina = cocina_de_prueba();
+  std::unique_ptr<RestaurantChatbot> bot;
+};
+
+// The demo month with the kitchen above, answered by one assistant for every test.
+inline const RestaurantChatbot& asistente_de_la_demo() {
+  static const std::unique_ptr<MesDeLaDemo> m = [] {
+    auto x = std::make_unique<MesDeLaDemo>();
+    const Outcome<Json> sesion =
+        read_session(FONDALIA_TEST_DATA "/../../examples/demo_session.json");
+    EXPECT_TRUE(sesion.ok());
+    if (sesion.ok()) {
+      EXPECT_TRUE(static_cast<bool>(apply_session(x->datos, sesion.value())));
+    }
+    x->analisis = std::make_unique<AnalisisFinanciero>(x->datos);
+    x->motor = std::make_unique<MotorDeMes>(x->datos);
+    x->bot =
+        std::make_unique<RestaurantChatbot>(&x->datos, x->analisis.get(), x->motor.get(),
+                                            Clock::fixed_day(std::chrono::year{2026} / 3 / 20));
+    x->bot->set_cocina(&x->cocina);
+    return x;
+  }();
+  return *m->bot;
+}
 
 }  // namespace fondalia::cocina_de_prueba_ns

@@ -272,32 +272,8 @@ const std::vector<Caso>& apartadas() {
 }
 // clang-format on
 
-struct Mes {
-  DatosRestaurante datos;
-  std::unique_ptr<AnalisisFinanciero> analisis;
-  std::unique_ptr<MotorDeMes> motor;
-  CocinaDelMes cocina = cocina_de_prueba();
-  std::unique_ptr<RestaurantChatbot> bot;
-};
-
 const RestaurantChatbot& asistente() {
-  static const std::unique_ptr<Mes> m = [] {
-    auto x = std::make_unique<Mes>();
-    const Outcome<Json> sesion =
-        read_session(FONDALIA_TEST_DATA "/../../examples/demo_session.json");
-    EXPECT_TRUE(sesion.ok());
-    if (sesion.ok()) {
-      EXPECT_TRUE(static_cast<bool>(apply_session(x->datos, sesion.value())));
-    }
-    x->analisis = std::make_unique<AnalisisFinanciero>(x->datos);
-    x->motor = std::make_unique<MotorDeMes>(x->datos);
-    x->bot =
-        std::make_unique<RestaurantChatbot>(&x->datos, x->analisis.get(), x->motor.get(),
-                                            Clock::fixed_day(std::chrono::year{2026} / 3 / 20));
-    x->bot->set_cocina(&x->cocina);
-    return x;
-  }();
-  return *m->bot;
+  return asistente_de_la_demo();
 }
 
 const RestaurantChatbot& asistente();
