@@ -110,6 +110,14 @@ class KitchenDocuments : public GuiTest {
 };
 
 TEST_F(KitchenDocuments, AQuarterOfPaperworkFlowsIntoPricesRecipesAlertsAndTheMonth) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Each document is read in a child process forked from the import's worker thread. The
+  // address sanitizer's allocator takes no lock around fork(), so a child forked while the
+  // window's thread is allocating can wait on that lock for ever; with 26 documents read
+  // while the test spins the event loop, this run always met it. Release builds use glibc's
+  // allocator, which is safe across fork(), and run this test in full.
+  GTEST_SKIP() << "lectura en procesos hijos bajo el sanitizador de direcciones";
+#endif
   KitchenScreen& k = open_kitchen();
   // Newest invoices first, the costing sheets in the middle, January last: the prices still
   // follow the documents' own dates.

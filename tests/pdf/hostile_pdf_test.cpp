@@ -58,6 +58,11 @@ TEST(HostilePdf, EachIsRefusedWithinItsDeadline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers reserve terabytes of address space, so the reading's memory cap is off
+    // in those builds: a case that only a tight memory cap stops is not theirs.
+    if (c.limits.memory_bytes != PdfReadLimits{}.memory_bytes) continue;
+#endif
     const PDFExtractor reader(c.limits);
     const auto start = Clock::now();
     const ExtractionOutcome o = reader.extract(fixture(c.file));
