@@ -180,6 +180,9 @@ std::string RestaurantChatbot::chat(std::string_view mensaje) const {
     case Tema::desglose:
       respuesta = _desglose_chat();
       break;
+    case Tema::suministros:
+      respuesta = _suministros_chat();
+      break;
     case Tema::registro_diario:
       respuesta = _registro_diario_chat();
       break;

@@ -103,6 +103,7 @@ class RestaurantChatbot {
   std::string _roi_chat() const;
   std::string _salud_chat() const;
   std::string _desglose_chat() const;
+  std::string _suministros_chat() const;
   std::string _definicion_chat(std::string_view termino) const;
   std::string _plato_chat(std::size_t indice) const;
   std::string _plato_ausente_chat(std::string_view pedido) const;

@@ -248,6 +248,15 @@ std::vector<Palabra> leer_numeros(std::vector<Palabra> w) {
       out.push_back({"1", 1.0, false});
       continue;
     }
+    // «un euro por plato», «medio euro»: a price said in words.
+    if ((t == "un" || t == "uno" || t == "medio") &&
+        (sig(1) == "euro" || sig(1) == "eurito" || sig(1) == "pavo")) {
+      const bool medio = t == "medio";
+      out.push_back({medio ? "0.5" : "1", medio ? 0.5 : 1.0, false});
+      out.push_back({"euros", {}, false});
+      ++i;
+      continue;
+    }
     out.push_back(w[i]);
   }
   return out;
@@ -1011,49 +1020,20 @@ constexpr std::string_view kComida[] = {
 
 // A price that has moved, said in the past: what the invoices already show («me ha subido
 // el aceite»), never a change the owner wonders about («y si sube el aceite»).
-constexpr std::string_view kYaSubido[] = {"subido",
-                                          "subio",
-                                          "subieron",
-                                          "subida*",
-                                          "encarecido*",
-                                          "encarecio",
-                                          "encarecieron",
-                                          "pujat",
-                                          "pujada*",
-                                          "apujat",
-                                          "aumentado",
-                                          "incrementado",
-                                          "alza*",
-                                          "went up",
-                                          "gone up",
-                                          "mas car*",
-                                          "puesto mas car*",
-                                          "vuelto a subir",
-                                          "han puesto mas",
-                                          "augmentat",
-                                          "ha pujat",
-                                          "encarit",
-                                          "costando mas",
-                                          "cuestan mas que",
-                                          "mas caro que antes",
-                                          "para arriba",
-                                          "subidon*",
-                                          "se han disparado",
-                                          "price rise*",
-                                          "lo que me sube*",
-                                          "lo que sube*",
-                                          "lo que cobran",
-                                          "lo que me cobran",
-                                          "han aumentado",
-                                          "aumentos",
-                                          "encarecimiento*",
-                                          "disparado",
-                                          "se ha disparado",
-                                          "se me ha disparado",
-                                          "han ido para arriba",
-                                          "aumentaron",
-                                          "apujat",
-                                          "han apujat"};
+constexpr std::string_view kYaSubido[] = {
+    "subido", "subio", "subieron", "subida*", "encarecido*", "encarecio", "encarecieron", "pujat",
+    "pujada*", "apujat", "aumentado", "incrementado", "alza*", "went up", "gone up", "mas car*",
+    "puesto mas car*", "vuelto a subir", "han puesto mas", "augmentat", "ha pujat", "encarit",
+    "costando mas", "cuestan mas que", "mas caro que antes", "para arriba", "subidon*",
+    "se han disparado", "price rise*", "lo que me sube*", "lo que sube*", "lo que cobran",
+    "lo que me cobran", "han aumentado", "aumentos", "encarecimiento*", "disparado",
+    "se ha disparado", "se me ha disparado", "han ido para arriba", "aumentaron", "apujat",
+    "han apujat",
+    // Overcharged, in slang.
+    "clavao", "clavado*", "clavando", "me clavan", "sablazo*",
+    // Told in the present: «me están subiendo».
+    "estan subiendo", "esta subiendo", "me suben mucho", "me sube mucho", "siguen subiendo",
+    "no paran de subir"};
 constexpr std::string_view kYaBajado[] = {"bajado",    "bajo de precio", "bajaron",   "rebajado",
                                           "abaratado", "baixat",         "mas barat*"};
 // What the owner buys, said in general.
@@ -1147,7 +1127,10 @@ constexpr std::string_view kCosteDePlato[] = {"cuesta*",
                                               "se me va en",
                                               "desglose",
                                               "con su precio",
-                                              "con sus precios"};
+                                              "con sus precios",
+                                              "vale hacer",
+                                              "vale prepara*",
+                                              "vale elaborar"};
 // Said only of a recipe: «cuánto me cuesta hacer…», «escandallo».
 constexpr std::string_view kRecetaConCoste[] = {
     "cuesta hacer",         "cuesta preparar",     "cuesta elaborar",
@@ -1159,7 +1142,10 @@ constexpr std::string_view kRecetaConCoste[] = {
     "las recetas",          "recetas incomplet*",  "receta* incomplet*",
     "coste de las recetas", "coste de mis platos", "cuestan mis platos",
     "cuesta cada",          "costo de cada",       "cuanto me cuestan los platos",
-    "fichas de cost*",      "ficha de cost*"};
+    "fichas de cost*",      "ficha de cost*",      "vale hacer",
+    "vale prepara*",        "costo de mis platos", "costes de mis platos",
+    "costos de mis platos", "coste de los platos", "costo de los platos",
+    "costes de los platos", "costos de los platos"};
 // The margin a rise takes.
 constexpr std::string_view kPierdeMargen[] = {"pierd* margen",
                                               "perd* margen",
@@ -1460,7 +1446,8 @@ const std::vector<TemaDeDueno>& temas_de_dueno() {
         "existencias", "camara", "parado en", "pedir", "pido", "cada cuanto", "proveedor*"}},
       {Intencion::costes,
        {"materia prima", "materias primas", "food cost", "insumo*", "coste*", "costo*", "gasto*",
-        "gasto", "compra*", "genero", "caro", "cara", "ahorr*", "mp"}},
+        "gasto", "compra*", "genero", "caro", "cara", "ahorr*", "mp", "costs", "expenses",
+        "spending"}},
       {Intencion::menu,
        {"carta", "plato*", "platillo*", "plats", "estrella*", "perro*", "vaca*", "puzzle*", "menu",
         "escandallo*"}},
@@ -1885,7 +1872,7 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   const bool coste_del_plato_fuerte =
       coste_sin_margen &&
       q.alguna({"por plato", "por racion", "el plato", "la racion", "una racion", "cada racion",
-                "hacer", "preparar", "elaborar", "sacar", "que lleva*", "costando*", "fer",
+                "hacer", "prepara*", "elaborar", "sacar", "que lleva*", "costando*", "fer",
                 "en genero", "se me va en", "desglose", "con su precio"});
 
   auto elegir_plato = [&] {
@@ -1915,7 +1902,11 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
        (platos_en_general && ya_subido && !q.alguna({"que ingredientes", "que productos"})) ||
        (ya_subido && plato_nombrado && ingrediente >= 0 &&
         q.alguna({"cobrar", "cobro", "poner", "pongo", "rentable*", "margen"})) ||
-       (q.alguna({"recetas", "platos"}) && q.alguna({"cuestan mas", "cuesta mas", "mas caros"})));
+       (q.alguna({"recetas", "platos"}) && q.alguna({"cuestan mas", "cuesta mas", "mas caros"})) ||
+       // «¿qué platos tengo que subir?»: the dishes whose price no longer keeps the margin.
+       (platos_en_general && !l.con_cifra &&
+        q.alguna({"tengo que subir*", "hay que subir*", "deberia subir*", "debo subir*",
+                  "tendria que subir*", "les subo", "subirle*", "encarecer"})));
   if (margen &&
       !(q.alguna({"afecta*", "afectad*"}) && !pasado && !q.alguna({"subida*", "proveedor*"}))) {
     c.tema = Tema::cocina_margen;
@@ -1931,6 +1922,20 @@ bool leer_cocina(const LecturaCocina& l, Comprension& c) {
   if (coste_del_plato_fuerte && !l.definir && !q.alguna({"alquiler*", "personal"})) {
     c.tema = Tema::cocina_receta;
     elegir_plato();
+    return true;
+  }
+
+  // An ingredient asked of the supplier who sells it («a cuánto me vende el pulpo Mariscos
+  // Rías Baixas», «la merluza que me trae Pescados del Cantábrico»): its price, not the dish
+  // that shares its word.
+  if (ingrediente >= 0 && !ajeno && !l.es_whatif &&
+      !q.alguna(
+          {"el plato", "la racion", "por plato", "por racion", "hacer", "preparar", "elaborar"}) &&
+      (proveedor_nombrado(l, w) >= 0 ||
+       q.alguna({"me vende*", "me lo vende*", "me la vende*", "me trae*", "me lo trae*",
+                 "me la trae*", "me sirve*", "me lo sirve*", "me la sirve*", "me suministra*"}))) {
+    c.tema = Tema::cocina_ingrediente;
+    c.ingrediente = ingrediente;
     return true;
   }
 
@@ -2184,6 +2189,38 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
        (mejor_plato >= 0 && (euros || centimos || numero_suelto) &&
         q.alguna({"pongo", "poner", "cobro", "cobrar", "cambio", "dejo", "sub*", "baj*", "vendo",
                   "vender", "cobrara", "pusiera", "cobrase", "pujo", "apujo"})));
+
+  // Closing one day a week («¿y si cierro los lunes?»): the simulation has no lever for it.
+  if (q.alguna({"cierro", "cerrar", "cerramos", "cerrando", "cierre", "dejo de abrir",
+                "dejar de abrir", "no abro", "no abrir", "no abrimos", "chapo", "chapar"}) &&
+      q.alguna({"lunes", "martes", "miercoles", "jueves", "viernes", "sabado*", "domingo*",
+                "un dia", "dia libre", "dia de descanso", "a la semana", "por semana",
+                "descanso semanal"})) {
+    c.partida = "el cierre de un día";
+    c.tema = Tema::whatif_no_simulable;
+    return c;
+  }
+
+  // What the utilities cost: «¿cuánto me gasto en luz, agua y gas?» (not the mineral water).
+  if (!es_whatif && !condicional && !si_suelto &&
+      q.alguna({"luz", "electricidad", "gas", "suministro*", "energia", "factura de la luz"}) &&
+      q.alguna({"cuanto*", "gasto", "gasta*", "pago", "pagando", "me sale", "se me va", "factura*",
+                "how much"})) {
+    c.tema = Tema::suministros;
+    return c;
+  }
+
+  // My prices against the places around («lo que cobran los bares de la zona»): the price
+  // analysis, not what the suppliers charge.
+  if (!es_whatif && mejor_plato < 0 &&
+      q.alguna({"bares", "restaurantes", "competencia", "la zona", "de la zona", "el barrio",
+                "mi barrio", "vecinos", "otros locales", "otros sitios", "los de al lado"}) &&
+      q.alguna({"cobr*", "precio*", "caro", "caros", "barato*", "por encima", "por debajo"}) &&
+      !q.alguna({"proveedor*", "factura*", "albaran*", "compra*", "genero"})) {
+    c.descrita = Intencion::precios;
+    c.tema = Tema::descrito;
+    return c;
+  }
 
   if (leer_cocina(
           {w, es_whatif, porcentaje || euros || centimos || numero_suelto,

@@ -31,10 +31,11 @@ enum class Tema {
   plato_ausente,        // a dish that is not on the menu
   whatif,               // a simulation of prices, raw material, clients or staff
   whatif_plato,         // a new price for one dish
-  whatif_no_simulable,  // a change the simulation cannot make (rent, energy…)
+  whatif_no_simulable,  // a change the simulation cannot make (rent, energy, closing a day…)
   whatif_fuera_rango,   // a percentage beyond what can be simulated
   fuera_de_ambito,      // taxes, weather, recipes, labour law, football…
   desglose,             // where the money goes: each cost item
+  suministros,          // what the utilities cost: light, water and gas
   salud,                // the financial health score
   cortesia,             // thanks and goodbyes
   registro_diario,      // one day against another: the daily register, not the month

@@ -117,6 +117,22 @@ std::string RestaurantChatbot::_desglose_chat() const {
   return unir(lineas);
 }
 
+// The utilities alone, then every cost item around them.
+std::string RestaurantChatbot::_suministros_chat() const {
+  if (!datos_ || !analisis_) return std::string(kCargaDatos);
+  const double fijos = datos_->suministros_fijos;
+  const double variables = datos_->suministros_variables;
+  const double ingresos = datos_->ingresos_totales();
+  return unir({
+      "💡 SUMINISTROS DEL MES (luz, agua, gas): " + euros0(fijos + variables) + "€ (" +
+          pct_de(fijos + variables, ingresos) + " de los ingresos)",
+      "  Suministros fijos (potencia, cuotas): " + euros0(fijos) + "€",
+      "  Suministros variables (lo que gastas al trabajar): " + euros0(variables) + "€",
+      "",
+      _desglose_chat(),
+  });
+}
+
 std::string RestaurantChatbot::_alertas_chat() const {
   if (!analisis_) return std::string(kCargaDatos);
   std::vector<std::string> alertas = analisis_->analisis_costes().alertas;
@@ -262,7 +278,8 @@ std::string RestaurantChatbot::_fuera_de_ambito_chat() const {
 
 std::string RestaurantChatbot::_whatif_no_simulable_chat(std::string_view partida) const {
   std::vector<std::string> lineas = {
-      "🔮 No puedo simular cambios en " + std::string(partida) +
+      (partida == "el cierre de un día" ? "🔮 No puedo simular " + std::string(partida)
+                                        : "🔮 No puedo simular cambios en " + std::string(partida)) +
           ": la simulación solo mueve los precios, el coste de materia prima, los clientes y "
           "el personal.",
   };
@@ -274,6 +291,13 @@ std::string RestaurantChatbot::_whatif_no_simulable_chat(std::string_view partid
       importe = datos_->suministros_fijos + datos_->suministros_variables;
     if (partida == "los seguros") importe = datos_->seguros;
     if (partida == "las amortizaciones") importe = datos_->amortizaciones;
+    if (partida == "el cierre de un día" && datos_->dias_apertura_mes > 0 && ingresos > 0) {
+      const double dia = ingresos / static_cast<double>(datos_->dias_apertura_mes);
+      lineas.push_back("De media facturas " + euros0(dia) + "€ por día abierto (" +
+                       euros0(ingresos) + "€ en " + entero(datos_->dias_apertura_mes) +
+                       " días): es lo que dejarías de vender cada día que cierres, menos lo que "
+                       "ahorres ese día en personal y suministros.");
+    }
     if (importe >= 0)
       lineas.push_back("Hoy son " + euros0(importe) + "€ al mes (" + pct_de(importe, ingresos) +
                        " de tus ingresos): cada euro más sale directamente de tu beneficio.");

@@ -1,0 +1,136 @@
+// Families of owners' questions the reading once took for something else, each with a few
+// sisters said another way: overcharging in slang («me han clavado»), an ingredient asked of
+// the supplier who sells it, the cost of all the dishes, which dishes to raise, «cuánto vale
+// hacer» a dish, rises told in the present («me están subiendo»), euros per dish in words,
+// closing one day a week, the utilities, my prices against the bars around and the costs
+// asked in English. The month is the demo taberna with the small kitchen of the kitchen
+// questions; each row names what tells the right answer apart ("a|b" accepts either).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assistant_kitchen_fixture.hpp"
+#include "core/assistant/chatbot.hpp"
+
+namespace fondalia {
+namespace {
+
+using namespace cocina_de_prueba_ns;  // NOLINT(google-build-using-namespace)
+
+struct Caso {
+  const char* pregunta;
+  std::vector<std::string> debe;  // every entry must appear; "a|b": one of them
+};
+
+const std::string kSubidas = "📈 LO QUE TE HA SUBIDO EN MARZO DE 2026";
+const std::string kPierden = "📉 PLATOS QUE PIERDEN MARGEN";
+const std::string kEscandallos = "🧺 TUS ESCANDALLOS";
+const std::string kSimulacion = "🔮 SIMULACIÓN";
+const std::string kSuministros = "💡 SUMINISTROS DEL MES";
+const std::string kPrecios = "💶 ANÁLISIS DE PRECIOS";
+const std::string kCostes = "💰 ESTRUCTURA DE COSTES";
+
+// clang-format off
+const std::vector<Caso>& familias() {
+  static const std::vector<Caso> v = {
+    // Overcharged, in slang: the month's rises.
+    {"illo que me han clavao en las facturas de este mes", {kSubidas}},
+    {"me han clavado en los albaranes este mes", {kSubidas}},
+    {"vaya sablazo me han metido los proveedores en marzo", {kSubidas}},
+    {"los de la lonja me estan clavando", {kSubidas}},
+    // An ingredient asked of the supplier who sells it: its price, not the dish.
+    {"a cuanto me vende el pulpo mariscos rias baixas", {"🧺 Pulpo: 16.24€/kg"}},
+    {"el precio de la merluza que me trae pescados del cantabrico", {"🧺 Merluza: 13.50€/kg"}},
+    {"a como me trae la sepia pescados del cantabrico", {"🧺 Sepia: 10.60€/kg"}},
+    {"que precio me hace carnicas asturias por la ternera", {"🧺 Filete de ternera: 15.71€/kg"}},
+    {"el bogavante que me sirven los de mariscos a cuanto sale", {"🧺 Bogavante: 30.80€/kg"}},
+    // The cost of all the dishes: every costing sheet.
+    {"el costo de mis platillos como esta", {kEscandallos}},
+    {"como andan los costes de mis platos", {kEscandallos}},
+    {"el coste de los platos como lo llevo", {kEscandallos}},
+    // Which dishes to raise: the ones the rises leave with less margin.
+    {"que platos tengo que subir ya", {kPierden, "PVP"}},
+    {"que platos deberia subir de precio", {kPierden, "PVP"}},
+    {"a que platos les tengo que subir el precio", {kPierden, "PVP"}},
+    // «Cuánto vale hacer» a dish: its costing sheet.
+    {"cuanto vale hacer un arroz negro", {"🧺 ESCANDALLO — Arroz negro"}},
+    {"cuanto me vale preparar unas croquetas", {"🧺 ESCANDALLO — Croquetas caseras de jamón"}},
+    {"cuanto vale hacer la merluza a la vasca", {"🧺 ESCANDALLO — Merluza a la vasca"}},
+    // Rises told in the present.
+    {"me estan subiendo mucho los proveedores de marisco?", {kSubidas}},
+    {"los proveedores me estan subiendo los precios cada mes", {kSubidas}},
+    {"me suben mucho el genero en las facturas", {kSubidas}},
+    // Euros per dish said in words: the average percent of the menu's prices.
+    {"subo la carta un euro por plato", {kSimulacion, "+1.00€ en cada plato", "% sobre un precio medio de"}},
+    {"que pasa si subo la carta un euro por plato", {kSimulacion, "+1.00€ en cada plato"}},
+    {"y si subo todos los platos un euro", {kSimulacion, "+1.00€ en cada plato"}},
+    {"subo la carta medio euro por plato", {kSimulacion, "+0.50€ en cada plato"}},
+    {"y si bajo la carta un euro en cada plato", {kSimulacion, "-1.00€ en cada plato"}},
+    // Closing one day: not simulable, and what one open day brings in.
+    {"y si cierro los lunes", {"No puedo simular", "por día abierto"}},
+    {"que pasa si cierro los domingos", {"No puedo simular", "por día abierto"}},
+    {"y si cerramos un dia a la semana", {"No puedo simular", "por día abierto"}},
+    {"si dejo de abrir los martes cuanto pierdo", {"No puedo simular", "por día abierto"}},
+    // The utilities: fixed and variable supplies.
+    {"cuanto me gasto en luz, agua y gas", {kSuministros, "fijos", "variables"}},
+    {"cuanto pago de luz al mes", {kSuministros}},
+    {"la factura del gas cuanto me sale", {kSuministros}},
+    {"cuanto se me va en electricidad y agua", {kSuministros}},
+    // My prices against the places around.
+    {"estoy muy por encima de lo que cobran los bares de la zona", {kPrecios}},
+    {"cobro mas que los restaurantes de mi barrio?", {kPrecios}},
+    {"mis precios estan por encima de los de la zona", {kPrecios}},
+    {"la competencia cobra menos que yo por los platos", {kPrecios}},
+    // Costs asked in English.
+    {"what are my costs", {kCostes}},
+    {"what are my expenses", {kCostes}},
+    {"how much are my costs this month", {kCostes}},
+  };
+  return v;
+}
+// clang-format on
+
+bool contiene_alguna(const std::string& respuesta, const std::string& esperado) {
+  std::size_t inicio = 0;
+  while (true) {
+    const std::size_t barra = esperado.find('|', inicio);
+    if (respuesta.find(esperado.substr(inicio, barra - inicio)) != std::string::npos) return true;
+    if (barra == std::string::npos) return false;
+    inicio = barra + 1;
+  }
+}
+
+// "nan" or "inf" standing as a figure would ("nan€", "inf%"), not inside a word ("influye").
+bool cifra_rota(const std::string& r) {
+  auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (const std::string_view mala : {"nan", "inf", "NaN", "Inf"}) {
+    for (std::size_t at = r.find(mala); at != std::string::npos; at = r.find(mala, at + 1)) {
+      const bool antes = at > 0 && letra(r[at - 1]);
+      const bool despues = at + mala.size() < r.size() && letra(r[at + mala.size()]);
+      if (!antes && !despues) return true;
+    }
+  }
+  return false;
+}
+
+TEST(AssistantRound4, FamiliesOfQuestionsOnceReadWrong) {
+  for (const Caso& c : familias()) {
+    const std::string r = asistente_de_la_demo().chat(c.pregunta);
+    bool bien = !r.empty() && !cifra_rota(r) && r.find("No he entendido") == std::string::npos;
+    for (const std::string& d : c.debe)
+      bien = bien && contiene_alguna(r, d);
+    EXPECT_TRUE(bien) << "«" << c.pregunta << "»\n--- respuesta:\n" << r.substr(0, 1500);
+  }
+}
+
+// The utilities' answer adds up what the month says: fixed plus variable supplies.
+TEST(AssistantRound4, UtilitiesAddTheFixedAndTheVariableSupplies) {
+  const std::string r = asistente_de_la_demo().chat("cuanto me gasto en luz agua y gas");
+  ASSERT_NE(r.find(kSuministros), std::string::npos) << r;
+  EXPECT_EQ(r.find("Agua mineral"), std::string::npos) << r;
+}
+
+}  // namespace
+}  // namespace fondalia
