@@ -125,11 +125,33 @@ TEST(AssistantRound4, FamiliesOfQuestionsOnceReadWrong) {
   }
 }
 
-// The utilities' answer adds up what the month says: fixed plus variable supplies.
-TEST(AssistantRound4, UtilitiesAddTheFixedAndTheVariableSupplies) {
-  const std::string r = asistente_de_la_demo().chat("cuanto me gasto en luz agua y gas");
-  ASSERT_NE(r.find(kSuministros), std::string::npos) << r;
-  EXPECT_EQ(r.find("Agua mineral"), std::string::npos) << r;
+// The figures behind the new answers are the month's own: the demo's supplies are 520 € fixed
+// and 750 € variable, its 30,296 € come in over 26 open days, and its average dish sells at
+// 7.22 €, so one euro more on every dish is +13.8 %.
+TEST(AssistantRound4, NewAnswersCarryTheMonthsFigures) {
+  const struct {
+    const char* pregunta;
+    std::vector<std::string> cifras;
+    const char* no_debe;
+  } casos[] = {
+      {"cuanto me gasto en luz agua y gas",
+       {"1,270€ (4.2% de los ingresos)", "fijos (potencia, cuotas): 520€",
+        "lo que gastas al trabajar): 750€"},
+       "Agua mineral —"},
+      {"y si cierro los lunes",
+       {"1,165€ por día abierto (30,296€ en 26 días)"},
+       "SIMULACIÓN WHAT-IF"},
+      {"subo la carta un euro por plato",
+       {"Escenario: +1.00€ en cada plato (+13.8% sobre un precio medio de 7.22€"},
+       "+10%"},
+      {"subo la carta medio euro por plato", {"+0.50€ en cada plato (+6.9%"}, "+10%"},
+  };
+  for (const auto& c : casos) {
+    const std::string r = asistente_de_la_demo().chat(c.pregunta);
+    for (const std::string& cifra : c.cifras)
+      EXPECT_NE(r.find(cifra), std::string::npos) << c.pregunta << "\n" << r;
+    EXPECT_EQ(r.find(c.no_debe), std::string::npos) << c.pregunta << "\n" << r;
+  }
 }
 
 }  // namespace
