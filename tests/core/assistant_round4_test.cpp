@@ -7,6 +7,7 @@
 // questions; each row names what tells the right answer apart ("a|b" accepts either).
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ using namespace cocina_de_prueba_ns;  // NOLINT(google-build-using-namespace)
 
 struct Caso {
   const char* pregunta;
-  std::vector<std::string> debe;  // every entry must appear; "a|b": one of them
+  // Every entry must appear ("a|b": one of them); "=q" asks for the answer to the plain q.
+  std::vector<std::string> debe;
 };
 
 const std::string kSubidas = "📈 LO QUE TE HA SUBIDO EN MARZO DE 2026";
@@ -90,13 +92,55 @@ const std::vector<Caso>& familias() {
   };
   return v;
 }
+// Questions kept apart from the work on the reading, in voices it was not tuned on: a tapas
+// bar in Seville, a Valencian arrocería, a vegan café in Malasaña, a roadside menú del día and
+// a hotel's food and beverage manager writing formally. Run on their own
+// (--gtest_also_run_disabled_tests) to see how the assistant does; they are not fixed to pass.
+const std::vector<Caso>& apartadas() {
+  static const std::vector<Caso> v = {
+    {"quillo, ¿qué tal ha ido el mes en el bar?", {"📊 RESUMEN DE"}},
+    {"¿cuánto me cuesta poné una tapa de salmorejo?", {"Salmorejo cordobés"}},
+    {"los camareros me salen mu caros, ¿cuánto me llevo en sueldos?", {kCostes + "|💰 EN QUÉ SE VA EL DINERO", "Personal"}},
+    {"¿y si subo las tapas un 5 por ciento?", {"=qué pasa si subo precios 5%"}},
+    {"¿qué tapa es la que más me deja?", {"🍽️ MENU ENGINEERING|Tus ESTRELLAS"}},
+    {"¿cuánto voy a facturar este mes, más o menos?", {"🔮 PREDICCIÓN IA"}},
+    {"cuánto me cuesta a mí hacer una paella de las de leña", {"«paella»"}},
+    {"el arroz me lo han subido, ¿a cuánto me lo está cobrando el proveedor?", {"🧺 Arroz bomba: 2.04€/kg"}},
+    {"¿qué proveedor me ha subido más este mes?", {kSubidas}},
+    {"si contrato otro cocinero para los domingos, ¿me compensa?", {kSimulacion, "1 empleado más"}},
+    {"¿cuántos cubiertos hago de media al día?", {"👥 ANÁLISIS DE CLIENTES"}},
+    {"¿cuánto gasto en gas para los fuegos de las paellas?", {kSuministros}},
+    {"cuánto margen le saco al flat white con bebida de avena", {"no está en tu carta"}},
+    {"oye, ¿mi ticket medio está bien para Malasaña?", {"📊 BENCHMARKING"}},
+    {"¿cuánto pago de alquiler al mes?", {"Alquiler: 2,600€"}},
+    {"¿qué pasa si bajo los precios un 10 %?", {kSimulacion, "precios de toda la carta -10%"}},
+    {"¿estoy ganando pasta o no?", {"💵 Este mes ganas"}},
+    {"¿cuál es mi punto muerto?", {"📈 PUNTO MUERTO"}},
+    {"¿a cuánto me sale cada menú del día que doy?", {kCostes + "|por cubierto|por cliente"}},
+    {"¿si pongo el menú a 14 euros en vez de 12 qué gano?", {kSimulacion, "+2.00€|+16.7%"}},
+    {"¿cuánto se me va en comida del total que vendo?", {"31.5%"}},
+    {"los camioneros vienen menos, ¿cuánto he vendido comparado con el mes pasado?", {"📈 EVOLUCIÓN|📚"}},
+    {"¿cuánto me queda limpio a final de mes?", {"💵 Este mes ganas"}},
+    {"¿cuántos empleados me puedo permitir?", {"Personal"}},
+    {"Le agradecería un desglose de la estructura de costes del departamento de restauración.", {kCostes + "|💰 EN QUÉ SE VA EL DINERO"}},
+    {"¿Podría indicarme el porcentaje de coste de personal sobre ventas?", {"35.5%"}},
+    {"Solicito una previsión de ingresos para el cierre del mes en curso.", {"🔮 PREDICCIÓN IA"}},
+    {"¿Cuál es el coste de materia prima del plato de lubina?", {"«lubina»"}},
+    {"Quisiera conocer qué platos de la carta presentan un margen insuficiente.", {"📉 PLATOS QUE|🍽️ MENU ENGINEERING"}},
+    {"¿Cuál sería el impacto en el resultado de una reducción del 15 % en el coste de personal?", {kSimulacion, "coste de personal fijo -15%"}},
+  };
+  return v;
+}
 // clang-format on
 
 bool contiene_alguna(const std::string& respuesta, const std::string& esperado) {
   std::size_t inicio = 0;
   while (true) {
     const std::size_t barra = esperado.find('|', inicio);
-    if (respuesta.find(esperado.substr(inicio, barra - inicio)) != std::string::npos) return true;
+    const std::string una = esperado.substr(inicio, barra - inicio);
+    if (una.starts_with("=") ? respuesta == asistente_de_la_demo().chat(una.substr(1))
+                             : respuesta.find(una) != std::string::npos)
+      return true;
     if (barra == std::string::npos) return false;
     inicio = barra + 1;
   }
@@ -115,14 +159,31 @@ bool cifra_rota(const std::string& r) {
   return false;
 }
 
-TEST(AssistantRound4, FamiliesOfQuestionsOnceReadWrong) {
-  for (const Caso& c : familias()) {
+// The questions whose answer misses what it must hold.
+int comprobar(const std::vector<Caso>& casos) {
+  int fallos = 0;
+  for (const Caso& c : casos) {
     const std::string r = asistente_de_la_demo().chat(c.pregunta);
     bool bien = !r.empty() && !cifra_rota(r) && r.find("No he entendido") == std::string::npos;
     for (const std::string& d : c.debe)
       bien = bien && contiene_alguna(r, d);
-    EXPECT_TRUE(bien) << "«" << c.pregunta << "»\n--- respuesta:\n" << r.substr(0, 1500);
+    if (!bien) {
+      ++fallos;
+      ADD_FAILURE() << "«" << c.pregunta << "»\n--- respuesta:\n" << r.substr(0, 1500);
+    }
   }
+  return fallos;
+}
+
+TEST(AssistantRound4, FamiliesOfQuestionsOnceReadWrong) {
+  EXPECT_EQ(comprobar(familias()), 0);
+}
+
+TEST(AssistantRound4, DISABLED_QuestionsKeptApartFromManyTrades) {
+  EXPECT_EQ(apartadas().size(), 30u);
+  const int fallos = comprobar(apartadas());
+  std::cout << "apartadas: " << apartadas().size() - static_cast<std::size_t>(fallos) << "/"
+            << apartadas().size() << " bien\n";
 }
 
 // The figures behind the new answers are the month's own: the demo's supplies are 520 € fixed
