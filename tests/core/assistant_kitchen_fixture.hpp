@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/analysis/analysis_engine.hpp"
@@ -205,6 +206,61 @@ inline const RestaurantChatbot& asistente_de_la_demo() {
     return x;
   }();
   return *m->bot;
+}
+
+// --- Checking answers ------------------------------------------------------------------
+
+// One owner's question and what its answer must hold: every entry must appear ("a|b": one of
+// them); "=q" asks that the answer be the one the assistant gives to the plain question q (a
+// simulation whose table says it all).
+struct Caso {
+  const char* pregunta;
+  std::vector<std::string> debe;
+};
+
+inline bool contiene_alguna(const std::string& respuesta, const std::string& esperado,
+                            const RestaurantChatbot& bot = asistente_de_la_demo()) {
+  std::size_t inicio = 0;
+  while (true) {
+    const std::size_t barra = esperado.find('|', inicio);
+    const std::string una = esperado.substr(inicio, barra - inicio);
+    if (una.starts_with("=") ? respuesta == bot.chat(una.substr(1))
+                             : respuesta.find(una) != std::string::npos)
+      return true;
+    if (barra == std::string::npos) return false;
+    inicio = barra + 1;
+  }
+}
+
+// "nan" or "inf" standing as a figure would ("nan€", "inf%"), not inside a word ("influye").
+inline bool cifra_rota(const std::string& r) {
+  auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (const std::string_view mala : {"nan", "inf", "NaN", "Inf"}) {
+    for (std::size_t at = r.find(mala); at != std::string::npos; at = r.find(mala, at + 1)) {
+      const bool antes = at > 0 && letra(r[at - 1]);
+      const bool despues = at + mala.size() < r.size() && letra(r[at + mala.size()]);
+      if (!antes && !despues) return true;
+    }
+  }
+  return false;
+}
+
+// How many of the questions get an answer that is empty, shows a broken figure, is the
+// fallback or misses what it must hold; each one is reported.
+inline int comprobar(const std::vector<Caso>& casos,
+                     const RestaurantChatbot& bot = asistente_de_la_demo()) {
+  int fallos = 0;
+  for (const Caso& c : casos) {
+    const std::string r = bot.chat(c.pregunta);
+    bool bien = !r.empty() && !cifra_rota(r) && r.find("No he entendido") == std::string::npos;
+    for (const std::string& d : c.debe)
+      bien = bien && contiene_alguna(r, d, bot);
+    if (!bien) {
+      ++fallos;
+      ADD_FAILURE() << "«" << c.pregunta << "»\n--- respuesta:\n" << r.substr(0, 1500);
+    }
+  }
+  return fallos;
 }
 
 }  // namespace fondalia::cocina_de_prueba_ns

@@ -174,23 +174,13 @@ const std::vector<Pregunta>& preguntas() {
 }
 // clang-format on
 
-bool contiene_alguna(const std::string& respuesta, const std::string& esperado) {
-  std::size_t inicio = 0;
-  while (true) {
-    const std::size_t barra = esperado.find('|', inicio);
-    if (respuesta.find(esperado.substr(inicio, barra - inicio)) != std::string::npos) return true;
-    if (barra == std::string::npos) return false;
-    inicio = barra + 1;
-  }
-}
-
 TEST(AssistantKitchen, OwnersKitchenQuestionsGetTheirOwnFigures) {
   int bien = 0;
   for (const Pregunta& p : preguntas()) {
     const std::string r = demo().con_cocina->chat(p.texto);
     bool ok = true;
     for (const std::string& d : p.debe)
-      if (!contiene_alguna(r, d)) {
+      if (!contiene_alguna(r, d, *demo().con_cocina)) {
         ADD_FAILURE() << "«" << p.texto << "» debe contener «" << d << "»\n--- respuesta:\n" << r;
         ok = false;
       }

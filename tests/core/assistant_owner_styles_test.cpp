@@ -22,11 +22,6 @@ namespace {
 
 using namespace cocina_de_prueba_ns;  // NOLINT(google-build-using-namespace)
 
-struct Caso {
-  const char* pregunta;
-  std::vector<std::string> debe;  // every entry must appear ("a|b": one of them)
-};
-
 // clang-format off
 // Supplier prices, recipes and margins.
 const std::vector<Caso>& de_cocina() {
@@ -230,50 +225,14 @@ const RestaurantChatbot& asistente() {
   return asistente_de_la_demo();
 }
 
-bool contiene_alguna(const std::string& respuesta, const std::string& esperado) {
-  std::size_t inicio = 0;
-  while (true) {
-    const std::size_t barra = esperado.find('|', inicio);
-    if (respuesta.find(esperado.substr(inicio, barra - inicio)) != std::string::npos) return true;
-    if (barra == std::string::npos) return false;
-    inicio = barra + 1;
-  }
-}
-
-// "nan" or "inf" standing as a figure would ("nan€", "inf%"), not inside a word ("influye").
-bool cifra_rota(const std::string& r) {
-  auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  for (const std::string_view mala : {"nan", "inf", "NaN", "Inf"}) {
-    for (std::size_t at = r.find(mala); at != std::string::npos; at = r.find(mala, at + 1)) {
-      const bool antes = at > 0 && letra(r[at - 1]);
-      const bool despues = at + mala.size() < r.size() && letra(r[at + mala.size()]);
-      if (!antes && !despues) return true;
-    }
-  }
-  return false;
-}
-
-void comprobar(const std::vector<Caso>& casos) {
-  for (const Caso& c : casos) {
-    const std::string r = asistente().chat(c.pregunta);
-    ASSERT_FALSE(r.empty()) << c.pregunta;
-    EXPECT_FALSE(cifra_rota(r)) << "«" << c.pregunta << "»\n" << r;
-    EXPECT_EQ(r.find("No he entendido"), std::string::npos) << "«" << c.pregunta << "»\n" << r;
-    for (const std::string& d : c.debe)
-      EXPECT_TRUE(contiene_alguna(r, d))
-          << "«" << c.pregunta << "» debe contener «" << d << "»\n--- respuesta:\n"
-          << r;
-  }
-}
-
 TEST(AssistantOwnerStyles, KitchenQuestionsInOtherStyles) {
   EXPECT_GE(de_cocina().size(), 80u);
-  comprobar(de_cocina());
+  EXPECT_EQ(comprobar(de_cocina()), 0);
 }
 
 TEST(AssistantOwnerStyles, MonthQuestionsInOtherStyles) {
   EXPECT_GE(del_mes().size(), 60u);
-  comprobar(del_mes());
+  EXPECT_EQ(comprobar(del_mes()), 0);
 }
 
 }  // namespace

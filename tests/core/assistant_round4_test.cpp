@@ -20,12 +20,6 @@ namespace {
 
 using namespace cocina_de_prueba_ns;  // NOLINT(google-build-using-namespace)
 
-struct Caso {
-  const char* pregunta;
-  // Every entry must appear ("a|b": one of them); "=q" asks for the answer to the plain q.
-  std::vector<std::string> debe;
-};
-
 const std::string kSubidas = "📈 LO QUE TE HA SUBIDO EN MARZO DE 2026";
 const std::string kPierden = "📉 PLATOS QUE PIERDEN MARGEN";
 const std::string kEscandallos = "🧺 TUS ESCANDALLOS";
@@ -132,48 +126,6 @@ const std::vector<Caso>& apartadas() {
   return v;
 }
 // clang-format on
-
-bool contiene_alguna(const std::string& respuesta, const std::string& esperado) {
-  std::size_t inicio = 0;
-  while (true) {
-    const std::size_t barra = esperado.find('|', inicio);
-    const std::string una = esperado.substr(inicio, barra - inicio);
-    if (una.starts_with("=") ? respuesta == asistente_de_la_demo().chat(una.substr(1))
-                             : respuesta.find(una) != std::string::npos)
-      return true;
-    if (barra == std::string::npos) return false;
-    inicio = barra + 1;
-  }
-}
-
-// "nan" or "inf" standing as a figure would ("nan€", "inf%"), not inside a word ("influye").
-bool cifra_rota(const std::string& r) {
-  auto letra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  for (const std::string_view mala : {"nan", "inf", "NaN", "Inf"}) {
-    for (std::size_t at = r.find(mala); at != std::string::npos; at = r.find(mala, at + 1)) {
-      const bool antes = at > 0 && letra(r[at - 1]);
-      const bool despues = at + mala.size() < r.size() && letra(r[at + mala.size()]);
-      if (!antes && !despues) return true;
-    }
-  }
-  return false;
-}
-
-// The questions whose answer misses what it must hold.
-int comprobar(const std::vector<Caso>& casos) {
-  int fallos = 0;
-  for (const Caso& c : casos) {
-    const std::string r = asistente_de_la_demo().chat(c.pregunta);
-    bool bien = !r.empty() && !cifra_rota(r) && r.find("No he entendido") == std::string::npos;
-    for (const std::string& d : c.debe)
-      bien = bien && contiene_alguna(r, d);
-    if (!bien) {
-      ++fallos;
-      ADD_FAILURE() << "«" << c.pregunta << "»\n--- respuesta:\n" << r.substr(0, 1500);
-    }
-  }
-  return fallos;
-}
 
 TEST(AssistantRound4, FamiliesOfQuestionsOnceReadWrong) {
   EXPECT_EQ(comprobar(familias()), 0);
