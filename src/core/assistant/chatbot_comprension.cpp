@@ -2016,6 +2016,12 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                        const std::vector<std::string>& recetas,
                        const std::vector<std::string>& proveedores) {
   Comprension c;
+  // A question that one of the keyword topics answers as it stands.
+  const auto al_tema = [&c](Intencion tema) {
+    c.descrita = tema;
+    c.tema = Tema::descrito;
+    return c;
+  };
   const std::string plegado = fold_for_matching(mensaje);
 
   // The dishes' own words are vocabulary too: «merluza a la basca» is the «vasca». They are
@@ -2217,9 +2223,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                 "mi barrio", "vecinos", "otros locales", "otros sitios", "los de al lado"}) &&
       q.alguna({"cobr*", "precio*", "caro", "caros", "barato*", "por encima", "por debajo"}) &&
       !q.alguna({"proveedor*", "factura*", "albaran*", "compra*", "genero"})) {
-    c.descrita = Intencion::precios;
-    c.tema = Tema::descrito;
-    return c;
+    return al_tema(Intencion::precios);
   }
 
   if (leer_cocina(
@@ -2480,18 +2484,14 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                   "cuanto necesito facturar", "cuanto tendria que vender",
                   "cuanto tendria que facturar", "cuantos platos necesito",
                   "cuantos platos tengo que", "cuanto me falta"})) {
-      c.descrita = Intencion::punto_muerto;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::punto_muerto);
     }
     // Which dishes do best or worst: the menu, however the owner says «profit».
     if (q.alguna({"plato*", "platillo*", "plats", "carta"}) &&
         q.alguna({"mas", "menos", "mejor*", "peor*", "cual*", "que platos", "que plato", "best",
                   "worst", "most", "top"}) &&
         !q.alguna(kPrevision)) {
-      c.descrita = Intencion::menu;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::menu);
     }
     // Weighing the staff («¿tengo el personal sobredimensionado?», «el personal me come el
     // margen») is a question about the staff cost, whatever else the owner tells.
@@ -2499,9 +2499,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
                               "caro*",           "cara",      "alto*",   "alta*",     "elevad*",
                               "normal",          "me come",   "se come", "se lleva",  "porcentaje",
                               "parte de",        "supone",    "pesa",    "razonable", "bien"})) {
-      c.descrita = Intencion::costes;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::costes);
     }
     if (q.alguna(kMargenNeto) || (q.alguna(kBeneficioPedido) && !q.alguna(kPrevision)) ||
         (q.alguna(kBeneficio) && !q.alguna(kPrevision) &&
@@ -2516,9 +2514,7 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
       return c;
     }
     if (personal || q.alguna({"gente en sala", "me sobra gente", "sobra gente"})) {
-      c.descrita = Intencion::costes;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::costes);
     }
     if (q.alguna(kPrevision)) {
       for (std::size_t m = 0; m < std::size(kMesesDelAno); ++m) {
@@ -2528,39 +2524,27 @@ Comprension comprender(std::string_view mensaje, const std::vector<std::string>&
           return c;
         }
       }
-      c.descrita = Intencion::predicciones;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::predicciones);
     }
     if (q.alguna(kIngresosDueno)) {
-      c.descrita = Intencion::resumen;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::resumen);
     }
     // «¿cómo voy de caja?» asks for the cash, not the month's summary.
     if (q.alguna({"de caja", "liquidez", "tesoreria", "cash flow", "flujo de caja"})) {
-      c.descrita = Intencion::liquidez;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::liquidez);
     }
     // «¿cómo estoy frente a la competencia?» compares; it is not the month's summary.
     if (q.alguna({"sector", "competencia", "otros bares", "otros restaurantes", "otras tabernas",
                   "comparado con", "compar*", "frente a los", "benchmark"})) {
-      c.descrita = Intencion::benchmark;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::benchmark);
     }
     if (q.alguna(kResumenDueno)) {
-      c.descrita = Intencion::resumen;
-      c.tema = Tema::descrito;
-      return c;
+      return al_tema(Intencion::resumen);
     }
     // Owners' words for the keyword topics, most telling first.
     for (const TemaDeDueno& t : temas_de_dueno()) {
       if (q.alguna(t.cues)) {
-        c.descrita = t.intencion;
-        c.tema = Tema::descrito;
-        return c;
+        return al_tema(t.intencion);
       }
     }
   }
